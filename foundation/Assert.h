@@ -30,4 +30,8 @@
 #define ASSERT(expression) \
     ((expression) ? static_cast<void>(0) : fatalError(#expression, __FILE__, __func__))
 
+// As ASSERT, for code that reports under another source name (for example "Config").
+#define ASSERT_SOURCE(expression, source) \
+    ((expression) ? static_cast<void>(0) : fatalError(#expression, source, __func__))
+
 #endif

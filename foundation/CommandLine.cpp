@@ -1,0 +1,196 @@
+#include "foundation/CommandLine.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <optional>
+
+#include "foundation/ConfigFile.h"
+#include "foundation/TextConversion.h"
+
+namespace
+{
+
+// What an option's value must be before it is stored.
+enum class ValueRule
+{
+    None,     // the option takes no value
+    Text,     // any text
+    TeamName, // letters, digits, "-" and "_", as the server accepts
+    Integer,  // one whole integer within [low, high]
+};
+
+struct Option
+{
+    const char* name;
+    ValueRule rule;
+    const char* group; // nullptr: the option is accepted and ignored
+    const char* key;
+    const char* flagText; // stored by options without a value
+    long long low;
+    long long high;
+    const char* expected; // the value's description in errors
+};
+
+constexpr Option options[] = {
+    {"--goalie", ValueRule::None, "Public", "IsGoalie", "True", 0, 0, ""},
+    {"--offline-player", ValueRule::None, "Server", "OfflinePlayer", "True", 0, 0, ""},
+    {"--offline-frames", ValueRule::None, "Server", "OfflineFrames", "True", 0, 0, ""},
+    {"--coach", ValueRule::None, nullptr, nullptr, nullptr, 0, 0, ""},
+    {"--host", ValueRule::Text, "Server", "HostName", nullptr, 0, 0, ""},
+    {"--player-port", ValueRule::Integer, "Server", "PlayerPort", nullptr, 1, 65535,
+     "a port number from 1 to 65535"},
+    {"--coach-port", ValueRule::Integer, "Server", "CoachPort", nullptr, 1, 65535,
+     "a port number from 1 to 65535"},
+    {"--number", ValueRule::Integer, "Public", "UniformNum", nullptr, 1, 11,
+     "a uniform number from 1 to 11"},
+    {"--team", ValueRule::TeamName, "Public", "TeamName", nullptr, 0, 0,
+     "a team name of letters, digits, '-' and '_'"},
+    {"--random-seed", ValueRule::Integer, "Public", "RandomSeed", nullptr, -2147483648LL,
+     2147483647LL, "a whole number"},
+};
+
+const Option* findOption(const char* argument)
+{
+    for (const Option& option : options)
+        if (std::strcmp(option.name, argument) == 0)
+            return &option;
+    return nullptr;
+}
+
+// The value of a text that is one whole integer by the configuration's rules (base from
+// the prefix, optional sign), nothing behind it; empty otherwise or outside the int range.
+std::optional<long long> wholeInteger(const std::string& text)
+{
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    int base = 10;
+    if (i + 1 < text.size() && text[i] == '0')
+    {
+        base = 8;
+        ++i;
+        if (text[i] == 'x' || text[i] == 'X')
+        {
+            base = 16;
+            ++i;
+        }
+    }
+    if (i == text.size())
+        return std::nullopt;
+    long long magnitude = 0;
+    for (std::size_t j = i; j < text.size(); ++j)
+    {
+        const char c = text[j];
+        int digit = 99;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit >= base)
+            return std::nullopt;
+        magnitude = magnitude * base + digit;
+        if (magnitude > 2147483648LL)
+            return std::nullopt;
+    }
+    // The same text read as the configuration reads it later.
+    const std::optional<int> value = TextConversion::toInt(text);
+    if (!value || (text[0] != '-' && magnitude > 2147483647LL))
+        return std::nullopt;
+    return *value;
+}
+
+bool isTeamName(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    for (const char c : text)
+    {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                             || c == '-' || c == '_';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+bool acceptsValue(const Option& option, const std::string& value)
+{
+    switch (option.rule)
+    {
+    case ValueRule::None:
+    case ValueRule::Text:
+        return true;
+    case ValueRule::TeamName:
+        return isTeamName(value);
+    case ValueRule::Integer:
+    {
+        const std::optional<long long> number = wholeInteger(value);
+        return number && *number >= option.low && *number <= option.high;
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+bool CommandLine::apply(ConfigFile& config, int argc, char** argv)
+{
+    if (argc < 2 || argv == nullptr)
+        return true;
+    const std::string programName = argv[0] ? argv[0] : "";
+
+    for (int i = 1; i < argc; ++i)
+    {
+        const char* argument = argv[i] ? argv[i] : "";
+        const Option* option = findOption(argument);
+        if (option == nullptr || (option->rule != ValueRule::None && i + 1 >= argc))
+        {
+            config.argumentsError(programName);
+            return false;
+        }
+        if (option->group == nullptr)
+            continue;
+        if (option->rule == ValueRule::None)
+        {
+            config[option->group].add(option->key, option->flagText);
+            continue;
+        }
+        // A value option takes the next argument whatever it is.
+        ++i;
+        const std::string value = argv[i] ? argv[i] : "";
+        if (!acceptsValue(*option, value))
+        {
+            std::cerr << "Invalid value \"" << value << "\" for option " << option->name << ": expected "
+                      << option->expected << '.' << std::endl;
+            config.argumentsError(programName);
+            return false;
+        }
+        config[option->group].add(option->key, value);
+    }
+    return true;
+}
+
+void CommandLine::applyOrExit(ConfigFile& config, int argc, char** argv)
+{
+    if (!config.setByArguments(argc, argv))
+        std::exit(1);
+}
+
+void CommandLine::printUsage(std::ostream& out, const std::string& programName)
+{
+    out << "Usage : " << programName << " [Options]" << std::endl;
+    out << "Options :" << std::endl;
+    out << "  --goalie                  : Init agent as a goalie" << std::endl;
+    out << "  --coach                   : Init and run as coach" << std::endl;
+    out << "  --offline-player          : Run as offline player" << std::endl;
+    out << "  --offline-frames          : Run as offline frames player" << std::endl;
+    out << "  --team teamname           : Set teamname to connect to server" << std::endl;
+    out << "  --host hostname           : Set hostname to connect to server" << std::endl;
+    out << "  --player-port portnum     : Set player port number to connect to server" << std::endl;
+    out << "  --coach-port portnum      : Set coach port number to connect to server" << std::endl;
+    out << "  --number pnum             : Set player number" << std::endl;
+    out << std::endl;
+}

@@ -1,0 +1,52 @@
+#include "foundation/Logger.h"
+
+#include "foundation/Assert.h"
+
+Logger::LogStreams* Logger::logStreams = nullptr;
+
+Logger logger;
+
+void Logger::LogStreams::add(const std::string& name, LogStream* stream)
+{
+    std::unique_ptr<LogStream> owned(stream);
+    auto it = streams.find(name);
+    if (it == streams.end())
+    {
+        streams.emplace(name, std::move(owned));
+        return;
+    }
+    if (it->second.get() == stream)
+    {
+        owned.release();
+        return;
+    }
+    replaced.push_back(std::move(it->second));
+    it->second = std::move(owned);
+}
+
+LogStream& Logger::LogStreams::operator[](const std::string& name)
+{
+    const auto it = streams.find(name);
+    if (it == streams.end() || it->second == nullptr)
+        return nullStream;
+    return *it->second;
+}
+
+Logger::Logger()
+{
+    // Deliberately never deleted: code may log until the process ends.
+    if (logStreams == nullptr)
+        logStreams = new LogStreams;
+}
+
+void Logger::add(const std::string& name, LogStream* stream)
+{
+    ASSERT(logStreams);
+    logStreams->add(name, stream);
+}
+
+LogStream& Logger::operator[](const std::string& name) const
+{
+    ASSERT(logStreams);
+    return (*logStreams)[name];
+}

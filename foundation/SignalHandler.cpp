@@ -1,0 +1,169 @@
+#include "foundation/SignalHandler.h"
+
+#include <cerrno>
+#include <csignal>
+#include <sys/time.h>
+#include <unistd.h>
+
+static_assert(std::atomic<bool>::is_always_lock_free,
+              "the stop flag is written from signal handlers");
+
+SignalHandled* SignalHandler::sh = nullptr;
+std::atomic<bool> SignalHandler::finished{false};
+int SignalHandler::installedMask = 0;
+
+namespace {
+
+struct SignalEntry
+{
+    int bit;
+    int signo;
+    void (*handler)(int);
+};
+
+// Installation and restoration order.
+const SignalEntry kSignals[] = {
+    {SB_ALRM, SIGALRM, &SignalHandler::sigAlrmHandler},
+    {SB_INT, SIGINT, &SignalHandler::sigIntHandler},
+    {SB_IO, SIGIO, &SignalHandler::sigIOHandler},
+    {SB_KILL, SIGKILL, &SignalHandler::sigKillHandler},
+    {SB_QUIT, SIGQUIT, &SignalHandler::sigQuitHandler},
+    {SB_SEGV, SIGSEGV, &SignalHandler::sigSegVHandler},
+    {SB_TERM, SIGTERM, &SignalHandler::sigTermHandler},
+    {SB_ABRT, SIGABRT, &SignalHandler::sigAbrtHandler},
+};
+
+// The handled signals that are held back while a handler runs and while the
+// main loop tests its flag. SIGSEGV stays out: a real memory fault with SIGSEGV
+// blocked would kill the process without running its hook. SIGKILL cannot be
+// blocked at all.
+sigset_t deferrableSet(int mask)
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const SignalEntry& entry : kSignals)
+        if ((mask & entry.bit) != 0 && entry.signo != SIGSEGV && entry.signo != SIGKILL)
+            sigaddset(&set, entry.signo);
+    return set;
+}
+
+timeval fromMilliseconds(long ms)
+{
+    timeval time{};
+    time.tv_sec = ms / 1000;
+    time.tv_usec = (ms % 1000) * 1000;
+    return time;
+}
+
+void setAction(int signo, void (*handler)(int))
+{
+    struct sigaction action{};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(signo, &action, nullptr);
+}
+
+// Calls one hook; errno is kept for the code the signal interrupted.
+void dispatch(bool (SignalHandled::*hook)())
+{
+    const int savedErrno = errno;
+    SignalHandled* handled = SignalHandler::sh;
+    if (handled != nullptr && !(handled->*hook)())
+        SignalHandler::finished = true;
+    errno = savedErrno;
+}
+
+}  // namespace
+
+void SignalHandler::initSignalHandlers(SignalHandled* handled)
+{
+    if (handled == nullptr)
+        return;
+    sh = handled;
+    installedMask = handled->signalsMask();
+    // Cleared before any handler can run, so an early stop request stands.
+    finished = false;
+
+    const sigset_t blocked = deferrableSet(installedMask);
+    for (const SignalEntry& entry : kSignals)
+    {
+        if ((installedMask & entry.bit) == 0 || entry.signo == SIGKILL)
+            continue;
+        struct sigaction action{};
+        action.sa_handler = entry.handler;
+        action.sa_mask = blocked;
+        sigaddset(&action.sa_mask, entry.signo);
+        action.sa_flags = 0;  // interrupted system calls are not restarted
+        sigaction(entry.signo, &action, nullptr);
+
+        sigset_t own;
+        sigemptyset(&own);
+        sigaddset(&own, entry.signo);
+        sigprocmask(SIG_UNBLOCK, &own, nullptr);
+
+        if (entry.signo == SIGALRM)
+        {
+            long firstMS = 0;
+            long periodMS = 0;
+            handled->sigAlrmTiming(firstMS, periodMS);
+            itimerval timer{};
+            timer.it_value = fromMilliseconds(firstMS);
+            timer.it_interval = fromMilliseconds(periodMS);
+            setitimer(ITIMER_REAL, &timer, nullptr);
+        }
+    }
+}
+
+void SignalHandler::run()
+{
+    if (sh == nullptr)
+        return;
+    // The flag is tested with the handled signals held back and sigsuspend
+    // releases them atomically, so a stop request that arrives between the
+    // test and the wait is not left waiting for the next signal.
+    const sigset_t blocked = deferrableSet(installedMask);
+    sigset_t waitMask;
+    sigprocmask(SIG_BLOCK, &blocked, &waitMask);
+    while (!finished)
+        sigsuspend(&waitMask);
+    sigprocmask(SIG_SETMASK, &waitMask, nullptr);
+}
+
+void SignalHandler::finalSignalHandlers()
+{
+    sigset_t all;
+    sigfillset(&all);
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &all, &previous);
+
+    const itimerval disarmed{};
+    setitimer(ITIMER_REAL, &disarmed, nullptr);
+    // Ignoring drops an alarm still pending, which the default action would
+    // turn into the end of the process.
+    setAction(SIGALRM, SIG_IGN);
+    setAction(SIGIO, SIG_IGN);
+    for (const SignalEntry& entry : kSignals)
+        if (entry.signo != SIGKILL && entry.signo != SIGIO)
+            setAction(entry.signo, SIG_DFL);
+
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void SignalHandler::sigAlrmHandler(int) { dispatch(&SignalHandled::sigAlrmHandler); }
+void SignalHandler::sigIntHandler(int) { dispatch(&SignalHandled::sigIntHandler); }
+void SignalHandler::sigIOHandler(int) { dispatch(&SignalHandled::sigIOHandler); }
+void SignalHandler::sigKillHandler(int) { dispatch(&SignalHandled::sigKillHandler); }
+void SignalHandler::sigQuitHandler(int) { dispatch(&SignalHandled::sigQuitHandler); }
+void SignalHandler::sigTermHandler(int) { dispatch(&SignalHandled::sigTermHandler); }
+void SignalHandler::sigAbrtHandler(int) { dispatch(&SignalHandled::sigAbrtHandler); }
+
+void SignalHandler::sigSegVHandler(int)
+{
+    if (sh == nullptr)
+        return;
+    dispatch(&SignalHandled::sigSegVHandler);
+    // Returning would run the faulting instruction again; no destructor may
+    // run on a damaged heap either.
+    _exit(1);
+}

@@ -1,0 +1,51 @@
+#ifndef FOUNDATION_SIGNALHANDLER_H
+#define FOUNDATION_SIGNALHANDLER_H
+
+#include <atomic>
+
+#include "foundation/SignalHandled.h"
+
+// Dispatches the process's POSIX signals to the hooks of one SignalHandled
+// object, keeps the 10 ms interval timer and runs the signal-driven main loop.
+// Static members only: a process has one set of signal handlers.
+class SignalHandler
+{
+public:
+    SignalHandler() = delete;
+
+    // The object whose hooks are called; null until initSignalHandlers sets it.
+    static SignalHandled* sh;
+    // Stop flag of the main loop. Handlers only ever set it (a stop request is
+    // never withdrawn); initSignalHandlers clears it.
+    static std::atomic<bool> finished;
+
+    // Installs a handler for each signal of handled->signalsMask() and arms the
+    // interval timer when SIGALRM is among them. While any of these handlers
+    // runs, every handled signal but SIGSEGV is blocked, so no hook interrupts
+    // another. Null does nothing.
+    static void initSignalHandlers(SignalHandled* handled);
+    // Sleeps until a hook asks to stop; returns at once when no object is set.
+    static void run();
+    // Disarms the timer, leaves SIGIO ignored (a datagram arriving during the
+    // shutdown must not end the process) and restores the default action of
+    // the other signals.
+    static void finalSignalHandlers();
+
+    // The operating-system handlers: each calls the hook of the same name and
+    // sets `finished` when the hook returns false. Nothing happens while `sh`
+    // is null. sigSegVHandler then ends the process with status 1.
+    static void sigAlrmHandler(int);
+    static void sigIntHandler(int);
+    static void sigIOHandler(int);
+    static void sigKillHandler(int);
+    static void sigQuitHandler(int);
+    static void sigSegVHandler(int);
+    static void sigTermHandler(int);
+    static void sigAbrtHandler(int);
+
+private:
+    // The signalsMask() read by the last initSignalHandlers.
+    static int installedMask;
+};
+
+#endif

@@ -1,0 +1,7 @@
+#include "foundation/VirtualTimer.h"
+
+void VirtualTimer::resetCycle(long cycle)
+{
+    Timer::resetCycle(cycle);
+    currentMS = 0;
+}

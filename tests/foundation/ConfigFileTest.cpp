@@ -1,0 +1,197 @@
+#include "foundation/ConfigFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+// Writes configuration texts to files in a temporary folder of its own.
+class ConfigFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/config-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+
+    void TearDown() override
+    {
+        for (const std::string& path : written)
+            std::remove(path.c_str());
+        rmdir(folder.c_str());
+    }
+
+    std::string write(const std::string& content)
+    {
+        const std::string path = folder + "/file" + std::to_string(written.size()) + ".conf";
+        std::ofstream(path, std::ios::binary) << content;
+        written.push_back(path);
+        return path;
+    }
+
+    std::string folder;
+    std::vector<std::string> written;
+};
+
+TEST_F(ConfigFileTest, KeyLinesStoreTrimmedKeyAndValueText)
+{
+    struct Row
+    {
+        const char* line;
+        const char* key;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"a = 1", "a", "1"},
+        {"  key  =  some value here  # note", "key", "some value here"},
+        {"x = a = b", "x", "a = b"},
+        {"\tk\t=\tv\t", "k", "v"},
+        {"two words = v", "two words", "v"},
+        {"n=5\r", "n", "5\r"},
+        {"empty =", "empty", ""},
+        {"empty = # only a comment", "empty", ""},
+        {"k=v#c", "k", "v"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.line);
+        ConfigFile file;
+        file.readFile(write(std::string(row.line) + "\n"));
+        const ConfigGroup& group = file[""];
+        ASSERT_EQ(group.values.count(row.key), 1u);
+        EXPECT_EQ(group[row.key].asString(), row.text);
+    }
+}
+
+TEST_F(ConfigFileTest, HeadersSelectGroupsAndLaterValuesWin)
+{
+    ConfigFile file;
+    file.addGroup("Server");
+    file["Server"].add("HostName", "localhost");
+    file["Server"].add("Kept", "yes");
+    file.readFile(write("top = 0\n"
+                        "[Server]\n"
+                        "HostName = 10.0.0.1\n"
+                        "[ Group ]   # blanks stay in the name\n"
+                        "g = 1\n"
+                        "[Server]\n"
+                        "Port = 6000\n"
+                        "Port = 6001\n"
+                        "[]\n"
+                        "late = 2\n"
+                        "last = no line feed"));
+    EXPECT_EQ(file[""]["top"].asString(), "0");
+    EXPECT_EQ(file[""]["late"].asString(), "2");
+    EXPECT_EQ(file[""]["last"].asString(), "no line feed");
+    EXPECT_EQ(file["Server"]["HostName"].asString(), "10.0.0.1");
+    EXPECT_EQ(file["Server"]["Kept"].asString(), "yes");
+    EXPECT_EQ(file["Server"]["Port"].asInt(), 6001);
+    EXPECT_EQ(file[" Group "]["g"].asInt(), 1);
+    EXPECT_EQ(file.groups.count("Group"), 0u);
+    EXPECT_EQ(file.groups.size(), 3u);
+}
+
+TEST_F(ConfigFileTest, IgnoredLinesAddNothing)
+{
+    const char* lines[] = {"", "#", "#text", "\t\t", "   ", "x", "  [  ", "=", "#a = b", "\x01"};
+    for (const char* line : lines)
+    {
+        SCOPED_TRACE(std::string("line '") + line + "'");
+        ConfigFile file;
+        file.readFile(write(std::string(line) + "\n"));
+        ASSERT_EQ(file.groups.size(), 1u);
+        EXPECT_TRUE(file[""].values.empty());
+    }
+}
+
+TEST_F(ConfigFileTest, CarriageReturnStaysInValues)
+{
+    ConfigFile file;
+    file.readFile(write("n = 5\r\nflag = true\r\n"));
+    EXPECT_EQ(file[""]["n"].asInt(), 5);
+    EXPECT_EQ(file[""]["flag"].asString(), "true\r");
+    EXPECT_EXIT(file[""]["flag"].asBool(), ::testing::ExitedWithCode(1), "file Str, function asBool");
+}
+
+TEST_F(ConfigFileTest, MalformedLinesAreFatal)
+{
+    struct Row
+    {
+        const char* line;
+        const char* message; // regular expression of the fatal message
+    };
+    const Row rows[] = {
+        {"ab", "\\(qpos != string::npos && qpos < cpos\\), file Config, function readFile"},
+        {"   # note", "\\(qpos != string::npos && qpos < cpos\\)"},
+        {"key value", "\\(qpos != string::npos && qpos < cpos\\)"},
+        {"key # = value", "\\(qpos != string::npos && qpos < cpos\\)"},
+        {"= value", "\\(!key.empty\\(\\)\\), file Config, function readFile"},
+        {"  = value", "\\(!key.empty\\(\\)\\)"},
+        {"[Server", "\\(line\\[ve\\] == '\\]'\\), file Config, function readFile"},
+        {"[Server]\r", "\\(line\\[ve\\] == '\\]'\\)"},
+        {"[Server] x", "\\(line\\[ve\\] == '\\]'\\)"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string("line '") + row.line + "'");
+        const std::string path = write(std::string("ok = 1\n") + row.line + "\n");
+        ConfigFile file;
+        EXPECT_EXIT(file.readFile(path), ::testing::ExitedWithCode(1), row.message);
+    }
+}
+
+TEST_F(ConfigFileTest, FileThatCannotBeOpenedIsFatal)
+{
+    ConfigFile file;
+    EXPECT_EXIT(file.readFile(folder + "/missing.conf"), ::testing::ExitedWithCode(1),
+                "Assertion failed: \\(fin\\), file Config, function readFile");
+    EXPECT_EXIT(ConfigFile(folder + "/missing.conf"), ::testing::ExitedWithCode(1), "\\(fin\\)");
+}
+
+TEST_F(ConfigFileTest, BinaryContentIsReadWithoutHarm)
+{
+    ConfigFile file;
+    const char content[] = "k = a\0b\n[G\0]\nz=\xff\xfe\n";
+    file.readFile(write(std::string(content, sizeof content - 1)));
+    EXPECT_EQ(file[""]["k"].asString(), std::string("a\0b", 3));
+    EXPECT_EQ(file[std::string("G\0", 2)]["z"].asString(), "\xff\xfe");
+}
+
+TEST(ConfigGroupTest, MissingGroupOrKeyIsFatal)
+{
+    ConfigFile file;
+    file.addGroup("Public");
+    file["Public"].add("TeamName", "Blue");
+    const ConfigFile& readOnly = file;
+
+    EXPECT_EXIT(file["public"], ::testing::ExitedWithCode(1),
+                "\\(it != groups.end\\(\\)\\), file Config, function operator\\[\\]");
+    EXPECT_EXIT(readOnly["Server"], ::testing::ExitedWithCode(1), "\\(it != groups.end\\(\\)\\)");
+    // The read-only lookup names the missing key first; the modifiable one does not.
+    EXPECT_EXIT(readOnly["Public"]["Teamname"], ::testing::ExitedWithCode(1),
+                "^TeamnameAssertion failed: \\(it != values.end\\(\\)\\), file Config, function operator\\[\\]");
+    EXPECT_EXIT(file["Public"]["Teamname"], ::testing::ExitedWithCode(1),
+                "^Assertion failed: \\(it != values.end\\(\\)\\), file Config");
+}
+
+TEST(ConfigGroupTest, AddingKeepsExistingGroupsAndReplacesValues)
+{
+    ConfigFile file;
+    file.addGroup("Public");
+    file["Public"].add("UniformNum", "3");
+    file.addGroup("Public");
+    EXPECT_EQ(file["Public"]["UniformNum"].asInt(), 3);
+
+    file["Public"].add("UniformNum", "7 8");
+    EXPECT_EQ(file["Public"]["UniformNum"].asString(), "7 8");
+    EXPECT_EQ(file["Public"]["UniformNum"].size(), 2);
+}
+
+} // namespace
