@@ -1,0 +1,6 @@
+#include "protocol/ByeCommand.h"
+
+std::string ByeCommand::toString() const
+{
+    return "(bye)";
+}

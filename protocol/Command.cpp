@@ -1,0 +1,3 @@
+#include "protocol/Command.h"
+
+Command::~Command() = default;

@@ -1,0 +1,6 @@
+#include "protocol/DoneCommand.h"
+
+std::string DoneCommand::toString() const
+{
+    return "(done)";
+}

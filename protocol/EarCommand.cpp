@@ -1,0 +1,6 @@
+#include "protocol/EarCommand.h"
+
+std::string EarCommand::toString() const
+{
+    return on ? "(ear on)" : "(ear off)";
+}

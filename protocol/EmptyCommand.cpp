@@ -1,0 +1,6 @@
+#include "protocol/EmptyCommand.h"
+
+std::string EmptyCommand::toString() const
+{
+    return std::string();
+}

@@ -1,0 +1,6 @@
+#include "protocol/EyeCommand.h"
+
+std::string EyeCommand::toString() const
+{
+    return on ? "(eye on)" : "(eye off)";
+}

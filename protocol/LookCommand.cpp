@@ -1,0 +1,6 @@
+#include "protocol/LookCommand.h"
+
+std::string LookCommand::toString() const
+{
+    return "(look)";
+}

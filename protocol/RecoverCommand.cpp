@@ -1,0 +1,6 @@
+#include "protocol/RecoverCommand.h"
+
+std::string RecoverCommand::toString() const
+{
+    return "(recover)";
+}

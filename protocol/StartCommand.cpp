@@ -1,0 +1,6 @@
+#include "protocol/StartCommand.h"
+
+std::string StartCommand::toString() const
+{
+    return "(start)";
+}

@@ -1,0 +1,40 @@
+#ifndef WORLDMODEL_PLAYMODE_H
+#define WORLDMODEL_PLAYMODE_H
+
+// The referee's play mode. Values 0 to 3 stand alone; from 4 on they come in
+// pairs: the even value for our side, the next odd one for the opponents'.
+enum PlayMode : int
+{
+    TIME_UP_WITHOUT_A_TEAM = 0,
+    TIME_UP = 1,
+    BEFORE_KICK_OFF = 2,
+    PLAY_ON = 3,
+    KICK_OFF = 4,
+    KICK_OFF_OPP = 5,
+    FREE_KICK = 6,
+    FREE_KICK_OPP = 7,
+    KICK_IN = 8,
+    KICK_IN_OPP = 9,
+    OFFSIDE = 10,
+    OFFSIDE_OPP = 11,
+    GOAL = 12,
+    GOAL_OPP = 13,
+    GOAL_KICK = 14,
+    GOAL_KICK_OPP = 15,
+    CORNER_KICK = 16,
+    CORNER_KICK_OPP = 17,
+    FREE_KICK_FAULT = 18,
+    FREE_KICK_FAULT_OPP = 19,
+    CATCH_FAULT = 20,
+    CATCH_FAULT_OPP = 21,
+    BACK_PASS = 22,
+    BACK_PASS_OPP = 23,
+    PENALTY_SETUP = 24,
+    PENALTY_SETUP_OPP = 25,
+    PENALTY_READY = 26,
+    PENALTY_READY_OPP = 27,
+    FOUL_CHARGE = 28,
+    FOUL_CHARGE_OPP = 29
+};
+
+#endif
