@@ -9,7 +9,7 @@
 #include "foundation/Vector.h"
 
 // How a pair of numbers is read: x and y, or magnitude and direction in degrees (every non-zero value).
-enum CoordSystemT
+enum CoordSystemT : int
 {
     CS_CARTESIAN = 0,
     CS_POLAR = 1

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -134,6 +135,19 @@ TEST(Vector, VelocityFromDistanceAndDirectionChange)
         EXPECT_NEAR(v.getY(), row.y, 1e-5f);
         EXPECT_NEAR(v.getMagnitude(), std::hypot(row.x, row.y), 1e-5f);
     }
+}
+
+TEST(Vector, HugeOrNonFiniteDirectionsFoldWithoutHanging)
+{
+    const Vector huge = polar(2, 3.6e30f);
+    EXPECT_GE(huge.getDirection(), -180.0f);
+    EXPECT_LE(huge.getDirection(), 180.0f);
+    EXPECT_NEAR(huge.getMagnitude(), 2.0f, 1e-6f);
+
+    const Vector infinite = polar(2, std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(infinite.getDirection()));
+    EXPECT_TRUE(std::isnan(infinite.getX()));
+    EXPECT_TRUE(std::isnan(rotated(Vector(1, 0), -std::numeric_limits<float>::infinity()).getDirection()));
 }
 
 TEST(Vector, DistanceBetweenEndPointsAndConversions)
