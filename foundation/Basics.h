@@ -3,8 +3,9 @@
 
 #include <string>
 
-// Direction of Basics::reRate; any value other than RRM_ASCENDING acts as descending.
-enum ReRateMode
+// Direction of Basics::reRate; any value other than RRM_ASCENDING acts as descending (the
+// fixed underlying type makes every int a valid mode).
+enum ReRateMode : int
 {
     RRM_ASCENDING = 0,
     RRM_DESCENDING = 1
