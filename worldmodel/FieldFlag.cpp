@@ -1,0 +1,19 @@
+#include "worldmodel/FieldFlag.h"
+
+#include "worldmodel/FieldData.h"
+
+bool FieldFlag::parse(int flagId, const SExpression& entry, unsigned int time)
+{
+    if (flagId < 0 || flagId >= FieldData::FLAG_COUNT || !Object::parse(entry, time))
+        return false;
+    id = flagId;
+    return true;
+}
+
+void FieldFlag::update(const FieldData& fieldData)
+{
+    pos = Vector(fieldData.getFlagPos(id));
+    headVec.setAsPolar(seeDistance, seeDirection);
+    // Quantisation error of a seen distance grows with the distance.
+    posDeviation = validPosDeviation = seeDistance / 20.0f;
+}
