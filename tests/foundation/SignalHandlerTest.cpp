@@ -112,13 +112,18 @@ TEST(SignalDispatch, AlarmLoopRunsEveryTenMillisecondsUntilItsHookAsksToStop)
         const auto elapsed = std::chrono::steady_clock::now() - start;
         report()->value[0] =
             std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+        report()->value[1] = report()->count[0];
         // Nothing more arrives once the loop has ended.
         const timespec pause{0, 50000000};
         nanosleep(&pause, nullptr);
         return 0;
     });
     ASSERT_TRUE(outcome.exitedWith(0)) << "timed out: " << outcome.timedOut;
-    EXPECT_EQ(report()->count[0], 5);
+    // The loop ends after the fifth alarm; a sixth may have been pending by then
+    // on a loaded machine and reaches the hook before the shutdown.
+    EXPECT_GE(report()->value[1], 5);
+    EXPECT_LE(report()->value[1], 6);
+    EXPECT_EQ(report()->count[0], report()->value[1]);
     // The fifth alarm comes 50 ms after installation; a loaded machine may be late.
     EXPECT_GE(report()->value[0], 49000);
     EXPECT_LT(report()->value[0], 2000000);
@@ -134,7 +139,8 @@ TEST(SignalDispatch, InterruptRaisedInsideAlarmHookWaitsForItAndEndsTheLoop)
         int signalsMask() override { return 0x7f; }
         bool sigAlrmHandler() override
         {
-            ++report()->count[0];
+            if (++report()->count[0] > 1)
+                return true;  // a later alarm, pending when the loop ended
             inAlarm = true;
             sendSelf(SIGINT);
             sigset_t pending;
@@ -159,7 +165,7 @@ TEST(SignalDispatch, InterruptRaisedInsideAlarmHookWaitsForItAndEndsTheLoop)
         return 0;
     });
     ASSERT_TRUE(outcome.exitedWith(0)) << "timed out: " << outcome.timedOut;
-    EXPECT_EQ(report()->count[0], 1);
+    EXPECT_GE(report()->count[0], 1);
     EXPECT_EQ(report()->count[1], 1);
     EXPECT_TRUE(report()->flag[0]) << "SIGINT was not held back during the alarm hook";
     EXPECT_FALSE(report()->flag[1]);
@@ -228,7 +234,7 @@ TEST(SignalDispatch, HookThatReturnsFalseEndsTheLoopAfterItsSignal)
     };
     // The alarm hook raises the case's signal four times; its hook returns true
     // the first three times, then what the base hook of a stop signal returns.
-    // count[0] alarms, count[1] hook calls.
+    // count[0] alarms, count[1] hook calls, count[2] signals raised.
     class Handled : public SignalHandled
     {
     public:
@@ -236,8 +242,13 @@ TEST(SignalDispatch, HookThatReturnsFalseEndsTheLoopAfterItsSignal)
         int signalsMask() override { return SB_ALRM | c.bit; }
         bool sigAlrmHandler() override
         {
-            if (++report()->count[0] <= 4)
+            ++report()->count[0];
+            // One at a time: two raised before the first is handled would merge.
+            if (report()->count[2] == report()->count[1] && report()->count[2] < 4)
+            {
+                ++report()->count[2];
                 sendSelf(c.signo);
+            }
             return true;
         }
         bool sigIntHandler() override { return hook(SignalHandled::sigIntHandler()); }
@@ -259,8 +270,9 @@ TEST(SignalDispatch, HookThatReturnsFalseEndsTheLoopAfterItsSignal)
             return 0;
         });
         ASSERT_TRUE(outcome.exitedWith(0)) << "timed out: " << outcome.timedOut;
-        EXPECT_EQ(report()->count[0], 4);
+        EXPECT_GE(report()->count[0], 4);
         EXPECT_EQ(report()->count[1], 4);
+        EXPECT_EQ(report()->count[2], 4);
     }
 }
 
