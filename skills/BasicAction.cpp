@@ -1,0 +1,3 @@
+#include "skills/BasicAction.h"
+
+BasicAction::~BasicAction() = default;

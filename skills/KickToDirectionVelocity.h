@@ -1,0 +1,22 @@
+#ifndef SKILLS_KICKTODIRECTIONVELOCITY_H
+#define SKILLS_KICKTODIRECTIONVELOCITY_H
+
+#include "skills/BasicKick.h"
+
+class Ball;
+class Body;
+
+// The core kick: gives the ball a speed (metres per cycle) in an absolute direction
+// (degrees, field frame) in this cycle. Possible when the power is at most 100 + extra and
+// the ball lies where a kick reaches it.
+class KickToDirectionVelocity : public BasicKick
+{
+public:
+    KickToDirectionVelocity(ActionType creator, float direction, float speed, const Ball& ball,
+                            const Body& body, float extra);
+    ~KickToDirectionVelocity() override;
+
+    KickCommand* getCommand() override { return command.release(); }
+};
+
+#endif
