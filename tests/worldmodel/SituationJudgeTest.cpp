@@ -1,0 +1,303 @@
+// Ball status, marking statistics, the back-pass flag and the ball owner.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PredictionScene.h"
+#include "foundation/Degree.h"
+#include "worldmodel/InterceptCalculate.h"
+#include "worldmodel/SituationJudge.h"
+
+namespace
+{
+using prediction::PredictionScene;
+
+class Situation : public PredictionScene
+{
+protected:
+    void SetUp() override
+    {
+        PredictionScene::SetUp();
+        makeWorldModel(SIDE_LEFT, 7);
+        SetUpScene(Point(0.0f, 0.0f), 0.0f);
+    }
+
+    // Every player but the agent out of sight (at its last position).
+    void clearPlayers()
+    {
+        for (unsigned int i = 0; i < 11; ++i)
+        {
+            wm->setFullPlayer(TI_OPP, i).setValidPosDeviation(20.0f);
+            if (!wm->getFullPlayer(TI_TMM, i).isBody())
+                wm->setFullPlayer(TI_TMM, i).setValidPosDeviation(20.0f);
+        }
+        for (unsigned int i = 0; i < 20; ++i)
+        {
+            wm->setHalfPlayer(TI_TMM, i).setValidPosDeviation(20.0f);
+            wm->setHalfPlayer(TI_OPP, i).setValidPosDeviation(20.0f);
+        }
+    }
+
+    // The world model's race as it runs after each message.
+    void runWorldModelRace()
+    {
+        race.startSession(0, nullptr, nullptr);
+        race.updateByWorldModel(wm.get(), false, false, false);
+        race.run();
+    }
+
+    InterceptCalculate race;
+};
+
+// Every status of the ball: who can kick it, else who is among the catchers.
+TEST_F(Situation, BallStatusFromKickersAndCatchers)
+{
+    // Who stands where: within kicking reach of the ball (0.5 m), among the first catchers
+    // (2 m, facing it) or out of it all.
+    enum Where
+    {
+        AWAY,
+        KICKS,
+        CATCHES
+    };
+    struct Row
+    {
+        Where agent;
+        Where teammate;
+        Where opponent;
+        bool emptyRace; // the race found no catcher at all
+        BallStatus status;
+        const char* name;
+    };
+    const Row rows[] = {
+        {AWAY, KICKS, AWAY, false, BS_KICKABLE_TMM, "BS_KICKABLE_TMM"},
+        {AWAY, AWAY, KICKS, false, BS_KICKABLE_OPP, "BS_KICKABLE_OPP"},
+        {KICKS, AWAY, AWAY, false, BS_KICKABLE_BODY, "BS_KICKABLE_BODY"},
+        {AWAY, KICKS, KICKS, false, BS_KICKABLE_TMM_OPP, "BS_KICKABLE_TMM_OPP"},
+        {KICKS, KICKS, AWAY, false, BS_KICKABLE_BODY_TMM, "BS_KICKABLE_BODY_TMM"},
+        {KICKS, AWAY, KICKS, false, BS_KICKABLE_BODY_OPP, "BS_KICKABLE_BODY_OPP"},
+        {KICKS, KICKS, KICKS, false, BS_KICKABLE_BODY_OPP, "BS_KICKABLE_BODY_OPP"},
+        {KICKS, AWAY, AWAY, true, BS_FreeBall, "BS_FreeBall"},
+        {AWAY, CATCHES, AWAY, false, BS_FREE_BALL_TMM, "BS_FREE_BALL_TMM"},
+        {AWAY, AWAY, CATCHES, false, BS_FREE_BALL_OPP, "BS_FREE_BALL_OPP"},
+        {CATCHES, AWAY, AWAY, false, BS_FREE_BALL_BODY, "BS_FREE_BALL_BODY"},
+        {AWAY, CATCHES, CATCHES, false, BS_FREE_BALL_TMM_OPP, "BS_FREE_BALL_TMM_OPP"},
+        {CATCHES, CATCHES, AWAY, false, BS_FREE_BALL_BODY_TMM, "BS_FREE_BALL_BODY_TMM"},
+        {CATCHES, AWAY, CATCHES, false, BS_FREE_BALL_BODY_OPP, "BS_FREE_BALL_BODY_OPP"},
+        {CATCHES, CATCHES, CATCHES, false, BS_FREE_BALL_BODY_OPP, "BS_FREE_BALL_BODY_OPP"},
+    };
+    const Point ballPos(10.0f, 0.0f);
+    // Each on its own ray from the ball, facing it.
+    auto spot = [&](Where where, float ray) {
+        const float distance = where == KICKS ? 0.5f : where == CATCHES ? 2.0f : 30.0f;
+        return Point(ballPos.x + distance * Degree::cos(ray), ballPos.y + distance * Degree::sin(ray));
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        clearPlayers();
+        const Point agent = spot(row.agent, 180.0f);
+        placeBody(agent, 0.0f, 0.0f);
+        placeBall(ballPos, Vector(0.0f, 0.0f));
+        placeFull(TI_TMM, 3, spot(row.teammate, 60.0f), -120.0f);
+        placeFull(TI_OPP, 4, spot(row.opponent, -60.0f), 120.0f);
+        if (row.emptyRace)
+        {
+            race.startSession(0, nullptr, nullptr);
+            race.run();
+        }
+        else
+            runWorldModelRace();
+
+        wmtest::MainLogCapture log;
+        EXPECT_EQ(SituationJudge::getBallStatus(*wm, race), row.status);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{std::string("ballStatus: ") + row.name});
+    }
+}
+
+// Opponents within 7 m are recorded, at most 10 positions each; a history disappears when
+// its opponent was not near in the cycle; three close pairs of positions make a marker.
+TEST_F(Situation, MarkingStatisticsFromRecentSightings)
+{
+    struct Step
+    {
+        const char* name;
+        unsigned int cycle;
+        float opponentDistance; // opponent 5 straight ahead of the agent; < 0: not seen
+        std::size_t recorded;   // positions kept for opponent 5 (0: no history)
+        bool marker;
+        const char* logLine;    // a line expected in the log, or null
+    };
+    const Step steps[] = {
+        {"first sighting", 1, 2.0f, 1, false, "Not enough data to decide about statistics..."},
+        {"two close pairs weigh 1.8", 2, 2.0f, 2, false, nullptr},
+        {"three close pairs weigh 2.44", 3, 2.0f, 3, true, "Adding 5 to markers..."},
+        {"7 m is near but not close", 4, 7.0f, 4, false, nullptr},
+        {"7.01 m: the history goes", 5, 7.01f, 0, false, nullptr},
+        {"second see of the cycle: near again", 5, 2.0f, 1, false, "Not enough data to decide about statistics..."},
+        {"third see of the cycle: kept", 5, 7.01f, 1, false, "Not enough data to decide about statistics..."},
+        {"not seen at all", 6, -1.0f, 0, false, nullptr},
+    };
+    SituationJudge::PosHistories histories;
+    std::vector<Vector> bodyHistory;
+    std::set<unsigned int> markers;
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        Player& opponent = placeFull(TI_OPP, 5, Point(step.opponentDistance, 0.0f), 180.0f);
+        if (step.opponentDistance < 0.0f)
+            opponent.setValidPosDeviation(20.0f);
+        wmtest::MainLogCapture log;
+        SituationJudge::updateMarkingPlayers(*wm, step.cycle, histories, bodyHistory, markers);
+        const auto entry = histories.find(5);
+        EXPECT_EQ(entry == histories.end() ? 0u : entry->second.first.size(), step.recorded);
+        EXPECT_EQ(markers.count(5), step.marker ? 1u : 0u);
+        if (step.logLine != nullptr)
+        {
+            EXPECT_TRUE(log.contains(step.logLine)) << log.str();
+        }
+        else
+        {
+            EXPECT_EQ(log.str(), "");
+        }
+    }
+
+    // The eleventh sighting drops the oldest position; the agent's list is bounded too.
+    for (unsigned int cycle = 10; cycle < 25; ++cycle)
+    {
+        placeFull(TI_OPP, 5, Point(1.0f + 0.1f * static_cast<float>(cycle - 10), 0.0f), 180.0f);
+        SituationJudge::updateMarkingPlayers(*wm, cycle, histories, bodyHistory, markers);
+    }
+    ASSERT_EQ(histories.at(5).first.size(), SituationJudge::MAX_HISTORY);
+    EXPECT_FLOAT_EQ(histories.at(5).first.front().getX(), 1.0f + 0.1f * 5.0f);
+    EXPECT_FLOAT_EQ(histories.at(5).first.back().getX(), 1.0f + 0.1f * 14.0f);
+    EXPECT_EQ(bodyHistory.size(), SituationJudge::MAX_HISTORY);
+    EXPECT_EQ(markers.count(5), 1u);
+}
+
+// An opponent that follows a moving agent is judged against the agent's positions of the
+// same sightings, also while its own history is shorter than the agent's.
+TEST_F(Situation, MarkerFollowingAMovingAgent)
+{
+    SituationJudge::PosHistories histories;
+    std::vector<Vector> bodyHistory;
+    std::set<unsigned int> markers;
+    for (unsigned int cycle = 1; cycle <= 8; ++cycle)
+    {
+        const float x = 3.0f * static_cast<float>(cycle);
+        placeBody(Point(x, 0.0f), 0.0f, 0.0f);
+        // Near the agent from cycle 6 on, 1 m behind it.
+        placeFull(TI_OPP, 9, Point(cycle >= 6 ? x - 1.0f : -30.0f, 0.0f), 0.0f);
+        SituationJudge::updateMarkingPlayers(*wm, cycle, histories, bodyHistory, markers);
+    }
+    ASSERT_EQ(histories.at(9).first.size(), 3u);
+    EXPECT_EQ(bodyHistory.size(), 8u);
+    EXPECT_EQ(markers.count(9), 1u);
+}
+
+// The back-pass flag: a teammate near the ball sets it, an opponent near it clears it,
+// the teammate winning; numbers 1 never count; nobody near keeps it.
+TEST_F(Situation, BackPassFollowsWhoWasLastNearTheBall)
+{
+    struct Row
+    {
+        const char* name;
+        float teammateDistance; // teammate 6 from the ball; < 0: far away
+        float opponentDistance; // opponent 8
+        unsigned int teammateNumber;
+        unsigned int opponentNumber;
+        bool before;
+        bool after;
+    };
+    const Row rows[] = {
+        {"nobody near keeps true", -1.0f, -1.0f, 6, 8, true, true},
+        {"nobody near keeps false", -1.0f, -1.0f, 6, 8, false, false},
+        {"only an opponent clears it", -1.0f, 1.0f, 6, 8, true, false},
+        {"teammate and opponent: the teammate wins", 1.0f, 0.5f, 6, 8, false, true},
+        {"only a teammate sets it", 1.19f, -1.0f, 6, 8, false, true},
+        {"1.2 m is not near", 1.2f, -1.0f, 6, 8, false, false},
+        {"their goalkeeper number never counts", -1.0f, 0.5f, 6, 1, true, true},
+        {"our number 1 never counts", 0.5f, -1.0f, 1, 8, false, false},
+    };
+    // Offsets along one axis from (20, 0) keep the distances exact.
+    const Point ballPos(20.0f, 0.0f);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        for (unsigned int i = 0; i < 11; ++i)
+        {
+            if (!wm->getFullPlayer(TI_TMM, i).isBody())
+                placeFull(TI_TMM, i + 1, Point(-40.0f, 0.0f), 0.0f);
+            placeFull(TI_OPP, i + 1, Point(40.0f, 0.0f), 0.0f);
+        }
+        placeBall(ballPos, Vector(0.0f, 0.0f));
+        if (row.teammateDistance >= 0.0f)
+        {
+            Player& teammate = placeFull(TI_TMM, row.teammateNumber, Point(ballPos.x, ballPos.y + row.teammateDistance), 0.0f);
+            // Last known position: validity does not matter.
+            teammate.setValidPosDeviation(20.0f);
+        }
+        if (row.opponentDistance >= 0.0f)
+            placeFull(TI_OPP, row.opponentNumber, Point(ballPos.x - row.opponentDistance, ballPos.y), 0.0f);
+        EXPECT_EQ(SituationJudge::getBackPass(*wm, row.before), row.after);
+    }
+}
+
+// The owner: the nearer of the nearest teammate and opponent, when within 1.2 m.
+TEST_F(Situation, BallOwnerIsTheNearerPlayerCloseToTheBall)
+{
+    enum Owner
+    {
+        NOBODY,
+        TEAMMATE,
+        OPPONENT,
+        AGENT
+    };
+    struct Row
+    {
+        const char* name;
+        float teammateDistance; // < 0: no valid teammate
+        float opponentDistance; // < 0: no valid opponent
+        Owner owner;
+    };
+    const Row rows[] = {
+        {"opponent nearer and close", 2.0f, 0.5f, OPPONENT},
+        {"teammate nearer and close", 0.5f, 2.0f, TEAMMATE},
+        {"both close, teammate nearer", 0.5f, 0.9f, TEAMMATE},
+        {"both too far", 1.5f, 1.3f, NOBODY},
+        {"equally near", 0.8f, 0.8f, NOBODY},
+        {"no opponent, teammate close", 1.0f, -1.0f, TEAMMATE},
+        {"no opponent, teammate too far", 1.3f, -1.0f, NOBODY},
+        {"no teammate: the agent counts", -1.0f, 3.0f, NOBODY},
+    };
+    // At the origin the distances are exact.
+    const Point ballPos(0.0f, 0.0f);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        clearPlayers();
+        placeBody(Point(30.0f, 30.0f), 0.0f, 0.0f);
+        placeBall(ballPos, Vector(0.0f, 0.0f));
+        const Player* teammate = nullptr;
+        const Player* opponent = nullptr;
+        if (row.teammateDistance >= 0.0f)
+            teammate = &placeFull(TI_TMM, 2, Point(ballPos.x + row.teammateDistance, ballPos.y), 0.0f);
+        if (row.opponentDistance >= 0.0f)
+            opponent = &placeFull(TI_OPP, 10, Point(ballPos.x, ballPos.y - row.opponentDistance), 0.0f);
+        const Player* expected = row.owner == TEAMMATE   ? teammate
+                                 : row.owner == OPPONENT ? opponent
+                                 : row.owner == AGENT    ? &wm->getBody()
+                                                         : nullptr;
+        EXPECT_EQ(SituationJudge::getBallOwner(*wm), expected);
+    }
+
+    // Without any valid teammate the agent is the teammate candidate.
+    clearPlayers();
+    placeBody(Point(ballPos.x + 0.6f, ballPos.y), 0.0f, 0.0f);
+    placeBall(ballPos, Vector(0.0f, 0.0f));
+    EXPECT_EQ(SituationJudge::getBallOwner(*wm), &wm->getBody());
+}
+
+} // namespace

@@ -1,0 +1,329 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/OnlineTimer.h"
+#include "foundation/VirtualTimer.h"
+#include "worldmodel/WorldModelFixture.h"
+
+using namespace wmtest;
+
+namespace
+{
+
+TEST_F(WorldModelTest, FreshWorldModelStartsBeforeKickOffWithNothingKnown)
+{
+    MessageStreamFeeder::prepareConfig(TEAM_NAME);
+    const WorldModel fresh;
+    EXPECT_EQ(fresh.getPlayMode(), BEFORE_KICK_OFF);
+    EXPECT_EQ(fresh.getVirtualPlayMode(), NO_VIRTUAL_PLAY_MODE);
+    EXPECT_EQ(fresh.getCurTime(), 0u);
+    EXPECT_EQ(fresh.getCurCycle(), 0u);
+    EXPECT_EQ(fresh.getPlayModeRemainCycle(), 0u);
+    EXPECT_EQ(fresh.getBallStatus(), BS_NONE);
+    EXPECT_EQ(fresh.getHeardThroughPassPos(), nullptr);
+    EXPECT_FALSE(fresh.isSeeSynch());
+    EXPECT_FALSE(fresh.isBodyReplaced());
+    EXPECT_EQ(fresh.getFieldSide(), SIDE_LEFT);
+    EXPECT_EQ(fresh.getPlayerTypesNum(), 0u);
+    for (unsigned int i = 0; i < WorldModel::VIEW_PART_COUNT; ++i)
+    {
+        EXPECT_FLOAT_EQ(fresh.getViewPartDir(i), 40.0f * static_cast<float>(i)) << "part " << i;
+        EXPECT_EQ(fresh.getViewPartCycle(i), 50u) << "part " << i;
+    }
+    EXPECT_FALSE(fresh.getBall().isValid());
+    for (int team = TI_TMM; team <= TI_OPP; ++team)
+    {
+        for (unsigned int i = 0; i < WorldModel::TEAM_SIZE; ++i)
+        {
+            const Player& player = fresh.getFullPlayer(static_cast<TeamId>(team), i);
+            EXPECT_FALSE(player.isValid());
+            EXPECT_EQ(player.getUniNum(), i + 1);
+            EXPECT_EQ(player.getModel(), PM_FULL);
+            EXPECT_EQ(player.getTeamId(), team);
+        }
+        for (unsigned int i = 0; i < WorldModel::HALF_PLAYERS_PER_TEAM; ++i)
+            EXPECT_EQ(fresh.getHalfPlayer(static_cast<TeamId>(team), i).getModel(), PM_HALF);
+    }
+    for (unsigned int i = 0; i < WorldModel::QUARTER_PLAYER_COUNT; ++i)
+    {
+        EXPECT_FALSE(fresh.getQuarterPlayer(i).isValid());
+        EXPECT_EQ(fresh.getQuarterPlayer(i).getModel(), PM_QUARTER);
+    }
+}
+
+TEST_F(WorldModelTest, TimerKindFollowsTheOfflineSetting)
+{
+    MessageStreamFeeder::prepareConfig(TEAM_NAME, true);
+    const WorldModel offline;
+    EXPECT_NE(dynamic_cast<const VirtualTimer*>(&offline.getTimer()), nullptr);
+    MessageStreamFeeder::prepareConfig(TEAM_NAME, false);
+    const WorldModel online;
+    EXPECT_NE(dynamic_cast<const OnlineTimer*>(&online.getTimer()), nullptr);
+    MessageStreamFeeder::prepareConfig(TEAM_NAME, true);
+}
+
+TEST_F(WorldModelTest, ParametersReachTheBallTheBodyAndEveryPlayerSlot)
+{
+    // Values of the recorded server: ball_decay 0.94, player_decay 0.4 (type 0),
+    // visible_distance 3, 18 player types; type 0's kickable_margin 0.7.
+    EXPECT_FLOAT_EQ(wm->getBall().getDecay(), 0.94f);
+    EXPECT_FLOAT_EQ(wm->getBody().getVisibleDistance(), 3.0f);
+    EXPECT_FLOAT_EQ(wm->getBody().getDecay(), 0.4f);
+    EXPECT_FLOAT_EQ(wm->getBody().getKickableMargin(), 0.7f);
+    EXPECT_EQ(wm->getPlayerTypesNum(), 18u);
+    EXPECT_EQ(wm->getServerParam()["ball_decay"].asString(), "0.94");
+    EXPECT_EQ(wm->getPlayerParam()["player_types"].asInt(), 18);
+    EXPECT_FLOAT_EQ(wm->getPlayerType(0)["player_decay"].asFloat(), 0.4f);
+    // The "id" pair is not stored with the type.
+    EXPECT_EQ(wm->getPlayerType(3).values.count("id"), 0u);
+    const std::vector<const Player*> slots = {
+        &wm->getFullPlayer(TI_TMM, 10), &wm->getFullPlayer(TI_OPP, 0),
+        &wm->getHalfPlayer(TI_TMM, 19), &wm->getHalfPlayer(TI_OPP, 0), &wm->getQuarterPlayer(29)};
+    for (const Player* player : slots)
+    {
+        EXPECT_FLOAT_EQ(player->getDecay(), 0.4f);
+        EXPECT_FLOAT_EQ(player->getStaminaMax(), wm->getServerParam()["stamina_max"].asFloat());
+        EXPECT_FLOAT_EQ(player->getKickableMargin(), 0.7f);
+        EXPECT_EQ(player->getType(), 0u);
+    }
+}
+
+TEST_F(WorldModelTest, PlayerTypeZeroResetsEveryPlayerOthersOnlyFillTheirGroup)
+{
+    ASSERT_TRUE(wm->parseChangePlayerType(*parsed("(change_player_type 1 3)")));
+    wm->setFullPlayer(TI_OPP, 4).setType(5, wm->getPlayerType(5));
+    wm->setHalfPlayer(TI_OPP, 2).setType(6, wm->getPlayerType(6));
+    ASSERT_EQ(wm->getBody().getType(), 3u);
+
+    const std::string typeFive = parameterMessages()[2 + 5];
+    ASSERT_EQ(typeFive.rfind("(player_type (id 5)", 0), 0u);
+    ASSERT_TRUE(wm->initPlayerType(*parsed(typeFive)));
+    EXPECT_EQ(wm->getBody().getType(), 3u);
+    EXPECT_EQ(wm->getFullPlayer(TI_OPP, 4).getType(), 5u);
+
+    const std::string typeZero = parameterMessages()[2];
+    ASSERT_TRUE(wm->initPlayerType(*parsed(typeZero)));
+    EXPECT_EQ(wm->getBody().getType(), 0u);
+    EXPECT_FLOAT_EQ(wm->getBody().getDecay(), wm->getPlayerType(0)["player_decay"].asFloat());
+    EXPECT_EQ(wm->getFullPlayer(TI_OPP, 4).getType(), 0u);
+    EXPECT_EQ(wm->getHalfPlayer(TI_OPP, 2).getType(), 0u);
+}
+
+TEST_F(WorldModelTest, MalformedOrOutOfRangeParameterMessagesAreDroppedWhole)
+{
+    struct Case
+    {
+        const char* text;
+    };
+    const Case cases[] = {
+        {"(server_param (ball_decay 0.5)(ball_size))"},
+        {"(server_param (ball_decay 0.5) ball_size)"},
+        {"(server_param (ball_decay (0.5)))"},
+        {"(server_param (ball_decay 0.5 1))"},
+        {"(player_param (player_types 0)(pt_max 9))"},
+        {"(player_param (player_types 65)(pt_max 9))"},
+        {"(player_param (player_types -3)(pt_max 9))"},
+        {"(player_param (player_types many)(pt_max 9))"},
+        {"(player_param (pt_max 9)(player_types 5)(x))"},
+        {"(player_type (id 18)(player_decay 0.9))"},
+        {"(player_type (id -1)(player_decay 0.9))"},
+        {"(player_type (id x)(player_decay 0.9))"},
+        {"(player_type (player_decay 0.9))"},
+        {"(player_type (id 2)(player_decay 0.9)(broken))"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::unique_ptr<SExpression> message = parsed(c.text);
+        const std::string kind = message->atomAt(0)->asString();
+        bool accepted = true;
+        if (kind == "server_param")
+            accepted = wm->initServerParam(*message);
+        else if (kind == "player_param")
+            accepted = wm->initPlayerParam(*message);
+        else
+            accepted = wm->initPlayerType(*message);
+        EXPECT_FALSE(accepted) << c.text;
+        EXPECT_EQ(wm->getServerParam()["ball_decay"].asString(), "0.94") << c.text;
+        EXPECT_FLOAT_EQ(wm->getBall().getDecay(), 0.94f) << c.text;
+        EXPECT_EQ(wm->getPlayerTypesNum(), 18u) << c.text;
+        EXPECT_EQ(wm->getPlayerParam()["pt_max"].asString(), "1") << c.text;
+        EXPECT_NE(wm->getPlayerType(2)["player_decay"].asString(), "0.9") << c.text;
+    }
+}
+
+TEST_F(WorldModelTest, PlayerTypeBeforePlayerParamIsDropped)
+{
+    MessageStreamFeeder::prepareConfig(TEAM_NAME);
+    WorldModel early;
+    EXPECT_FALSE(early.initPlayerType(*parsed(parameterMessages()[2])));
+    EXPECT_EQ(early.getPlayerTypesNum(), 0u);
+}
+
+TEST_F(WorldModelTest, LaterPlayerParamDiscardsTheTypesReadBefore)
+{
+    ASSERT_TRUE(wm->initPlayerParam(*parsed("(player_param (player_types 4))")));
+    EXPECT_EQ(wm->getPlayerTypesNum(), 4u);
+    EXPECT_TRUE(wm->getPlayerType(0).values.empty());
+    // A type that has not arrived since cannot be given to a player.
+    EXPECT_FALSE(wm->parseChangePlayerType(*parsed("(change_player_type 5 2)")));
+}
+
+TEST_F(WorldModelTest, ChangePlayerTypeTakesOnlyOurPlayersInRange)
+{
+    struct Case
+    {
+        const char* text;
+        bool accepted;
+        unsigned int typeOfSeven;
+    };
+    const Case cases[] = {
+        {"(change_player_type 7)", true, 0},       // an opponent changed: not told which
+        {"(change_player_type 7 3)", true, 3},
+        {"(change_player_type 7 17)", true, 17},
+        {"(change_player_type 7 18)", false, 0},   // not below player_types
+        {"(change_player_type 7 -1)", false, 0},
+        {"(change_player_type 7 x)", false, 0},
+        {"(change_player_type 0 3)", false, 0},
+        {"(change_player_type 12 3)", false, 0},
+        {"(change_player_type -7 3)", false, 0},
+        {"(change_player_type 7 3 1)", false, 0},
+        {"(change_player_type)", false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        makeWorldModel(SIDE_LEFT, 1);
+        EXPECT_EQ(wm->parseChangePlayerType(*parsed(c.text)), c.accepted) << c.text;
+        EXPECT_EQ(wm->getFullPlayer(TI_TMM, 6).getType(), c.typeOfSeven) << c.text;
+        EXPECT_EQ(wm->getFullPlayer(TI_OPP, 6).getType(), 0u) << c.text;
+    }
+    // When the agent wears 7, its body takes the type.
+    makeWorldModel(SIDE_RIGHT, 7);
+    ASSERT_TRUE(wm->parseChangePlayerType(*parsed("(change_player_type 7 3)")));
+    EXPECT_EQ(wm->getBody().getType(), 3u);
+    EXPECT_FLOAT_EQ(wm->getBody().getDecay(), wm->getPlayerType(3)["player_decay"].asFloat());
+}
+
+TEST_F(WorldModelTest, BodyTakesItsPlayerSlotOnce)
+{
+    makeWorldModel(SIDE_LEFT, 0);
+    wm->setBody().setUniNum(4);
+    EXPECT_FALSE(wm->replaceBodyInPlayersList(0));
+    EXPECT_FALSE(wm->replaceBodyInPlayersList(12));
+    EXPECT_FALSE(wm->isBodyReplaced());
+
+    ASSERT_TRUE(wm->replaceBodyInPlayersList(4));
+    EXPECT_TRUE(wm->isBodyReplaced());
+    EXPECT_EQ(&wm->getFullPlayer(TI_TMM, 3), &wm->getBody());
+    EXPECT_TRUE(wm->getFullPlayer(TI_TMM, 3).isBody());
+
+    // A second call leaves the tables as they are.
+    EXPECT_FALSE(wm->replaceBodyInPlayersList(4));
+    EXPECT_FALSE(wm->replaceBodyInPlayersList(5));
+    EXPECT_EQ(&wm->getFullPlayer(TI_TMM, 3), &wm->getBody());
+    EXPECT_FALSE(wm->getFullPlayer(TI_TMM, 4).isBody());
+    // Even with the flag cleared the body stays where it is.
+    wm->setBodyReplaced(false);
+    EXPECT_FALSE(wm->replaceBodyInPlayersList(5));
+    EXPECT_EQ(&wm->getFullPlayer(TI_TMM, 3), &wm->getBody());
+    EXPECT_FALSE(wm->getFullPlayer(TI_TMM, 4).isBody());
+    // The body is released once with the world model (checked by the sanitizer build).
+    wm.reset();
+}
+
+TEST_F(WorldModelTest, SideSetsTheFieldDataRate)
+{
+    wm->setFieldSide(SIDE_RIGHT);
+    EXPECT_EQ(wm->getFieldSide(), SIDE_RIGHT);
+    EXPECT_EQ(wm->getFieldData().getRightSideRate(), -1);
+    wm->setFieldSide(SIDE_LEFT);
+    EXPECT_EQ(wm->getFieldData().getRightSideRate(), 1);
+}
+
+TEST_F(WorldModelTest, ViewPartCountsStopAtFifty)
+{
+    for (int i = 0; i < 60; ++i)
+        wm->updateSeeDeltaCyclesAfterSenseBody();
+    for (unsigned int i = 0; i < WorldModel::VIEW_PART_COUNT; ++i)
+        EXPECT_EQ(wm->getViewPartCycle(i), 50u) << "part " << i;
+
+    // Looking straight ahead sets the front parts to 0; each sense_body adds one.
+    placeBody(Point(0.0f, 0.0f), 0.0f, 0.0f, 60.0f);
+    wm->updateSeeDeltaCyclesAfterSee();
+    wm->updateSeeDeltaCyclesAfterSenseBody();
+    wm->updateSeeDeltaCyclesAfterSenseBody();
+    EXPECT_EQ(wm->getViewPartCycle(0), 2u);
+    EXPECT_EQ(wm->getViewPartCycle(4), 50u);
+}
+
+TEST_F(WorldModelTest, RemainingCyclesCountDownToZeroAndStay)
+{
+    ASSERT_TRUE(feedHear("(hear 0 referee offside_l)"));
+    ASSERT_EQ(wm->getPlayModeRemainCycle(), 30u);
+    for (int i = 0; i < 29; ++i)
+        wm->updatePlayModeRemainCycleAfterSenseBody();
+    EXPECT_EQ(wm->getPlayModeRemainCycle(), 1u);
+    wm->updatePlayModeRemainCycleAfterSenseBody();
+    EXPECT_EQ(wm->getPlayModeRemainCycle(), 0u);
+    wm->updatePlayModeRemainCycleAfterSenseBody();
+    EXPECT_EQ(wm->getPlayModeRemainCycle(), 0u);
+}
+
+TEST_F(WorldModelTest, SenseBodyClearsTheHeardValuesOfTheCycle)
+{
+    wm->setHeardThroughPassPos(10.0, -5.0);
+    ASSERT_NE(wm->getHeardThroughPassPos(), nullptr);
+    EXPECT_FLOAT_EQ(wm->getHeardThroughPassPos()->getX(), 10.0f);
+    wm->setHeardThroughPassPos(11.0, -6.0);
+    EXPECT_FLOAT_EQ(wm->getHeardThroughPassPos()->getY(), -6.0f);
+    wm->updateAfterSenseBody();
+    EXPECT_EQ(wm->getHeardThroughPassPos(), nullptr);
+    EXPECT_EQ(wm->getHearedInterceptNum(), 0u);
+    EXPECT_EQ(wm->getHearedPlanStatus(), 0);
+    EXPECT_EQ(wm->getHearedSuggestPassTime(), 0u);
+}
+
+TEST_F(WorldModelTest, SimulationSkipsTheAgentsSlotAndInvalidPartialPlayers)
+{
+    makeWorldModel(SIDE_LEFT, 4);
+    placeBody(Point(0.0f, 0.0f), 0.0f, 0.0f);
+    wm->setBody().setVel() = Vector(0.5f, 0.0f);
+
+    Player& mate = wm->setFullPlayer(TI_TMM, 1);
+    placePlayer(mate, Point(10.0f, 0.0f), 1.0f, 0);
+    mate.setVel() = Vector(0.4f, 0.0f);
+    Player& half = wm->setHalfPlayer(TI_OPP, 0);
+    placePlayer(half, Point(-10.0f, 0.0f), 1.0f, 0);
+    half.setVel() = Vector(0.0f, 0.4f);
+    Player& stale = wm->setHalfPlayer(TI_OPP, 1);
+    placePlayer(stale, Point(-20.0f, 0.0f), 9.0f, 0); // not valid
+    stale.setVel() = Vector(0.0f, 0.4f);
+
+    const Body copy = wm->getBody();
+    wm->simulateObjects(copy, nullptr);
+
+    // The agent's slot is the body: its own simulation is the runtime's, not repeated here.
+    EXPECT_FLOAT_EQ(wm->getBody().getPos().getX(), 0.0f);
+    EXPECT_FLOAT_EQ(wm->getBody().getPosDeviation(), 0.1f);
+    EXPECT_FLOAT_EQ(mate.getPos().getX(), 10.4f);
+    EXPECT_FLOAT_EQ(half.getPos().getY(), 0.4f);
+    EXPECT_FLOAT_EQ(stale.getPos().getY(), 0.0f);
+    EXPECT_FLOAT_EQ(stale.getPosDeviation(), 9.0f);
+}
+
+TEST_F(WorldModelTest, PenaltyCheckAndPlayOnPastCycles)
+{
+    EXPECT_EQ(wm->checkPlayModeForPenalty(), 0);
+    wm->setVirtualPlayMode(PENALTY_ONFIELD);
+    EXPECT_EQ(wm->checkPlayModeForPenalty(), 1);
+    wm->setVirtualPlayMode(PENALTY_ONFIELD_OPP);
+    EXPECT_EQ(wm->checkPlayModeForPenalty(), 2);
+
+    wm->setCurTime(30);
+    ASSERT_TRUE(feedHear("(hear 30 referee play_on)"));
+    wm->setCurTime(42);
+    EXPECT_EQ(wm->getPlayOnPastCycles(), 12u);
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#ifndef WORLDMODEL_SITUATIONJUDGE_H
+#define WORLDMODEL_SITUATIONJUDGE_H
+
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "foundation/Vector.h"
+#include "worldmodel/BallStatus.h"
+
+class InterceptCalculate;
+class Player;
+class WorldModel;
+
+// The judgements the world model keeps for the decision layer: who can kick or will get
+// the ball (ball status), which opponents mark the agent, whether a teammate or an
+// opponent was last near the ball (back pass), and who owns the ball.
+class SituationJudge
+{
+public:
+    // Positions (oldest first, at most MAX_HISTORY) of one opponent near the agent and
+    // the cycle it was last recorded.
+    using PosHistory = std::pair<std::vector<Vector>, unsigned int>;
+    using PosHistories = std::map<unsigned int, PosHistory>;
+
+    // Positions kept per opponent and for the agent.
+    static constexpr std::size_t MAX_HISTORY = 10;
+    // Opponents within this distance of the agent (metres) are recorded.
+    static constexpr float MARKING_DISTANCE = 7.0f;
+    // A player this near the ball (metres) was last near it.
+    static constexpr float BALL_CLOSE_DISTANCE = 1.2f;
+
+    // The ball status from the kick tests and the intercept race `race` (the world
+    // model's); writes "ballStatus: <name>" to the main log.
+    static BallStatus getBallStatus(const WorldModel& worldModel, const InterceptCalculate& race);
+
+    // Records the opponents near the agent at `curCycle` and rebuilds `markers`.
+    static void updateMarkingPlayers(const WorldModel& worldModel, unsigned int curCycle,
+                                     PosHistories& oppPosHistories,
+                                     std::vector<Vector>& bodyPosHistory,
+                                     std::set<unsigned int>& markers);
+
+    // The back-pass flag after this cycle: false when an opponent, true when a teammate
+    // (numbers 2 to 11) is near the ball, the teammate winning; otherwise `backPass`.
+    static bool getBackPass(const WorldModel& worldModel, bool backPass);
+
+    // The player in possession of the ball, or null.
+    static const Player* getBallOwner(const WorldModel& worldModel);
+
+private:
+    // Appends `pos`, dropping the oldest when MAX_HISTORY are held.
+    static void record(std::vector<Vector>& history, const Vector& pos);
+};
+
+#endif
