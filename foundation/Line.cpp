@@ -18,6 +18,37 @@ float directionOfCoefficients(float a, float b)
         return 0.0f;
     return Degree::arcTan2(-a, b);
 }
+
+// Where the line k*e + l*s + c = 0 (k not 0) meets the circle of radius r around (ce, cs),
+// in the two coordinates e and s of the plane: the circle's equation with
+// e = -(l*s + c)/k put in, solved for s. s1 >= s2.
+struct AxisRoots
+{
+    int count = 0; // 0, 1 for a tangent, 2
+    double s1 = 0.0;
+    double e1 = 0.0;
+    double s2 = 0.0;
+    double e2 = 0.0;
+};
+
+AxisRoots rootsEliminating(double k, double l, double c, double ce, double cs, double r)
+{
+    AxisRoots roots;
+    const double k2 = k * k;
+    const double q2 = (k2 + l * l) / k2;
+    const double q1 = (2.0 * l * c + 2.0 * k * l * ce - 2.0 * k2 * cs) / k2;
+    const double q0 = (c * c + 2.0 * k * c * ce + k2 * ce * ce + k2 * cs * cs - k2 * r * r) / k2;
+    const double disc = q1 * q1 - 4.0 * q2 * q0;
+    if (!(disc >= 0.0))
+        return roots;
+    const double root = std::sqrt(disc);
+    roots.s1 = (-q1 + root) / (2.0 * q2);
+    roots.s2 = (-q1 - root) / (2.0 * q2);
+    roots.e1 = -(l * roots.s1 + c) / k;
+    roots.e2 = -(l * roots.s2 + c) / k;
+    roots.count = disc == 0.0 ? 1 : 2;
+    return roots;
+}
 } // namespace
 
 void Line::setByPoints(Point p1, Point p2)
@@ -133,36 +164,22 @@ int Line::circleRoots(float fa, float fb, float fc, const Circle& circle, Point&
     const double r = circle.getRadius();
     if (std::fabs(a) >= std::fabs(b) && a != 0.0) {
         // Substitute x = -(b*y + c)/a and solve for y.
-        const double a2 = a * a;
-        const double q2 = (a2 + b * b) / a2;
-        const double q1 = (2.0 * b * c + 2.0 * a * b * cx - 2.0 * a2 * cy) / a2;
-        const double q0 = (c * c + 2.0 * a * c * cx + a2 * cx * cx + a2 * cy * cy - a2 * r * r) / a2;
-        const double disc = q1 * q1 - 4.0 * q2 * q0;
-        if (!(disc >= 0.0))
+        const AxisRoots roots = rootsEliminating(a, b, c, cx, cy, r);
+        if (roots.count == 0)
             return 0;
-        const double root = std::sqrt(disc);
-        const double y1 = (-q1 + root) / (2.0 * q2);
-        const double y2 = (-q1 - root) / (2.0 * q2);
-        first = Point(static_cast<float>(-(b * y1 + c) / a), static_cast<float>(y1));
-        second = Point(static_cast<float>(-(b * y2 + c) / a), static_cast<float>(y2));
-        return disc == 0.0 ? 1 : 2;
+        first = Point(static_cast<float>(roots.e1), static_cast<float>(roots.s1));
+        second = Point(static_cast<float>(roots.e2), static_cast<float>(roots.s2));
+        return roots.count;
     }
     if (b == 0.0)
         return 0; // a = b = 0 is no line
     // A flat line: substitute y = -(a*x + c)/b and solve for x, which stays
     // well conditioned where dividing by a would not.
-    const double b2 = b * b;
-    const double p2 = (a * a + b2) / b2;
-    const double p1 = (2.0 * a * c + 2.0 * a * b * cy - 2.0 * b2 * cx) / b2;
-    const double p0 = (c * c + 2.0 * b * c * cy + b2 * cy * cy + b2 * cx * cx - b2 * r * r) / b2;
-    const double disc = p1 * p1 - 4.0 * p2 * p0;
-    if (!(disc >= 0.0))
+    const AxisRoots roots = rootsEliminating(b, a, c, cy, cx, r);
+    if (roots.count == 0)
         return 0;
-    const double root = std::sqrt(disc);
-    const double x1 = (-p1 + root) / (2.0 * p2);
-    const double x2 = (-p1 - root) / (2.0 * p2);
-    Point one(static_cast<float>(x1), static_cast<float>(-(a * x1 + c) / b));
-    Point two(static_cast<float>(x2), static_cast<float>(-(a * x2 + c) / b));
+    Point one(static_cast<float>(roots.s1), static_cast<float>(roots.e1));
+    Point two(static_cast<float>(roots.s2), static_cast<float>(roots.e2));
     if (two.y > one.y || (two.y == one.y && two.x > one.x)) {
         const Point swap = one;
         one = two;
@@ -170,7 +187,7 @@ int Line::circleRoots(float fa, float fb, float fc, const Circle& circle, Point&
     }
     first = one;
     second = two;
-    return disc == 0.0 ? 1 : 2;
+    return roots.count;
 }
 
 int Line::getCircleIntersect(const Circle& circle, std::vector<Point>& points) const

@@ -25,7 +25,8 @@ DashDribbleGotoBall::DashDribbleGotoBall(ActionType creator, const Ball& ball, c
     const float power = body.getStaminaMax() * threshold + STAMINA_RESERVE > body.getStamina()
                             ? body.getStaminaIncMax()
                             : FULL_POWER;
-    auto trial = std::make_unique<DashCommand>(creator, power);
+    // The trial dash lives here; only a dash that reaches the ball is handed out.
+    const DashCommand trial(creator, power);
 
     Body runner = body;
     Vector ballPos = ball.getPos();
@@ -33,14 +34,14 @@ DashDribbleGotoBall::DashDribbleGotoBall(ActionType creator, const Ball& ball, c
     float distance = (ballPos - runner.getPos()).getMagnitude();
     for (int i = 0; i < MAX_CYCLES && distance >= reach; ++i)
     {
-        runner.simulateByAction(trial.get(), false);
+        runner.simulateByAction(&trial, false);
         runner.simulateByDynamics(false);
         ballPos += ballVel;
         ballVel *= ball.getDecay();
         distance = (ballPos - runner.getPos()).getMagnitude();
     }
     if (distance < reach)
-        command = std::move(trial);
+        command = std::make_unique<DashCommand>(trial);
 }
 
 DashDribbleGotoBall::~DashDribbleGotoBall() = default;

@@ -1,7 +1,5 @@
 #include "skills/ExactGotoPoint.h"
 
-#include <cmath>
-
 #include "protocol/DashCommand.h"
 #include "skills/GotoChoice.h"
 #include "skills/TurnAngle.h"
@@ -16,10 +14,6 @@ constexpr float TURN_MARGIN = 10.0f;
 // at most this many cycles, so a decay of 1 or more ends too.
 constexpr float REST_SPEED = 0.01f;
 constexpr int MAX_DRIFT_CYCLES = 100;
-// Below these stamina levels a dash spends only what one cycle recovers (backwards, where
-// a dash costs double, half of it).
-constexpr float LOW_STAMINA_FORWARD = 2700.0f;
-constexpr float LOW_STAMINA_BACKWARD = 2800.0f;
 } // namespace
 
 ExactGotoPoint::ExactGotoPoint(ActionType creator, Point target, float tolerance,
@@ -29,26 +23,16 @@ ExactGotoPoint::ExactGotoPoint(ActionType creator, Point target, float tolerance
     if (body.getPos().asPoint().getDistance(target) < tolerance)
         return;
     const GotoChoice choice = GotoChoice::choose(target, body, backward, DASH_CONE, TURN_MARGIN);
-    float power = 0.0f;
-    switch (choice.step)
+    if (choice.isDash())
     {
-    case GotoChoice::DASH_FORWARD:
-        setDashPower(body, target, 100.0f, power);
+        float power = 0.0f;
+        setDashPower(body, target, choice.step == GotoChoice::DASH_FORWARD ? 100.0f : -100.0f,
+                     power);
         command = std::make_unique<DashCommand>(creator, power);
         mode = GM_DASH;
         return;
-    case GotoChoice::DASH_BACKWARD:
-        setDashPower(body, target, -100.0f, power);
-        command = std::make_unique<DashCommand>(creator, power);
-        mode = GM_DASH;
-        return;
-    case GotoChoice::TURN_FRONT:
-        command.reset(TurnAngle(creator, choice.front, body, 0.0f).getCommand());
-        break;
-    case GotoChoice::TURN_BACK:
-        command.reset(TurnAngle(creator, choice.back, body, 0.0f).getCommand());
-        break;
     }
+    command.reset(TurnAngle(creator, choice.turnAngle(), body, 0.0f).getCommand());
     mode = GM_TURN;
 }
 
@@ -69,16 +53,12 @@ void ExactGotoPoint::setDashPower(const Body& body, Point target, float sign, fl
         power = needed;
         if (power > body.getMaxPower())
             power = body.getMaxPower();
-        if (power > body.getStaminaIncMax() && body.getStamina() < LOW_STAMINA_FORWARD)
-            power = body.getStaminaIncMax();
     }
     else
     {
         power = -needed;
         if (power < body.getMinPower())
             power = body.getMinPower();
-        if (std::fabs(power) > 0.5f * body.getStaminaIncMax() &&
-            body.getStamina() < LOW_STAMINA_BACKWARD)
-            power = -0.5f * body.getStaminaIncMax();
     }
+    power = GotoChoice::limitByStamina(power, sign >= 0.0f, body);
 }

@@ -79,6 +79,30 @@ int placeOf(const Point& p, float x1, float y1, float y2)
     return 3;
 }
 
+// Where a point inside the rectangle x > x1, y1 < y < y2 leaves it: `onLeftEdge` (a point
+// on the x1 edge), unless the low or the high side is nearer; on a tie the left edge, then
+// the low side. Each move to a side is logged with `logPrefix` when `log` is given.
+Point nearestEdgePoint(const Point& p, const Point& onLeftEdge, float x1, float y1, float y2,
+                       LogStream* log, const char* logPrefix)
+{
+    Point exit = onLeftEdge;
+    float d = p.x - x1;
+    if (d > p.y - y1)
+    {
+        exit = Point(p.x, y1);
+        d = p.y - y1;
+        if (log != nullptr)
+            *log << logPrefix << "near1" << std::endl;
+    }
+    if (d > y2 - p.y)
+    {
+        exit = Point(p.x, y2);
+        if (log != nullptr)
+            *log << logPrefix << "near2" << std::endl;
+    }
+    return exit;
+}
+
 // Routes of the rectangle form.
 enum RectRoute
 {
@@ -235,51 +259,26 @@ ForbiddenAreaGotoPoint::ForbiddenAreaGotoPoint(ActionType creator, const Point& 
         log << "ForbiddenAreaGotoPoint Rect target " << target << " x1 " << x1 << " y1 " << y1
             << " y2 " << y2 << " agent " << agent << std::endl;
 
-    // A target inside moves to the nearest edge; on a tie the left edge, then the low side.
+    // A target inside moves to the nearest edge.
     if (target.x > x1 && target.y > y1 && target.y < y2)
     {
         forbiddenTarget = true;
         if (logging)
             log << "FAGotoPoint forbiddenTargetFlag = true" << std::endl;
-        realTargetPoint = Point(x1, target.y);
-        float d = target.x - x1;
-        if (d > target.y - y1)
-        {
-            realTargetPoint = Point(target.x, y1);
-            d = target.y - y1;
-            if (logging)
-                log << "FAGotoPoint near1" << std::endl;
-        }
-        if (d > y2 - target.y)
-        {
-            realTargetPoint = Point(target.x, y2);
-            if (logging)
-                log << "FAGotoPoint near2" << std::endl;
-        }
+        realTargetPoint = nearestEdgePoint(target, Point(x1, target.y), x1, y1, y2,
+                                           logging ? &log : nullptr, "FAGotoPoint ");
     }
 
-    // An agent deep inside leaves by the nearest edge.
+    // An agent deep inside leaves by the nearest edge; by the left edge it keeps the
+    // target's y.
     if (agent.x > x1 + RECT_SOURCE_DEPTH && agent.y > y1 + RECT_SOURCE_DEPTH &&
         agent.y < y2 - RECT_SOURCE_DEPTH)
     {
         forbiddenSource = true;
         if (logging)
             log << "FAGotoPoint forbiddenSourceFlag = true" << std::endl;
-        realTargetPoint.x = x1;
-        float d = agent.x - x1;
-        if (d > agent.y - y1)
-        {
-            realTargetPoint = Point(agent.x, y1);
-            d = agent.y - y1;
-            if (logging)
-                log << "FAGotoPoint fsource near1" << std::endl;
-        }
-        if (d > y2 - agent.y)
-        {
-            realTargetPoint = Point(agent.x, y2);
-            if (logging)
-                log << "FAGotoPoint fsource near2" << std::endl;
-        }
+        realTargetPoint = nearestEdgePoint(agent, Point(x1, realTargetPoint.y), x1, y1, y2,
+                                           logging ? &log : nullptr, "FAGotoPoint fsource ");
         runTo(realTargetPoint, RECT_EXIT_TOLERANCE, RUN_POWER, body);
         return;
     }

@@ -11,6 +11,9 @@ namespace
 {
 // A near-full turn: the moment 179, or the server's largest when its range is narrower.
 constexpr float NEAR_FULL_MOMENT = 179.0f;
+// Below these stamina levels a dash spends only what one cycle recovers.
+constexpr float LOW_STAMINA_FORWARD = 2700.0f;
+constexpr float LOW_STAMINA_BACKWARD = 2800.0f;
 } // namespace
 
 GotoChoice GotoChoice::choose(const Point& target, const Body& body, bool backward,
@@ -41,4 +44,17 @@ GotoChoice GotoChoice::choose(const Point& target, const Body& body, bool backwa
     else
         choice.step = TURN_FRONT;
     return choice;
+}
+
+float GotoChoice::limitByStamina(float power, bool forward, const Body& body)
+{
+    if (forward)
+    {
+        if (power > body.getStaminaIncMax() && body.getStamina() < LOW_STAMINA_FORWARD)
+            return body.getStaminaIncMax();
+    }
+    else if (std::fabs(power) > 0.5f * body.getStaminaIncMax() &&
+             body.getStamina() < LOW_STAMINA_BACKWARD)
+        return -0.5f * body.getStaminaIncMax();
+    return power;
 }

@@ -1,7 +1,5 @@
 #include "skills/PreciseGotoPoint.h"
 
-#include <cmath>
-
 #include "foundation/LogStream.h"
 #include "foundation/Logger.h"
 #include "protocol/DashCommand.h"
@@ -17,8 +15,6 @@ constexpr float TRIAL_STEP = 5.0f;
 // Farther than this (metres) from the target the agent dashes with full power.
 constexpr float NEAR_DISTANCE = 2.0f;
 constexpr float FULL_POWER = 100.0f;
-constexpr float LOW_STAMINA_FORWARD = 2700.0f;
-constexpr float LOW_STAMINA_BACKWARD = 2800.0f;
 } // namespace
 
 PreciseGotoPoint::PreciseGotoPoint(ActionType creator, Point target, float tolerance,
@@ -29,13 +25,10 @@ PreciseGotoPoint::PreciseGotoPoint(ActionType creator, Point target, float toler
         return;
     const GotoChoice choice =
         GotoChoice::choose(target, body, backward, angleTolerance, 0.5f * angleTolerance);
-    float power = 0.0f;
-    switch (choice.step)
-    {
-    case GotoChoice::DASH_FORWARD:
-    case GotoChoice::DASH_BACKWARD:
+    if (choice.isDash())
     {
         const bool forward = choice.step == GotoChoice::DASH_FORWARD;
+        float power = 0.0f;
         setDashPower(body, target, forward ? FULL_POWER : -FULL_POWER, power);
         LogStream& log = logger["MainLog"];
         if (log.isOutValid())
@@ -46,13 +39,7 @@ PreciseGotoPoint::PreciseGotoPoint(ActionType creator, Point target, float toler
         mode = GM_DASH;
         return;
     }
-    case GotoChoice::TURN_FRONT:
-        command.reset(TurnAngle(creator, choice.front, body, 0.0f).getCommand());
-        break;
-    case GotoChoice::TURN_BACK:
-        command.reset(TurnAngle(creator, choice.back, body, 0.0f).getCommand());
-        break;
-    }
+    command.reset(TurnAngle(creator, choice.turnAngle(), body, 0.0f).getCommand());
     mode = GM_TURN;
 }
 
@@ -82,13 +69,5 @@ void PreciseGotoPoint::setDashPower(const Body& body, Point target, float sign, 
     }
     if (body.getPos().asPoint().getDistance(target) > NEAR_DISTANCE)
         bestPower = sign >= 0.0f ? FULL_POWER : -FULL_POWER;
-    if (sign >= 0.0f)
-    {
-        if (bestPower > body.getStaminaIncMax() && body.getStamina() < LOW_STAMINA_FORWARD)
-            bestPower = body.getStaminaIncMax();
-    }
-    else if (std::fabs(bestPower) > 0.5f * body.getStaminaIncMax() &&
-             body.getStamina() < LOW_STAMINA_BACKWARD)
-        bestPower = -0.5f * body.getStaminaIncMax();
-    power = bestPower;
+    power = GotoChoice::limitByStamina(bestPower, sign >= 0.0f, body);
 }

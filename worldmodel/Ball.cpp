@@ -5,7 +5,6 @@
 #include "foundation/Assert.h"
 #include "foundation/ConfigGroup.h"
 #include "foundation/Logger.h"
-#include "foundation/SExpression.h"
 #include "protocol/KickCommand.h"
 #include "protocol/MoveCommand.h"
 #include "worldmodel/Body.h"
@@ -47,12 +46,8 @@ bool Ball::parseFullState(const SExpression& entry, unsigned int time)
 {
     float values[4];
     for (unsigned int k = 0; k < 4; ++k)
-    {
-        const std::optional<float> read = entry.floatAt(k + 1);
-        if (!read || !std::isfinite(*read))
+        if (!entryValue(entry, k, values[k]))
             return false;
-        values[k] = *read;
-    }
     seeDistChange = NO_VALUE;
     seeDirChange = -NO_VALUE;
     seeDirection = -NO_VALUE;
@@ -65,15 +60,6 @@ bool Ball::parseFullState(const SExpression& entry, unsigned int time)
     return true;
 }
 
-void Ball::updateRelativeVectors(const Body& body)
-{
-    absVec = pos - body.getPos();
-    bodyVec = absVec;
-    bodyVec.rotate(-body.getBodyDir());
-    headVec = absVec;
-    headVec.rotate(-body.getHeadDir());
-}
-
 void Ball::update(const Body& body)
 {
     float deviation = posDeviation;
@@ -83,43 +69,10 @@ void Ball::update(const Body& body)
     validPosDeviation = posDeviation;
     updateRelativeVectors(body);
     absoluteUpdate = false;
-
-    if (seeDistChange != NO_VALUE)
-    {
-        Vector relativeVel;
-        if (headVec.getMagnitude() > 0.0f)
-            relativeVel.setByDistDirChange(headVec, seeDistChange, seeDirChange);
-        else
-            // On top of the agent there is no bearing to turn the changes by: take the
-            // distance change along the seen direction and no tangential part.
-            relativeVel.setAsPolar(seeDistChange, seeDirection);
-        relativeVel.rotate(body.getHeadDir());
-        vel = relativeVel + body.getVel();
-    }
-    executeTwoSightingsVelocity(body);
-}
-
-void Ball::executeTwoSightingsVelocity(const Body& body)
-{
-    const float distance = absVec.getMagnitude();
-    if (seeDistChange == NO_VALUE && distance < NEAR_DISTANCE && !collision &&
-        body.getCollisionStatus() != TA_YES && lastNearSeeTime != 0 &&
-        lastNearSeeTime == seeTime - 1 && body.getDecay() != 0.0f)
-    {
-        // The ball's move relative to the agent plus the agent's own move, whose velocity
-        // has already decayed once.
-        const Vector displacement = (absVec - lastNearAbsVec) + body.getVel() / body.getDecay();
-        vel = displacement * decay;
-        velSeeTime = seeTime;
+    updateVelocityBySeeChanges(body);
+    // A ball that bounced off the agent moved in a way the two sightings do not show.
+    if (updateVelocityByNearSightings(body, !collision, NEAR_DISTANCE))
         logger["MainLog"] << "ABVR: executed for the ball." << std::endl;
-    }
-    if (distance < NEAR_DISTANCE)
-    {
-        lastNearAbsVec = absVec;
-        lastNearSeeTime = seeTime;
-    }
-    else
-        lastNearSeeTime = 0;
 }
 
 void Ball::virtualUpdate(const Body& body)

@@ -48,8 +48,6 @@ public:
     bool isAbsoluteUpdate() const { return absoluteUpdate; }
     bool isUpdateByHearPermitted() const { return updateByHearPermitted; }
     float getSeePosDeviation() const { return seePosDeviation; }
-    unsigned int getLastNearSeeTime() const { return lastNearSeeTime; }
-    const Vector& getLastNearAbsVec() const { return lastNearAbsVec; }
     float getKickPowerRate() const { return kickPowerRate; }
     float getKickRandFactorL() const { return kickRandFactorL; }
     float getKickRandFactorR() const { return kickRandFactorR; }
@@ -60,9 +58,6 @@ public:
     void setSeePosDeviation(float deviation) { seePosDeviation = deviation; }
 
 private:
-    void updateRelativeVectors(const Body& body);
-    // Velocity of a near ball from two sightings in consecutive cycles.
-    void executeTwoSightingsVelocity(const Body& body);
     // Position moves by the velocity; deviations grow as for a ball nobody controls.
     void moveWithDoubt();
     // Position held, velocity decays; deviations grow as for a ball someone else holds.
@@ -72,8 +67,6 @@ private:
     bool absoluteUpdate = false;
     bool updateByHearPermitted = true;
     float seePosDeviation = UNKNOWN_POS_DEVIATION;
-    unsigned int lastNearSeeTime = 0;
-    Vector lastNearAbsVec{0.0f, 0.0f};
     float kickPowerRate = 0.0f;
     float kickRandFactorL = 0.0f;
     float kickRandFactorR = 0.0f;

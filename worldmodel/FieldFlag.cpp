@@ -12,8 +12,5 @@ bool FieldFlag::parse(int flagId, const SExpression& entry, unsigned int time)
 
 void FieldFlag::update(const FieldData& fieldData)
 {
-    pos = Vector(fieldData.getFlagPos(id));
-    headVec.setAsPolar(seeDistance, seeDirection);
-    // Quantisation error of a seen distance grows with the distance.
-    posDeviation = validPosDeviation = seeDistance / 20.0f;
+    updateAsLandmark(Vector(fieldData.getFlagPos(id)));
 }

@@ -12,10 +12,7 @@ bool FieldGoal::parse(int goalId, const SExpression& entry, unsigned int time)
 
 void FieldGoal::update(const FieldData& fieldData)
 {
-    pos = Vector(fieldData.getGoalPos(id));
-    headVec.setAsPolar(seeDistance, seeDirection);
-    // Quantisation error of a seen distance grows with the distance.
-    posDeviation = validPosDeviation = seeDistance / 20.0f;
+    updateAsLandmark(Vector(fieldData.getGoalPos(id)));
 }
 
 bool FieldGoal::parseFullState(int goalId, const SExpression& entry, unsigned int time)

@@ -12,9 +12,6 @@ bool FieldLine::parse(int lineId, const SExpression& entry, unsigned int time)
 
 void FieldLine::update(const FieldData& fieldData)
 {
-    pos = Vector(fieldData.getLinePos(id));
-    headVec.setAsPolar(seeDistance, seeDirection);
-    // Quantisation error of a seen distance grows with the distance.
-    posDeviation = validPosDeviation = seeDistance / 20.0f;
+    updateAsLandmark(Vector(fieldData.getLinePos(id)));
     prependOrient = fieldData.getPrependOrient(id);
 }

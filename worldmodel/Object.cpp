@@ -4,6 +4,7 @@
 
 #include "foundation/ConfigGroup.h"
 #include "foundation/SExpression.h"
+#include "worldmodel/Body.h"
 
 void Object::setServerParamVars(const ConfigGroup& serverParam)
 {
@@ -95,4 +96,60 @@ float Object::getDistance(const Point& p) const
 float Object::getDistance(const Object& other) const
 {
     return pos.getDistanceTo(other.pos);
+}
+
+void Object::updateRelativeVectors(const Body& body)
+{
+    absVec = pos - body.getPos();
+    bodyVec = absVec;
+    bodyVec.rotate(-body.getBodyDir());
+    headVec = absVec;
+    headVec.rotate(-body.getHeadDir());
+}
+
+void Object::updateVelocityBySeeChanges(const Body& body)
+{
+    if (seeDistChange == NO_VALUE)
+        return;
+    Vector relativeVel;
+    if (headVec.getMagnitude() > 0.0f)
+        relativeVel.setByDistDirChange(headVec, seeDistChange, seeDirChange);
+    else
+        // On top of the agent there is no bearing to turn the changes by: take the
+        // distance change along the seen direction and no tangential part.
+        relativeVel.setAsPolar(seeDistChange, seeDirection);
+    relativeVel.rotate(body.getHeadDir());
+    vel = relativeVel + body.getVel();
+}
+
+bool Object::updateVelocityByNearSightings(const Body& body, bool permitted, float nearDistance)
+{
+    const float distance = absVec.getMagnitude();
+    const bool estimated = permitted && seeDistChange == NO_VALUE && distance < nearDistance &&
+                           body.getCollisionStatus() != TA_YES && lastNearSeeTime != 0 &&
+                           lastNearSeeTime == seeTime - 1 && body.getDecay() != 0.0f;
+    if (estimated)
+    {
+        // The agent's own move over the cycle, its velocity's decay undone, plus the
+        // object's displacement relative to the agent.
+        const Vector displacement = (absVec - lastNearAbsVec) + body.getVel() / body.getDecay();
+        vel = displacement * decay;
+        velSeeTime = seeTime;
+    }
+    if (distance < nearDistance)
+    {
+        lastNearAbsVec = absVec;
+        lastNearSeeTime = seeTime;
+    }
+    else
+        lastNearSeeTime = 0;
+    return estimated;
+}
+
+void Object::updateAsLandmark(const Vector& knownPos)
+{
+    pos = knownPos;
+    headVec.setAsPolar(seeDistance, seeDirection);
+    // Quantisation error of a seen distance grows with the distance.
+    posDeviation = validPosDeviation = seeDistance / 20.0f;
 }

@@ -4,6 +4,7 @@
 #include "foundation/Point.h"
 #include "foundation/Vector.h"
 
+class Body;
 class ConfigGroup;
 class SExpression;
 
@@ -54,6 +55,10 @@ public:
     void setValidPosDeviation(float deviation) { validPosDeviation = deviation; }
     void setVelDeviation(float deviation) { velDeviation = deviation; }
 
+    // seeTime of the last sighting nearer than the near distance; 0 when the last was not.
+    unsigned int getLastNearSeeTime() const { return lastNearSeeTime; }
+    const Vector& getLastNearAbsVec() const { return lastNearAbsVec; }
+
     float getSeeDistance() const { return seeDistance; }
     float getSeeDirection() const { return seeDirection; }
     float getSeeDistChange() const { return seeDistChange; }
@@ -103,6 +108,21 @@ public:
     static bool entryValue(const SExpression& entry, unsigned int k, float& value);
 
 protected:
+    // Recomputes absVec, bodyVec and headVec from pos and the agent's body.
+    void updateRelativeVectors(const Body& body);
+    // When the last entry carried distance and direction changes: the velocity they give,
+    // turned into the global frame, plus the agent's own.
+    void updateVelocityBySeeChanges(const Body& body);
+    // Velocity of an object seen nearer than `nearDistance` in two consecutive cycles, the
+    // second time without changes: its move relative to the agent plus the agent's own
+    // move. Only when `permitted` (the caller's own condition) and the agent did not
+    // collide. Remembers a near sighting for the next cycle; true when it set the velocity.
+    bool updateVelocityByNearSightings(const Body& body, bool permitted, float nearDistance);
+    // A fixed landmark after a see that contained it: its known position, the vector from
+    // the head given by the see values, and a position deviation growing with the seen
+    // distance.
+    void updateAsLandmark(const Vector& knownPos);
+
     bool readyToUpdate = false;   // an entry was parsed from the current see message
     float posDeviation = UNKNOWN_POS_DEVIATION;      // metres
     float validPosDeviation = UNKNOWN_POS_DEVIATION; // metres, for the validity tests
@@ -129,6 +149,8 @@ protected:
     float minPower = 0.0f;
     float quantizeStep = 0.0f;    // distance quantisation of moving objects
     float quantizeStepL = 0.0f;   // distance quantisation of landmarks
+    unsigned int lastNearSeeTime = 0;  // last near sighting: its seeTime (0: none)
+    Vector lastNearAbsVec{0.0f, 0.0f}; // and its absVec
 };
 
 #endif

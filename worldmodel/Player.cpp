@@ -141,15 +141,6 @@ bool Player::parse(TeamId team, unsigned int number, bool isGoalie, const SExpre
     return true;
 }
 
-void Player::updateRelativeVectors(const Body& body)
-{
-    absVec = pos - body.getPos();
-    bodyVec = absVec;
-    bodyVec.rotate(-body.getBodyDir());
-    headVec = absVec;
-    headVec.rotate(-body.getHeadDir());
-}
-
 void Player::update(const Body& body, PlayMode playMode)
 {
     float deviation = posDeviation;
@@ -165,18 +156,7 @@ void Player::update(const Body& body, PlayMode playMode)
         headDir = Degree::normalizeAngle(relativeHeadDir + body.getHeadDir());
     }
 
-    if (seeDistChange != NO_VALUE)
-    {
-        Vector relativeVel;
-        if (headVec.getMagnitude() > 0.0f)
-            relativeVel.setByDistDirChange(headVec, seeDistChange, seeDirChange);
-        else
-            // On top of the agent there is no bearing to turn the changes by: take the
-            // distance change along the seen direction and no tangential part.
-            relativeVel.setAsPolar(seeDistChange, seeDirection);
-        relativeVel.rotate(body.getHeadDir());
-        vel = relativeVel + body.getVel();
-    }
+    updateVelocityBySeeChanges(body);
 
     if (relativePointingDir == NO_VALUE)
     {
@@ -210,26 +190,10 @@ void Player::virtualUpdate(const Body& body)
 
 void Player::executeAPVR(const Body& body)
 {
-    const float distance = absVec.getMagnitude();
-    if (model == PM_FULL && seeDistChange == NO_VALUE && distance < NEAR_DISTANCE &&
-        body.getCollisionStatus() != TA_YES && lastNearSeeTime != 0 &&
-        lastNearSeeTime == seeTime - 1 && body.getDecay() != 0.0f)
-    {
-        // The agent's own move over the cycle, its velocity's decay undone, plus the
-        // player's displacement relative to the agent.
-        const Vector displacement = (absVec - lastNearAbsVec) + body.getVel() / body.getDecay();
-        vel = displacement * decay;
-        velSeeTime = seeTime;
+    // Only a fully identified player is surely the one seen in the cycle before.
+    if (updateVelocityByNearSightings(body, model == PM_FULL, NEAR_DISTANCE))
         logger["MainLog"] << "APVR: executed for player " << static_cast<int>(teamId) << " "
                           << uniNum << "." << std::endl;
-    }
-    if (distance < NEAR_DISTANCE)
-    {
-        lastNearAbsVec = absVec;
-        lastNearSeeTime = seeTime;
-    }
-    else
-        lastNearSeeTime = 0;
 }
 
 void Player::executeAPDR(const Body&)
@@ -371,12 +335,8 @@ bool Player::parseFullState(TeamId team, unsigned int number, bool isGoalie,
     // x, y, vx, vy, body direction, neck angle: all six must be finite numbers.
     float values[6];
     for (unsigned int k = 0; k < 6; ++k)
-    {
-        const std::optional<float> read = entry.floatAt(k + 1);
-        if (!read || !std::isfinite(*read))
+        if (!entryValue(entry, k, values[k]))
             return false;
-        values[k] = *read;
-    }
 
     seeDirection = NO_VALUE;
     seeDistChange = NO_VALUE;

@@ -106,9 +106,7 @@ public:
     PlayerModel getModel() const { return model; }
     void setTeamId(TeamId team) { teamId = team; }
     void setModel(PlayerModel newModel) { model = newModel; }
-    unsigned int getLastNearSeeTime() const { return lastNearSeeTime; }
     unsigned int getLastVelTime() const { return lastVelTime; }
-    const Vector& getLastNearAbsVec() const { return lastNearAbsVec; }
     const Vector& getLastVel() const { return lastVel; }
     unsigned int getDashExpires() const { return dashExpires; }
 
@@ -138,9 +136,6 @@ protected:
     static constexpr float VALID_POS_DEVIATION = 8.0f;
     static constexpr float ALIVE_FULL_POS_DEVIATION = 15.0f;
 
-    // Recomputes absVec, bodyVec and headVec from pos and the agent's body.
-    void updateRelativeVectors(const Body& body);
-
     bool goalie = false;
     bool tackling = false;
     bool kicking = false;
@@ -157,9 +152,7 @@ protected:
     unsigned int postNum = 0;
     TeamId teamId = TI_TMM;
     PlayerModel model;
-    unsigned int lastNearSeeTime = 0; // seeTime of the last sighting nearer than NEAR_DISTANCE
     unsigned int lastVelTime = 0;     // seeTime of the last sighting with an observed velocity
-    Vector lastNearAbsVec{0.0f, 0.0f};
     Vector lastVel{0.0f, 0.0f};
     unsigned int dashExpires = 0;     // cycles the assumed dash still lasts
 

@@ -132,14 +132,7 @@ Vector PossiblePoints::estimateByFlags(const FieldFlag* const* flags, int count,
     setByFlags(flags, count, headDir, step);
     if (!tableHeld)
         return prediction.pos;
-    if (prediction.posDeviation < MAX_PREDICTION_DEVIATION)
-        addPositionSimulate(prediction.pos.getX(), prediction.pos.getY(), prediction.vel.getX(),
-                            prediction.vel.getY(), prediction.rand, prediction.posDeviation, 0.0f);
-    calculate();
-    deviation = 0.5f * std::sqrt(devX * devX + devY * devY);
-    const Vector result(meanX, meanY);
-    destroy();
-    return result;
+    return finishEstimate(prediction, deviation);
 }
 
 Vector PossiblePoints::estimateBySee(float cellSize, float seeDist, float seeDir, float headDir,
@@ -148,6 +141,11 @@ Vector PossiblePoints::estimateBySee(float cellSize, float seeDist, float seeDir
 {
     quantX = quantY = cellSize;
     setBySee(seeDist, seeDir, headDir, viewerPos, step);
+    return finishEstimate(prediction, deviation);
+}
+
+Vector PossiblePoints::finishEstimate(const Prediction& prediction, float& deviation)
+{
     if (prediction.posDeviation < MAX_PREDICTION_DEVIATION)
         addPositionSimulate(prediction.pos.getX(), prediction.pos.getY(), prediction.vel.getX(),
                             prediction.vel.getY(), prediction.rand, prediction.posDeviation, 0.0f);
@@ -272,6 +270,28 @@ bool PossiblePoints::voteCell(float fx, float fy)
     return true;
 }
 
+template <class CellTest>
+unsigned int PossiblePoints::voteConsistentCells(const CellTest& allows)
+{
+    unsigned int incremented = 0;
+    for (std::int32_t col = 0; col < columns; ++col)
+        for (std::int32_t row = 0; row < rows; ++row)
+        {
+            std::int32_t& cell = table[static_cast<std::size_t>(col) +
+                                       static_cast<std::size_t>(row) * columns];
+            if (cell != observationCount)
+                continue;
+            const float cx = originX + (static_cast<float>(col) + 0.5f) * cellWidth;
+            const float cy = originY + (static_cast<float>(row) + 0.5f) * cellHeight;
+            if (allows(cx, cy))
+            {
+                ++cell;
+                ++incremented;
+            }
+        }
+    return incremented;
+}
+
 // ---------------------------------------------------------------------------------------
 // Sightings
 
@@ -309,24 +329,10 @@ unsigned int PossiblePoints::addSee(float seeDist, float seeDir, float headDir,
     const float theta = seeDir + headDir;
     const float lowAngle = theta - HALF_DIRECTION_STEP;
     const float highAngle = theta + HALF_DIRECTION_STEP;
-    unsigned int incremented = 0;
-    for (std::int32_t col = 0; col < columns; ++col)
-        for (std::int32_t row = 0; row < rows; ++row)
-        {
-            std::int32_t& cell = table[static_cast<std::size_t>(col) +
-                                       static_cast<std::size_t>(row) * columns];
-            if (cell != observationCount)
-                continue;
-            const float cx = originX + (static_cast<float>(col) + 0.5f) * cellWidth;
-            const float cy = originY + (static_cast<float>(row) + 0.5f) * cellHeight;
-            if (allowsSighting(interval, lowAngle, highAngle, cx - viewerPos.getX(),
-                               cy - viewerPos.getY()))
-            {
-                ++cell;
-                ++incremented;
-            }
-        }
-    return finishObservation(incremented);
+    return finishObservation(voteConsistentCells([&](float cx, float cy) {
+        return allowsSighting(interval, lowAngle, highAngle, cx - viewerPos.getX(),
+                              cy - viewerPos.getY());
+    }));
 }
 
 unsigned int PossiblePoints::addFlag(const FieldFlag& flag, float headDir, float step)
@@ -339,39 +345,31 @@ unsigned int PossiblePoints::addFlag(const FieldFlag& flag, float headDir, float
     const float highAngle = theta + HALF_DIRECTION_STEP;
     const float flagX = flag.getPos().getX();
     const float flagY = flag.getPos().getY();
-    unsigned int incremented = 0;
-    for (std::int32_t col = 0; col < columns; ++col)
-        for (std::int32_t row = 0; row < rows; ++row)
-        {
-            std::int32_t& cell = table[static_cast<std::size_t>(col) +
-                                       static_cast<std::size_t>(row) * columns];
-            if (cell != observationCount)
-                continue;
-            const float cx = originX + (static_cast<float>(col) + 0.5f) * cellWidth;
-            const float cy = originY + (static_cast<float>(row) + 0.5f) * cellHeight;
-            // Seen from the cell, the flag must lie where it was reported.
-            if (allowsSighting(interval, lowAngle, highAngle, flagX - cx, flagY - cy))
-            {
-                ++cell;
-                ++incremented;
-            }
-        }
-    return finishObservation(incremented);
+    // Seen from the cell, the flag must lie where it was reported.
+    return finishObservation(voteConsistentCells([&](float cx, float cy) {
+        return allowsSighting(interval, lowAngle, highAngle, flagX - cx, flagY - cy);
+    }));
+}
+
+void PossiblePoints::initTableBySighting(const Vector& anchor, float sign, float seeDist,
+                                         float seeDir, float headDir, float step)
+{
+    const DistanceInterval interval = distanceInterval(seeDist, step);
+    if (interval.zero)
+        initSingleCell(anchor.getX(), anchor.getY());
+    else
+    {
+        const float theta = seeDir + headDir;
+        const Box box = sectorBox(anchor, sign, interval.lower, interval.upper,
+                                  theta - HALF_DIRECTION_STEP, theta + HALF_DIRECTION_STEP);
+        initTableByNorthEast(box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY);
+    }
 }
 
 unsigned int PossiblePoints::setBySee(float seeDist, float seeDir, float headDir,
                                       const Vector& viewerPos, float step)
 {
-    const DistanceInterval interval = distanceInterval(seeDist, step);
-    if (interval.zero)
-        initSingleCell(viewerPos.getX(), viewerPos.getY());
-    else
-    {
-        const float theta = seeDir + headDir;
-        const Box box = sectorBox(viewerPos, 1.0f, interval.lower, interval.upper,
-                                  theta - HALF_DIRECTION_STEP, theta + HALF_DIRECTION_STEP);
-        initTableByNorthEast(box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY);
-    }
+    initTableBySighting(viewerPos, 1.0f, seeDist, seeDir, headDir, step);
     return addSee(seeDist, seeDir, headDir, viewerPos, step);
 }
 
@@ -396,16 +394,8 @@ void PossiblePoints::setByFlags(const FieldFlag* const* flags, int count, float 
 
     // The nearest flag bounds where the agent can stand.
     const FieldFlag& reference = *flagOrder.front();
-    const DistanceInterval interval = distanceInterval(reference.getSeeDistance(), step);
-    if (interval.zero)
-        initSingleCell(reference.getPos().getX(), reference.getPos().getY());
-    else
-    {
-        const float theta = reference.getSeeDirection() + headDir;
-        const Box box = sectorBox(reference.getPos(), -1.0f, interval.lower, interval.upper,
-                                  theta - HALF_DIRECTION_STEP, theta + HALF_DIRECTION_STEP);
-        initTableByNorthEast(box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY);
-    }
+    initTableBySighting(reference.getPos(), -1.0f, reference.getSeeDistance(),
+                        reference.getSeeDirection(), headDir, step);
 
     // Once the consistent region is down to a few cells, farther flags add little.
     for (const FieldFlag* flag : flagOrder)
@@ -601,26 +591,12 @@ unsigned int PossiblePoints::addVelocityDistDirChange(const Vector& relPos, floa
     const float angularHigh = -dirChange + step / 2.0f + 0.2f;
     const float ux = relPos.getX() / distance;
     const float uy = relPos.getY() / distance;
-    unsigned int incremented = 0;
-    for (std::int32_t col = 0; col < columns; ++col)
-        for (std::int32_t row = 0; row < rows; ++row)
-        {
-            std::int32_t& cell = table[static_cast<std::size_t>(col) +
-                                       static_cast<std::size_t>(row) * columns];
-            if (cell != observationCount)
-                continue;
-            const float cx = originX + (static_cast<float>(col) + 0.5f) * cellWidth;
-            const float cy = originY + (static_cast<float>(row) + 0.5f) * cellHeight;
-            const float angular = static_cast<float>((cy * ux - cx * uy) / distance * Degree::RAD_TO_DEG);
-            const float radial = cx * ux + cy * uy;
-            if (angular >= angularLow && angular <= angularHigh && radial >= radialLow &&
-                radial <= radialHigh)
-            {
-                ++cell;
-                ++incremented;
-            }
-        }
-    return finishObservation(incremented);
+    return finishObservation(voteConsistentCells([&](float cx, float cy) {
+        const float angular = static_cast<float>((cy * ux - cx * uy) / distance * Degree::RAD_TO_DEG);
+        const float radial = cx * ux + cy * uy;
+        return angular >= angularLow && angular <= angularHigh && radial >= radialLow &&
+               radial <= radialHigh;
+    }));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -123,6 +123,14 @@ private:
     static std::int32_t cellCount(float extent, float nominal);
 
     void initTable(float x, float y, float width, float height, float nominalX, float nominalY);
+    // The grid over where a sighting (distance, direction relative to the head) lets the
+    // seen point lie, as seen from `anchor` (sign 1), or where the viewer stands when it
+    // saw the point `anchor` (sign -1).
+    void initTableBySighting(const Vector& anchor, float sign, float seeDist, float seeDir,
+                             float headDir, float step);
+    // Adds the prediction's vote when it is trusted, then takes the mean and releases the
+    // grid; writes the position deviation to `deviation`.
+    Vector finishEstimate(const Prediction& prediction, float& deviation);
     // One cell of the nominal size centred on (x, y): the grid of a distance-0 sighting.
     void initSingleCell(float x, float y);
     bool allowsSighting(const DistanceInterval& interval, float lowAngle, float highAngle,
@@ -135,6 +143,10 @@ private:
     template <class SampleMap>
     unsigned int voteSamples(float hx, float hy, float s, float turn, const Vector& shift,
                              const SampleMap& map);
+    // Increments every consistent cell whose centre (cx, cy) passes `allows(cx, cy)`;
+    // returns how many it incremented.
+    template <class CellTest>
+    unsigned int voteConsistentCells(const CellTest& allows);
     // Increments cell (fx, fy) given in cell units (truncated toward zero) when it lies on
     // the grid and is consistent; true when it did.
     bool voteCell(float fx, float fy);

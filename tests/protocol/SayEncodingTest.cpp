@@ -73,7 +73,7 @@ TEST(SayEncodingTest, CharactersOutsideTheAlphabetHaveNoDigitValue)
         EXPECT_EQ(SayEncoding::getCharNum(c), ~0u) << "character code " << int(c);
 }
 
-TEST(SayEncodingTest, WritesAndReadsTheDocumentedExamples)
+TEST(SayEncodingTest, WritesAndReadsKnownCodes)
 {
     EXPECT_EQ(position(0.0f, 0.0f), "dxh");
     EXPECT_EQ(fieldValue("dxh"), 93015u);

@@ -13,20 +13,13 @@
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 
+using moving::makeBody;
 using moving::parsed;
 
 namespace
 {
 
 constexpr float NO_VALUE = Object::NO_VALUE;
-
-Body makeBody()
-{
-    Body body;
-    body.setServerParamVars(moving::serverParam());
-    body.setType(0, moving::playerType(0));
-    return body;
-}
 
 // The recorded server's ball: decay 0.94, size 0.085, accel max 2.7, speed max 3,
 // kick_power_rate 0.027.

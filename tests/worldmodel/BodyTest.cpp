@@ -15,6 +15,7 @@
 #include "worldmodel/FieldFlag.h"
 #include "worldmodel/FieldLine.h"
 
+using moving::makeBody;
 using moving::parsed;
 
 namespace
@@ -46,14 +47,6 @@ struct SenseBodyText
         return text + ")";
     }
 };
-
-Body makeBody()
-{
-    Body body;
-    body.setServerParamVars(moving::serverParam());
-    body.setType(0, moving::playerType(0));
-    return body;
-}
 
 bool feed(Body& body, const std::string& text, Side side = SIDE_LEFT)
 {

@@ -1,8 +1,8 @@
 #ifndef TESTS_WORLDMODEL_MOVINGOBJECTSFIXTURE_H
 #define TESTS_WORLDMODEL_MOVINGOBJECTSFIXTURE_H
 
-// Test helpers for the ball, player and body tests: the recorded server's parameters,
-// parsed messages, and a capture of the main log.
+// Test helpers for the ball, player and body tests: the recorded server's parameters, the
+// agent built with them, parsed messages, and a capture of the main log.
 
 #include <fstream>
 #include <memory>
@@ -16,6 +16,7 @@
 #include "foundation/LogStream.h"
 #include "foundation/Logger.h"
 #include "foundation/SExpression.h"
+#include "worldmodel/Body.h"
 
 namespace moving
 {
@@ -77,6 +78,15 @@ inline ConfigGroup playerType(int id)
 {
     return parameterGroup(
         firstLineStartingWith("player-v13.txt", "(player_type (id " + std::to_string(id) + ")"), 2);
+}
+
+// The agent with the recorded server's parameters and the default player type.
+inline Body makeBody()
+{
+    Body body;
+    body.setServerParamVars(serverParam());
+    body.setType(0, playerType(0));
+    return body;
 }
 
 // Routes the "MainLog" stream into a string for the life of the object.

@@ -10,20 +10,13 @@
 #include "worldmodel/Body.h"
 #include "worldmodel/Player.h"
 
+using moving::makeBody;
 using moving::parsed;
 
 namespace
 {
 
 constexpr float NO_VALUE = Object::NO_VALUE;
-
-Body makeBody()
-{
-    Body body;
-    body.setServerParamVars(moving::serverParam());
-    body.setType(0, moving::playerType(0));
-    return body;
-}
 
 Player makePlayer(PlayerModel model = PM_FULL)
 {
