@@ -22,6 +22,8 @@
 #include "worldmodel/FieldLine.h"
 #include "worldmodel/KickModel.h"
 #include "worldmodel/Player.h"
+#include "worldmodel/SecurityJudge.h"
+#include "worldmodel/TeamLines.h"
 #include "worldmodel/SituationJudge.h"
 
 namespace
@@ -1117,7 +1119,8 @@ bool WorldModel::parseHear(const SExpression& message)
         return false;
     const std::optional<int> sender = message.intAt(4);
     const SExpElement* said = message[5];
-    if (!sender || *sender < 0 || said == nullptr)
+    // A teammate's number indexes the say handlers' tables: only 1 to 11 is heard.
+    if (!sender || *sender < 1 || *sender > 11 || said == nullptr)
         return false;
     if (said->type() == SEXP_ATOMIC)
         teammateHear(static_cast<float>(*direction), static_cast<unsigned int>(*sender),
@@ -1220,14 +1223,14 @@ bool WorldModel::parseTeammateCoachHear(const SExpression& content)
     return true;
 }
 
-void WorldModel::selfHear(const std::string&)
+void WorldModel::selfHear(const std::string& message)
 {
-    // Hook: the agent's own say message is handled with the teammate say handlers.
+    sayHandler.selfHear(*this, message);
 }
 
-void WorldModel::teammateHear(float, unsigned int, const std::string&)
+void WorldModel::teammateHear(float, unsigned int sender, const std::string& message)
 {
-    // Hook: teammates' say messages are handled with the teammate say handlers.
+    sayHandler.teammateHear(*this, sender, message);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1558,4 +1561,241 @@ const FieldLine& WorldModel::getFieldLine(unsigned int i) const
 {
     ASSERT(i < linesNum);
     return *fieldLines[i];
+}
+
+// ---------------------------------------------------------------------------------------
+// Offside and defense lines; security, shot and widest-angle queries
+
+const Player* WorldModel::getOppGoalie() const
+{
+    return TeamLines::getOppGoalie(*this);
+}
+
+const Player* WorldModel::getTmmGoalie() const
+{
+    return TeamLines::getTmmGoalie(*this);
+}
+
+float WorldModel::getTmmOffsideLine(bool withBall) const
+{
+    return TeamLines::getTmmOffsideLine(*this, withBall);
+}
+
+float WorldModel::getOppOffsideLine(bool withBall) const
+{
+    return TeamLines::getOppOffsideLine(*this, withBall);
+}
+
+float WorldModel::getOppLocalOffLine() const
+{
+    return TeamLines::getOppLocalOffLine(*this);
+}
+
+float WorldModel::getTmmDefenseLine() const
+{
+    return TeamLines::getTmmDefenseLine(*this);
+}
+
+Point WorldModel::getOppDefenseYMax() const
+{
+    return TeamLines::getOppDefenseYMax(*this);
+}
+
+Point WorldModel::getOppDefenseYMin() const
+{
+    return TeamLines::getOppDefenseYMin(*this);
+}
+
+Point WorldModel::getOppDefenseMedium() const
+{
+    return TeamLines::getOppDefenseMedium(*this);
+}
+
+bool WorldModel::isOppBallShooted(const Ball& shotBall) const
+{
+    return SecurityJudge::isOppBallShooted(*this, shotBall);
+}
+
+bool WorldModel::isOppBallShootedToTir(const Ball& shotBall, float upperY, float lowerY,
+                                       Point& where) const
+{
+    return SecurityJudge::isOppBallShootedToTir(*this, shotBall, upperY, lowerY, where);
+}
+
+float WorldModel::getSecurityStatus(const Player& player, float a, float b) const
+{
+    return SecurityJudge::getSecurityStatus(*this, player, a, b);
+}
+
+float WorldModel::getPathSecurityStatus(const Player& player, Point target, float weight) const
+{
+    return SecurityJudge::getPathSecurityStatus(*this, player, target, weight);
+}
+
+float WorldModel::getDirectionOfWidestAngle(Point origin, float lowDir, float highDir,
+                                            float* gapAngle, double maxDist) const
+{
+    return SecurityJudge::getDirectionOfWidestAngle(*this, origin, lowDir, highDir, gapAngle,
+                                                    maxDist);
+}
+
+// ---------------------------------------------------------------------------------------
+// Copy
+
+namespace
+{
+// A timer of the same kind with the same cycle and clock state; a kind other than the two
+// known ones becomes a virtual timer showing the source's cycle and milliseconds.
+std::unique_ptr<Timer> cloneTimer(const Timer& timer)
+{
+    if (const auto* online = dynamic_cast<const OnlineTimer*>(&timer))
+        return std::make_unique<OnlineTimer>(*online);
+    if (const auto* offline = dynamic_cast<const VirtualTimer*>(&timer))
+        return std::make_unique<VirtualTimer>(*offline);
+    auto clone = std::make_unique<VirtualTimer>();
+    clone->resetCycle(timer.getCycle());
+    clone->setCurMS(timer.now());
+    return clone;
+}
+} // namespace
+
+WorldModel::WorldModel(const WorldModel& other)
+{
+    copyFrom(other, false);
+    mainLog() << "WorldModel copied." << std::endl;
+}
+
+void WorldModel::copyFrom(const WorldModel& other, bool deleteOld)
+{
+    if (&other == this)
+        return;
+    if (deleteOld)
+    {
+        mainLog() << "WorldModel copying 1" << std::endl;
+        releaseOwnedObjects();
+    }
+    mainLog() << "WorldModel copying 2" << std::endl;
+    copyValueMembers(other);
+    cloneOwnedObjects(other);
+}
+
+void WorldModel::releaseOwnedObjects()
+{
+    // Every object is released once: the body by bodyOwner or, once placed, by its slot.
+    timer.reset();
+    for (auto& flag : fieldFlags)
+        flag.reset();
+    for (auto& goal : fieldGoals)
+        goal.reset();
+    for (auto& line : fieldLines)
+        line.reset();
+    flagView.fill(nullptr);
+    goalView.fill(nullptr);
+    lineView.fill(nullptr);
+    ball.reset();
+    bodyOwner.reset();
+    body = nullptr;
+    for (auto& team : fullPlayers)
+        for (auto& player : team)
+            player.reset();
+    for (auto& team : halfPlayers)
+        for (auto& player : team)
+            player.reset();
+    for (auto& player : quarterPlayers)
+        player.reset();
+    heardThroughPassPos.reset();
+}
+
+void WorldModel::copyValueMembers(const WorldModel& other)
+{
+    // Every member held by value; a member added to the class is added here too.
+    seeSynch = other.seeSynch;
+    heardThroughPassPos = other.heardThroughPassPos;
+    serverParam = other.serverParam;
+    playerParam = other.playerParam;
+    playerTypes = other.playerTypes;
+    playerTypeReceived = other.playerTypeReceived;
+    fieldData = other.fieldData;
+    // The trial kicks are carried, never owned, and marked unusable: they name the source's
+    // players. The race is emptied for the same reason. The predictor reads this copy.
+    curKickCalculate = other.curKickCalculate;
+    curKickCalculate.setValid(false);
+    curInterCalculate.startSession(0, nullptr, nullptr);
+    curInterCalculate.getReadyToRun();
+    predictor.setWorldModel(this);
+    oppPosHistories = other.oppPosHistories;
+    bodyPosHistory = other.bodyPosHistory;
+    markers = other.markers;
+    seeCycle = other.seeCycle;
+    curCycle = other.curCycle;
+    curTime = other.curTime;
+    refereeHearTime = other.refereeHearTime;
+    playModeRemainCycle = other.playModeRemainCycle;
+    playOnStartTime = other.playOnStartTime;
+    fieldSide = other.fieldSide;
+    playMode = other.playMode;
+    virtualPlayMode = other.virtualPlayMode;
+    bodyReplaced = other.bodyReplaced;
+    viewPartDir = other.viewPartDir;
+    viewPartCycle = other.viewPartCycle;
+    freeKickAdvicerSayCycle = other.freeKickAdvicerSayCycle;
+    freeKickAdvicerSayNumber = other.freeKickAdvicerSayNumber;
+    ballStatus = other.ballStatus;
+    hearedSuggestPassDir = other.hearedSuggestPassDir;
+    hearedSuggestPassSpeed = other.hearedSuggestPassSpeed;
+    hearedSuggestPassWeight = other.hearedSuggestPassWeight;
+    hearedSuggestPassNum = other.hearedSuggestPassNum;
+    hearedPlanTime = other.hearedPlanTime;
+    hearedPlanSender = other.hearedPlanSender;
+    hearedPlanInfo = other.hearedPlanInfo;
+    hearedHeader = other.hearedHeader;
+    hearedSender = other.hearedSender;
+    planStatusSender = other.planStatusSender;
+    hearedPlanStatus = other.hearedPlanStatus;
+    hearedInterceptNum = other.hearedInterceptNum;
+    hearedSuggestPassTime = other.hearedSuggestPassTime;
+    flagsNum = other.flagsNum;
+    goalsNum = other.goalsNum;
+    linesNum = other.linesNum;
+    backPass = other.backPass;
+    quotedTeamName = other.quotedTeamName;
+}
+
+void WorldModel::cloneOwnedObjects(const WorldModel& other)
+{
+    timer = cloneTimer(*other.timer);
+    for (unsigned int i = 0; i < FLAG_COUNT; ++i)
+    {
+        fieldFlags[i] = std::make_unique<FieldFlag>(*other.fieldFlags[i]);
+        flagView[i] = fieldFlags[i].get();
+    }
+    for (unsigned int i = 0; i < GOAL_COUNT; ++i)
+    {
+        fieldGoals[i] = std::make_unique<FieldGoal>(*other.fieldGoals[i]);
+        goalView[i] = fieldGoals[i].get();
+    }
+    for (unsigned int i = 0; i < LINE_COUNT; ++i)
+    {
+        fieldLines[i] = std::make_unique<FieldLine>(*other.fieldLines[i]);
+        lineView[i] = fieldLines[i].get();
+    }
+    ball = std::make_unique<Ball>(*other.ball);
+    bodyOwner = std::make_unique<Body>(*other.body);
+    body = bodyOwner.get();
+    // Our slot that holds the source's body gets this copy's body: one object, as there.
+    for (int team = TI_TMM; team <= TI_OPP; ++team)
+        for (unsigned int i = 0; i < TEAM_SIZE; ++i)
+        {
+            const Player* source = other.fullPlayers[team][i].get();
+            if (other.bodyReplaced && source == other.body)
+                fullPlayers[team][i] = std::move(bodyOwner);
+            else
+                fullPlayers[team][i] = std::make_unique<Player>(*source);
+        }
+    for (int team = TI_TMM; team <= TI_OPP; ++team)
+        for (unsigned int i = 0; i < HALF_PLAYERS_PER_TEAM; ++i)
+            halfPlayers[team][i] = std::make_unique<Player>(*other.halfPlayers[team][i]);
+    for (unsigned int i = 0; i < QUARTER_PLAYER_COUNT; ++i)
+        quarterPlayers[i] = std::make_unique<Player>(*other.quarterPlayers[i]);
+    ASSERT(bodyReplaced == (bodyOwner == nullptr));
 }

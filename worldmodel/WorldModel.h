@@ -22,6 +22,7 @@
 #include "worldmodel/Predictor.h"
 #include "worldmodel/Side.h"
 #include "worldmodel/TeamId.h"
+#include "worldmodel/TeammateSayHandler.h"
 #include "worldmodel/VirtualPlayMode.h"
 
 class Ball;
@@ -58,8 +59,10 @@ public:
     // "TeamName" of group "Public" once, to tell teammates in see messages.
     WorldModel();
     virtual ~WorldModel();
-    // Hook: the deep copy (copy constructor and copyFrom) replaces these.
-    WorldModel(const WorldModel&) = delete;
+    // A snapshot of `other` for reading (the coach's history): every owned object cloned,
+    // the by-value members copied, the body in its player slot as in `other`. A copy is
+    // never fed server messages; its calculators carry nothing that names `other`'s players.
+    WorldModel(const WorldModel& other);
     WorldModel& operator=(const WorldModel&) = delete;
 
     // --- Parameter messages (before the first cycle). Each returns false, leaving the
@@ -95,8 +98,8 @@ public:
     virtual bool parseRefereeHear(const SExpression& message);
     // Reads the own coach's content list: the opponents' player types "(T ddddddddddd)".
     virtual bool parseTeammateCoachHear(const SExpression& content);
-    // The say-message handlers: the agent's own message and a teammate's. Hook: the
-    // teammate say handlers fill these in; until then heard say texts change nothing.
+    // The say-message handlers: the agent's own message and a teammate's (TeammateSayHandler;
+    // `direction`, where the voice came from, is not used).
     virtual void selfHear(const std::string& message);
     virtual void teammateHear(float direction, unsigned int sender, const std::string& message);
 
@@ -212,6 +215,42 @@ public:
     static bool isBallInField(const Ball& ball);
     bool isBallInField() const;
 
+    // --- Copy. ---
+    // Makes this world model a copy of `other`, as the copy constructor does. `deleteOld`:
+    // this one owns objects already (a copy being reused), which are released first.
+    // Copying a world model onto itself changes nothing.
+    void copyFrom(const WorldModel& other, bool deleteOld);
+
+    // --- Offside and defense lines (TeamLines): valid players only, full table first. ---
+    const Player* getOppGoalie() const;
+    const Player* getTmmGoalie() const;
+    // x of our last defensive line (and the ball's when `withBall`), never above 0.
+    float getTmmOffsideLine(bool withBall) const;
+    // x of the opponents' offside line (and the ball's when `withBall`); 52.5 in our kick-in.
+    float getOppOffsideLine(bool withBall) const;
+    // x of their rearmost field player near the ball; -65535 when none.
+    float getOppLocalOffLine() const;
+    // x of our rearmost of numbers 1, 2, 3, 4, 5 and 8; -52.5 when none is valid.
+    float getTmmDefenseLine() const;
+    // Their field players with the largest and the smallest y ((0, -100) and (0, 100) when
+    // none), and their mean position ((0, 0) when none).
+    Point getOppDefenseYMax() const;
+    Point getOppDefenseYMin() const;
+    Point getOppDefenseMedium() const;
+
+    // --- Security, shot and widest-angle queries (SecurityJudge). ---
+    // Whether `ball` will end in or at our goal (the goalkeeper asks).
+    bool isOppBallShooted(const Ball& ball) const;
+    // The same for the goal line from `lowerY` - 1 to `upperY` + 1; on true `where` is the
+    // crossing point.
+    bool isOppBallShootedToTir(const Ball& ball, float upperY, float lowerY, Point& where) const;
+    float getSecurityStatus(const Player& player, float a, float b) const;
+    float getPathSecurityStatus(const Player& player, Point target, float weight) const;
+    // Direction (degrees) through the widest opponent-free gap of the sector; 1000 when no
+    // opponent is nearer than `maxDist`.
+    float getDirectionOfWidestAngle(Point origin, float lowDir, float highDir, float* gapAngle,
+                                    double maxDist) const;
+
     // --- Accessors. ---
     bool isSeeSynch() const { return seeSynch; }
     bool isBodyReplaced() const { return bodyReplaced; }
@@ -313,8 +352,15 @@ protected:
     void putOutUnseenPlayer(Player& player, float angleRange);
     // Writes "ball" or "player <team> <number>" for the push-out log lines.
     void logObjectName(const Object& object) const;
+    // The steps of copyFrom: release what this one owns, copy the by-value members, clone
+    // the owned objects of `other`.
+    void releaseOwnedObjects();
+    void copyValueMembers(const WorldModel& other);
+    void cloneOwnedObjects(const WorldModel& other);
 
     bool seeSynch = false;
+    // Applies the say messages heard (it keeps only reusable buffers).
+    TeammateSayHandler sayHandler;
     std::optional<Vector> heardThroughPassPos;
     std::unique_ptr<Timer> timer;
     ConfigGroup serverParam;

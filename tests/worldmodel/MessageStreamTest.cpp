@@ -195,8 +195,9 @@ TEST_F(MessageStreamTest, ObjectTablesShowTheBallAndTheOpponents)
         return std::distance(std::sregex_iterator(log.begin(), log.end(), re),
                              std::sregex_iterator());
     };
-    EXPECT_EQ(count("\\. Body Pos\\("), 421 + 210);
-    EXPECT_EQ(count("\\. Ball Pos\\("), 421 + 210);
+    // One table per sense_body, per see and per teammate's say message.
+    EXPECT_EQ(count("\\. Body Pos\\("), 421 + 210 + 83);
+    EXPECT_EQ(count("\\. Ball Pos\\("), 421 + 210 + 83);
     EXPECT_GE(count("\\. Ball Pos\\([^\n]* PoD[0-9]\\.[0-9]{2} "), 200);
     EXPECT_GE(count("\\. OppF[0-9]+ Pos\\("), 1000);
     EXPECT_GE(count("\\. OurF2 Pos\\("), 100);
