@@ -118,7 +118,7 @@ TEST(ForbiddenAreaGotoPointTest, CircleForm)
     for (const CircleRow& row : rows)
     {
         SCOPED_TRACE(row.name);
-        skilltest::MainLogCapture log;
+        MainLogCapture log;
         Scene scene;
         scene.place(row.agent, row.bodyDir);
         ForbiddenAreaGotoPoint run(AT_GOALIE_POSITIONING, row.target, row.centre, row.radius,
@@ -143,7 +143,7 @@ TEST(ForbiddenAreaGotoPointTest, CircleForm)
 TEST(ForbiddenAreaGotoPointTest, CircleDetourPointsLieOnTheWidenedRim)
 {
     // Neither detour point dashes; the log names both.
-    skilltest::MainLogCapture log;
+    MainLogCapture log;
     Scene scene;
     scene.place(Point(-20, 0), 0.0f);
     ForbiddenAreaGotoPoint run(AT_NONE, Point(20, 0), Point(0, 0), 9.15f, scene.body, false);
@@ -199,7 +199,7 @@ TEST(ForbiddenAreaGotoPointTest, RectangleForm)
     for (const RectRow& row : rows)
     {
         SCOPED_TRACE(row.name);
-        skilltest::MainLogCapture log;
+        MainLogCapture log;
         Scene scene;
         scene.place(row.agent, 0.0f);
         ForbiddenAreaGotoPoint run(AT_GOALIE_POSITIONING, row.target, 36.0f, row.y1, row.y2,

@@ -287,7 +287,7 @@ TEST(PreciseGotoPointTest, TieKeepsTheWeakerPower)
 
 TEST(PreciseGotoPointTest, LogsTheDashPower)
 {
-    skilltest::MainLogCapture log;
+    MainLogCapture log;
     Scene scene;
     PreciseGotoPoint forward(AT_NONE, Point(0.3f, 0), 0.05f, scene.body, false, 10.0f);
     PreciseGotoPoint backward(AT_NONE, Point(-0.3f, 0), 0.05f, scene.body, true, 10.0f);

@@ -5,52 +5,37 @@
 // (tests/fixtures/player-v13.txt: server_param and the default player type), and helpers
 // to read and apply the commands the skills build.
 
-#include <fstream>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "foundation/ConfigGroup.h"
-#include "foundation/LogStream.h"
-#include "foundation/Logger.h"
 #include "foundation/SExpression.h"
 #include "foundation/Vector.h"
 #include "protocol/Command.h"
 #include "protocol/DashCommand.h"
 #include "protocol/KickCommand.h"
 #include "protocol/TurnCommand.h"
+#include "support/MainLogCapture.h"
+#include "support/RecordedParameters.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 
 namespace skilltest
 {
 
-// The (name value) pairs of the first line of the recording that starts with `prefix`,
-// from element `first` on.
+// The (name value) pairs of the first parameter message of the recording that starts with
+// `prefix`, from element `first` on; the test fails when there is none or it does not parse.
 inline ConfigGroup recordedParameters(const std::string& prefix, unsigned int first)
 {
-    ConfigGroup group;
-    std::ifstream in(std::string(FIXTURE_DIR) + "/player-v13.txt");
-    for (std::string line; std::getline(in, line);)
-    {
-        if (line.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        const std::unique_ptr<SExpression> message = SExpression::parse(line);
-        EXPECT_NE(message, nullptr) << prefix;
-        if (message == nullptr)
-            break;
-        for (int i = static_cast<int>(first); i < message->size(); ++i)
-        {
-            const SExpression* pair = message->listAt(static_cast<unsigned int>(i));
-            if (pair != nullptr && pair->atomAt(0) != nullptr && pair->atomAt(1) != nullptr)
-                group.add(pair->atomAt(0)->asString(), pair->atomAt(1)->asString());
-        }
-        return group;
-    }
-    ADD_FAILURE() << "no " << prefix << " in the recording";
-    return group;
+    const std::optional<ConfigGroup> group = RecordedParameters().group(prefix, first);
+    if (!group)
+        ADD_FAILURE() << "no readable " << prefix << " in the recording";
+    return group.value_or(ConfigGroup());
 }
 
 inline const ConfigGroup& serverParam()
@@ -179,25 +164,6 @@ inline ::testing::AssertionResult sameCommand(const Command* actual, const Comma
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actual->toString() << " vs " << expected->toString();
 }
-
-// Routes the "MainLog" stream into a string for the life of the object.
-class MainLogCapture
-{
-public:
-    MainLogCapture() { logger.add("MainLog", new LogStream(&text, nullptr)); }
-    ~MainLogCapture() { logger.add("MainLog", new LogNull()); }
-    MainLogCapture(const MainLogCapture&) = delete;
-    MainLogCapture& operator=(const MainLogCapture&) = delete;
-
-    bool contains(const std::string& part) const
-    {
-        return text.str().find(part) != std::string::npos;
-    }
-    std::string str() const { return text.str(); }
-
-private:
-    std::ostringstream text;
-};
 
 } // namespace skilltest
 

@@ -118,7 +118,7 @@ TEST(BallUpdate, VelocityFromTwoNearSightings)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        moving::MainLogCapture log;
+        MainLogCapture log;
         Body body = makeBody();
         body.setVel() = Vector(0.1f, 0.1f);
         body.setCollisionStatus(row.agentCollision);
@@ -249,7 +249,7 @@ TEST(BallSimulation, CollisionWithTheAgentByMode)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        moving::MainLogCapture log;
+        MainLogCapture log;
         Body body = makeBody();
         body.setCollisionStatus(row.sensed);
         Ball ball = makeBall();

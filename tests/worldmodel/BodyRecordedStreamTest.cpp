@@ -109,10 +109,8 @@ struct Replay
         const std::vector<std::string> lines = moving::fixtureLines(fixture);
         const std::map<unsigned int, TruthRow> truth = readTruth(truthFile);
         Body body;
-        body.setServerParamVars(moving::parameterGroup(
-            moving::firstLineStartingWith(fixture, "(server_param ")));
-        body.setType(0, moving::parameterGroup(
-                            moving::firstLineStartingWith(fixture, "(player_type (id 0)"), 2));
+        body.setServerParamVars(moving::recordedGroup(fixture, "(server_param "));
+        body.setType(0, moving::recordedGroup(fixture, "(player_type (id 0)", 2));
         FieldData field;
         field.setRightSideRate(-1); // the recorded team plays from the right
         FieldFlag flagPool[FieldData::FLAG_COUNT];

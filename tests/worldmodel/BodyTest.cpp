@@ -463,7 +463,7 @@ TEST(BodySimulation, SensedVelocityTellsCollision)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        moving::MainLogCapture log;
+        MainLogCapture log;
         Body body = makeBody();
         SenseBodyText text;
         text.speed = row.speed;

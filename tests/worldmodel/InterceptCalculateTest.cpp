@@ -128,7 +128,7 @@ TEST_F(InterceptRace, KickedBallStartsToMoveInItsKickCycle)
     for (const Row& row : rows)
     {
         SCOPED_TRACE("kick cycles " + std::to_string(row.kickCycles));
-        wmtest::MainLogCapture log;
+        MainLogCapture log;
         race.startSession(row.kickCycles, nullptr, nullptr);
         race.setLogging(true);
         race.setVirtualBall(ballAt(Point(0.0f, 0.0f), Vector(1.0f, 0.0f)));
@@ -254,7 +254,7 @@ TEST_F(InterceptRace, LogsTheCatcherTable)
     race.addPlayer(opponent, false, false, true);
     race.run();
 
-    wmtest::MainLogCapture log;
+    MainLogCapture log;
     race.logCheckedPlayers();
     const std::vector<std::string> expected = {
         "InterceptCalculate checked players:",
@@ -272,7 +272,7 @@ TEST_F(InterceptRace, RefusesARunnerBeyondItsRoom)
     race.setVirtualBall(ballAt(Point(0.0f, 0.0f), Vector(0.0f, 0.0f)));
     for (unsigned int i = 0; i < InterceptCalculate::MAX_PLAYERS; ++i)
         ASSERT_TRUE(race.addPlayer(runner, false, false, true)) << "runner " << i;
-    wmtest::MainLogCapture log;
+    MainLogCapture log;
     EXPECT_FALSE(race.addPlayer(runner, false, false, true));
     EXPECT_EQ(race.getPlayersNum(), InterceptCalculate::MAX_PLAYERS);
     EXPECT_TRUE(log.contains("no room")) << log.str();
@@ -308,7 +308,7 @@ TEST_F(InterceptRace, RunEndsAsTheBallRequires)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        wmtest::MainLogCapture log;
+        MainLogCapture log;
         Ball ball = ballAt(row.pos, row.vel);
         ball.setDecay(row.decay);
         race.startSession(0, nullptr, nullptr);

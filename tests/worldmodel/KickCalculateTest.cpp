@@ -308,7 +308,7 @@ TEST_F(TrialKicks, CopyCarriesTheTrialsWithoutOwningThem)
         EXPECT_EQ(copy.getSimulatesNum(), 363u);
         EXPECT_EQ(copy.getSimulate(7), calculate.getSimulate(7));
 
-        wmtest::MainLogCapture log;
+        MainLogCapture log;
         copy.update(wm.get());
         EXPECT_TRUE(log.contains("refused")) << log.str();
 

@@ -13,8 +13,9 @@
 
 #include "foundation/ConfigGroup.h"
 #include "foundation/Degree.h"
-#include "foundation/SExpression.h"
 #include "foundation/Vector.h"
+#include "support/MessageStreamFeeder.h"
+#include "support/RecordedParameters.h"
 
 namespace recording
 {
@@ -37,31 +38,14 @@ struct SeeAtStep
 
 inline std::vector<std::string> lines(const char* name = "player-v13.txt")
 {
-    std::ifstream in(std::string(FIXTURE_DIR) + "/" + name);
-    std::vector<std::string> result;
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
+    return MessageStreamFeeder::readLines(std::string(FIXTURE_DIR) + "/" + name);
 }
 
-// The server_param message (line 2) as the world model keeps it: one key per parameter.
+// The server_param message as the world model keeps it: one key per parameter (empty when
+// the recording has none).
 inline ConfigGroup serverParams()
 {
-    ConfigGroup group;
-    const std::vector<std::string> all = lines();
-    if (all.size() < 2)
-        return group;
-    const std::unique_ptr<SExpression> message = SExpression::parse(all[1]);
-    if (!message)
-        return group;
-    for (int i = 1; i < message->size(); ++i)
-    {
-        const SExpression* param = message->listAt(static_cast<unsigned int>(i));
-        if (param == nullptr || param->atomAt(0) == nullptr || param->atomAt(1) == nullptr)
-            continue;
-        group.add(param->atomAt(0)->asString(), param->atomAt(1)->asString());
-    }
-    return group;
+    return RecordedParameters().serverParam().value_or(ConfigGroup());
 }
 
 // Every see message that follows a sense_body with a truth row (indices 21 and up).

@@ -266,7 +266,7 @@ TEST(PlayerEstimators, VelocityFromTwoNearSightings)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        moving::MainLogCapture log;
+        MainLogCapture log;
         Body body = makeBody();
         body.setCollisionStatus(row.collision);
         body.setVel() = Vector(0.2f, 0.0f);
@@ -353,7 +353,7 @@ TEST(PlayerEstimators, BodyDirectionFromAChangeOfVelocity)
 
 TEST(PlayerSimulation, RunningPlayerIsPushedForTwoCycles)
 {
-    moving::MainLogCapture log;
+    MainLogCapture log;
     Body body = makeBody();
     Player player = makePlayer(); // player_decay 0.4, player_speed_max 1.05
     // Seen running at 0.5 m per cycle along x, facing x.

@@ -111,7 +111,7 @@ TEST_F(Situation, BallStatusFromKickersAndCatchers)
         else
             runWorldModelRace();
 
-        wmtest::MainLogCapture log;
+        MainLogCapture log;
         EXPECT_EQ(SituationJudge::getBallStatus(*wm, race), row.status);
         EXPECT_EQ(log.lines(), std::vector<std::string>{std::string("ballStatus: ") + row.name});
     }
@@ -149,7 +149,7 @@ TEST_F(Situation, MarkingStatisticsFromRecentSightings)
         Player& opponent = placeFull(TI_OPP, 5, Point(step.opponentDistance, 0.0f), 180.0f);
         if (step.opponentDistance < 0.0f)
             opponent.setValidPosDeviation(20.0f);
-        wmtest::MainLogCapture log;
+        MainLogCapture log;
         SituationJudge::updateMarkingPlayers(*wm, step.cycle, histories, bodyHistory, markers);
         const auto entry = histories.find(5);
         EXPECT_EQ(entry == histories.end() ? 0u : entry->second.first.size(), step.recorded);

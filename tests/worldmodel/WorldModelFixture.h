@@ -6,16 +6,15 @@
 // helpers to build scenes of players directly.
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "foundation/LogStream.h"
-#include "foundation/Logger.h"
 #include "foundation/SExpression.h"
+#include "support/MainLogCapture.h"
 #include "support/MessageStreamFeeder.h"
+#include "support/RecordedParameters.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/Player.h"
@@ -36,14 +35,10 @@ inline const std::vector<std::string>& playerStream()
 }
 
 // The recorded parameter messages: server_param, player_param and the 18 player types.
-inline std::vector<std::string> parameterMessages()
+inline const std::vector<std::string>& parameterMessages()
 {
-    std::vector<std::string> messages;
-    for (const std::string& line : playerStream())
-        if (line.rfind("(server_param ", 0) == 0 || line.rfind("(player_param ", 0) == 0 ||
-            line.rfind("(player_type ", 0) == 0)
-            messages.push_back(line);
-    return messages;
+    static const RecordedParameters parameters;
+    return parameters.messages();
 }
 
 inline std::unique_ptr<SExpression> parsed(const std::string& text)
@@ -52,35 +47,6 @@ inline std::unique_ptr<SExpression> parsed(const std::string& text)
     EXPECT_NE(message, nullptr) << text;
     return message;
 }
-
-// Routes "MainLog" into a string while it lives.
-class MainLogCapture
-{
-public:
-    explicit MainLogCapture(const Timer* timer = nullptr)
-    {
-        logger.add("MainLog", new LogStream(&text, timer));
-    }
-    ~MainLogCapture() { logger.add("MainLog", new LogNull()); }
-    MainLogCapture(const MainLogCapture&) = delete;
-    MainLogCapture& operator=(const MainLogCapture&) = delete;
-
-    std::string str() const { return text.str(); }
-    bool contains(const std::string& part) const { return str().find(part) != std::string::npos; }
-    // The log's lines without their time prefix ("  0000. ").
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> result;
-        std::istringstream in(str());
-        for (std::string line; std::getline(in, line);)
-            result.push_back(line.size() >= 8 ? line.substr(8) : line);
-        return result;
-    }
-    void clear() { text.str(std::string()); }
-
-private:
-    std::ostringstream text;
-};
 
 // A world model with the recorded parameters, our side and the agent wearing `number`.
 class WorldModelTest : public ::testing::Test
