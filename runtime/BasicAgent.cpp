@@ -1,0 +1,600 @@
+#include "runtime/BasicAgent.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+#include "foundation/Assert.h"
+#include "foundation/Basics.h"
+#include "foundation/CommandLine.h"
+#include "foundation/Config.h"
+#include "foundation/Logger.h"
+#include "foundation/SExpression.h"
+#include "foundation/SignalHandler.h"
+#include "foundation/Timer.h"
+#include "foundation/VirtualTimer.h"
+#include "protocol/ByeCommand.h"
+#include "protocol/CLangVersionCommand.h"
+#include "protocol/EmptyCommand.h"
+#include "protocol/InitCommand.h"
+#include "protocol/OnlineConnection.h"
+#include "protocol/VirtualConnection.h"
+#include "runtime/AgentSettings.h"
+#include "runtime/NoFollowLogFile.h"
+#include "worldmodel/Body.h"
+#include "worldmodel/WorldModel.h"
+
+namespace
+{
+
+// One line of the offline log as the replay reads it.
+struct LogHistory
+{
+    int ms;
+    std::string header;
+    std::string text;
+};
+
+const char* const LOG_NAMES[] = {"MainLog", "OfflineLog", "DrawLog"};
+
+bool startsWithAt(const std::string& text, std::size_t position, const char* word)
+{
+    const std::size_t length = std::char_traits<char>::length(word);
+    return text.size() >= position + length && text.compare(position, length, word) == 0;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+ConfigGroup& agentGroup(const char* group)
+{
+    return config["Agent"][group];
+}
+
+} // namespace
+
+BasicAgent::BasicAgent(int argc, char** argv)
+{
+    setConfigDefaults();
+    config["Agent"].setByFile("./Configs/Agent.conf");
+    // The world model picks its timer from "OfflinePlayer", which the command line may set.
+    CommandLine::applyOrExit(config["Agent"], argc, argv);
+    worldModel = std::make_unique<WorldModel>();
+    lastBodyCycleCommand = std::make_unique<EmptyCommand>(AT_NONE);
+}
+
+BasicAgent::~BasicAgent()
+{
+    // The log files carry the world model's timer: no stream may keep it once it is gone.
+    if (logsRegistered)
+        for (const char* name : LOG_NAMES)
+            logger.add(name, new LogNull);
+}
+
+void BasicAgent::setConfigDefaults()
+{
+    config.add("Agent");
+    ConfigFile& agent = config["Agent"];
+
+    agent.addGroup("Server");
+    ConfigGroup& server = agent["Server"];
+    server.add("HostName", "localhost");
+    server.add("PlayerPort", "6000");
+    server.add("Version", "13.1");
+    server.add("OfflinePlayer", "False");
+
+    agent.addGroup("Public");
+    ConfigGroup& shared = agent["Public"];
+    shared.add("TeamName", "Zelvan");
+    shared.add("IsGoalie", "False");
+    shared.add("UniformNum", "0");
+    shared.add("LatestTrick", "False");
+
+    agent.addGroup("AgentLog");
+    ConfigGroup& log = agent["AgentLog"];
+    log.add("LogToFile", "False");
+    log.add("OffLogToFile", "False");
+    log.add("InputLogAddress", ".");
+    log.add("OutputLogAddress", ".");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Signals and the run
+
+int BasicAgent::signalsMask()
+{
+    return SB_ALRM | SB_INT | SB_IO | SB_KILL | SB_QUIT | SB_SEGV | SB_TERM;
+}
+
+void BasicAgent::sigAlrmTiming(long& firstMS, long& periodMS)
+{
+    firstMS = 10;
+    periodMS = 10;
+}
+
+bool BasicAgent::sigAlrmHandler()
+{
+    return synchronize();
+}
+
+void BasicAgent::writeSignalText(const char* text) const
+{
+    logger["MainLog"] << text << std::endl;
+    std::cout << text << std::endl;
+}
+
+bool BasicAgent::sigIntHandler()
+{
+    writeSignalText("Interrupt Handler.");
+    return false;
+}
+
+bool BasicAgent::sigTermHandler()
+{
+    writeSignalText("Termination Handler.");
+    return false;
+}
+
+bool BasicAgent::sigQuitHandler()
+{
+    writeSignalText("Quit Handler.");
+    return false;
+}
+
+bool BasicAgent::sigKillHandler()
+{
+    writeSignalText("Kill Handler.");
+    return false;
+}
+
+bool BasicAgent::sigSegVHandler()
+{
+    writeSignalText("Segmentation Violation Handler.");
+    // No destructor may run on a damaged heap.
+    std::_Exit(1);
+}
+
+void BasicAgent::run()
+{
+    if (agentGroup("Server")["OfflinePlayer"].asBool())
+    {
+        initVirtualConnection();
+        offlinePlayerManager();
+        closeVirtualConnection();
+        return;
+    }
+    SignalHandler::initSignalHandlers(this);
+    initOnlineConnection();
+    SignalHandler::run();
+    SignalHandler::finalSignalHandlers();
+    closeOnlineConnection();
+}
+
+void BasicAgent::initOnlineConnection()
+{
+    const std::string teamName = AgentSettings::teamName();
+    const std::string version = AgentSettings::version();
+    const ConfigGroup& server = agentGroup("Server");
+    connection = std::make_unique<OnlineConnection>(server["HostName"].asString(),
+                                                    server["PlayerPort"].asInt());
+    InitCommand initCommand(AT_BASIC_AGENT, teamName, version, agentGroup("Public")["IsGoalie"].asBool());
+    connection->send(&initCommand);
+}
+
+void BasicAgent::closeOnlineConnection()
+{
+    if (!connection)
+        return;
+    ByeCommand bye(AT_BASIC_AGENT);
+    connection->send(&bye);
+    connection.reset();
+}
+
+void BasicAgent::initVirtualConnection()
+{
+    connection = std::make_unique<VirtualConnection>();
+}
+
+void BasicAgent::closeVirtualConnection()
+{
+    connection.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Receive loop and message handlers
+
+bool BasicAgent::sigIOHandler()
+{
+    if (!connection)
+        return true;
+    bool received = false;
+    while (connection->receive(receiveBuffer) == 1)
+    {
+        lastReceiveMS = worldModel->getTimer().now();
+        received = true;
+        const std::unique_ptr<SExpression> message = SExpression::parse(receiveBuffer);
+        // Text that is not one list headed by an atom is dropped unseen.
+        const SExpAtomic* head = message ? message->atomAt(0) : nullptr;
+        if (head == nullptr)
+            continue;
+        const std::string& header = head->asString();
+        if (header == "sense_body")
+            senseBody(*message);
+        else if (header == "see")
+            see(*message);
+        else if (header == "hear")
+            hear(*message);
+        else if (header == "fullstate")
+            fullState(*message);
+        else if (header == "server_param")
+            serverParam(*message);
+        else if (header == "player_param")
+            playerParam(*message);
+        else if (header == "player_type")
+            playerType(*message);
+        else if (header == "init")
+            init(*message);
+        else if (header == "think")
+            think(*message);
+        else if (header == "change_player_type")
+            changePlayerType(*message);
+        else
+        {
+            LogStream& mainLog = logger["MainLog"];
+            if (mainLog.isOutValid())
+                mainLog << "Skipping message with unknown header: " << message->toString() << std::endl;
+        }
+    }
+    if (received)
+        decide();
+    return true;
+}
+
+void BasicAgent::logReceived(const SExpression& message) const
+{
+    LogStream& mainLog = logger["MainLog"];
+    LogStream& offlineLog = logger["OfflineLog"];
+    if (!mainLog.isOutValid() && !offlineLog.isOutValid())
+        return;
+    const std::string text = message.toString();
+    mainLog << "RecStr: " << text << std::endl;
+    offlineLog << "RecStr: " << text << std::endl;
+}
+
+void BasicAgent::senseBody(const SExpression& message)
+{
+    senseBodyAccepted = false;
+    // The whole message is read into a copy of the body first: a malformed one is dropped
+    // before anything of the cycle change happens.
+    const std::optional<int> cycle = message.intAt(1);
+    if (!cycle)
+        return;
+    Body sensed(worldModel->getBody());
+    if (!sensed.parseSenseBody(message, worldModel->getFieldSide()))
+        return;
+    senseBodyAccepted = true;
+
+    logEndInf();
+    worldModel->setTimer().resetCycle(*cycle);
+    logger["MainLog"].newCycle();
+    logger["DrawLog"].newCycle();
+    logReceived(message);
+    worldModel->setCurTime(worldModel->getCurTime() + 1);
+
+    Body& body = worldModel->setBody();
+    body = sensed;
+    checkForLosts();
+    const bool bodyLost = isBodyCycleCommandLost();
+    if (!bodyLost)
+        body.simulateByAction(bodyCycleCommand.get(), true);
+    body.simulateByDynamics(true);
+    body.completeParseSenseBody();
+
+    const Body bodyCopy(body);
+    worldModel->simulateObjects(bodyCopy, bodyLost ? nullptr : bodyCycleCommand.get());
+    worldModel->setCurCycle(body.getSenseBodyCycle());
+    worldModel->updateSeeDeltaCyclesAfterSenseBody();
+    worldModel->updatePlayModeRemainCycleAfterSenseBody();
+    worldModel->updateAfterSenseBody();
+    worldModel->logObjects();
+}
+
+void BasicAgent::see(const SExpression& message)
+{
+    logReceived(message);
+    worldModel->resetObjects();
+    worldModel->parseSee(message);
+    worldModel->updateObjects();
+    worldModel->updateSeeDeltaCyclesAfterSee();
+    worldModel->logObjects();
+}
+
+void BasicAgent::hear(const SExpression& message)
+{
+    logReceived(message);
+    worldModel->parseHear(message);
+}
+
+void BasicAgent::fullState(const SExpression& message)
+{
+    logReceived(message);
+}
+
+void BasicAgent::serverParam(const SExpression& message)
+{
+    logReceived(message);
+    worldModel->initServerParam(message);
+}
+
+void BasicAgent::playerParam(const SExpression& message)
+{
+    logReceived(message);
+    worldModel->initPlayerParam(message);
+}
+
+void BasicAgent::playerType(const SExpression& message)
+{
+    logReceived(message);
+    worldModel->initPlayerType(message);
+}
+
+void BasicAgent::think(const SExpression& message)
+{
+    logReceived(message);
+}
+
+void BasicAgent::changePlayerType(const SExpression& message)
+{
+    logReceived(message);
+    worldModel->parseChangePlayerType(message);
+}
+
+bool BasicAgent::isInitReplyAccepted(const SExpression& message)
+{
+    const SExpAtomic* head = message.atomAt(0);
+    const SExpAtomic* side = message.atomAt(1);
+    const SExpAtomic* number = message.atomAt(2);
+    const SExpAtomic* playMode = message.atomAt(3);
+    if (head == nullptr || head->asString() != "init" || side == nullptr || number == nullptr
+        || playMode == nullptr || playMode->asString() != "before_kick_off")
+        return false;
+    const std::string& sideText = side->asString();
+    if (sideText.empty() || (sideText[0] != 'l' && sideText[0] != 'r'))
+        return false;
+    // The number as the server writes it: one or two decimal digits, 1 to 11.
+    const std::string& digits = number->asString();
+    if (digits.empty() || digits.size() > 2)
+        return false;
+    int value = 0;
+    for (const char c : digits)
+    {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return value >= 1 && value <= 11;
+}
+
+void BasicAgent::init(const SExpression& message)
+{
+    // Only the first accepted reply sets the player up: its number places the body into the
+    // teammate table once, and no number outside 1 to 11 ever reaches a table.
+    if (initAccepted || !isInitReplyAccepted(message))
+    {
+        const std::string text = message.toString();
+        logger["MainLog"] << "Init reply not accepted: " << text << std::endl;
+        std::cerr << "Init reply not accepted: " << text << std::endl;
+        return;
+    }
+    const Side side = message.atomAt(1)->asString()[0] == 'l' ? SIDE_LEFT : SIDE_RIGHT;
+    const unsigned int number = static_cast<unsigned int>(*message.intAt(2));
+
+    worldModel->setFieldSide(side);
+    Body& body = worldModel->setBody();
+    body.setUniNum(number);
+    body.setGoalie(agentGroup("Public")["IsGoalie"].asBool());
+    worldModel->replaceBodyInPlayersList(number);
+    initAccepted = true;
+
+    registerLogs(number);
+    logReceived(message);
+
+    std::cout << "Player " << number << " connected." << std::endl;
+    const auto* mainLog = dynamic_cast<const NoFollowLogFile*>(&logger["MainLog"]);
+    if (mainLog != nullptr && mainLog->isOutValid())
+        std::cout << "    Log: " << mainLog->getFileName() << std::endl;
+    const auto* offlineLog = dynamic_cast<const NoFollowLogFile*>(&logger["OfflineLog"]);
+    if (offlineLog != nullptr && offlineLog->isOutValid())
+        std::cout << "    OffLog: " << offlineLog->getFileName() << std::endl;
+
+    CLangVersionCommand clang(AT_BASIC_AGENT, 7, 14);
+    logger["MainLog"] << "SendStr: " << clang.toString() << std::endl;
+    if (connection)
+        connection->send(&clang);
+}
+
+void BasicAgent::registerLogs(unsigned int uniformNumber)
+{
+    const ConfigGroup& log = agentGroup("AgentLog");
+    const std::string& outputFolder = log["OutputLogAddress"].asString();
+    const std::string tail = logFileTail(outputFolder, AgentSettings::teamName(), uniformNumber);
+    const Timer* timer = &worldModel->getTimer();
+
+    if (log["LogToFile"].asBool())
+        logger.add("MainLog", new NoFollowLogFile(outputFolder + tail, timer));
+    else
+        logger.add("MainLog", new LogNull);
+    if (log["OffLogToFile"].asBool())
+        logger.add("OfflineLog", new NoFollowLogFile(outputFolder + tail + ".off", timer));
+    else
+        logger.add("OfflineLog", new LogNull);
+    if (log["DrawLogToFile"].asBool())
+        logger.add("DrawLog", new NoFollowLogFile(log["DrawLogAddress"].asString() + tail + ".draw", timer));
+    else
+        logger.add("DrawLog", new LogNull);
+    logsRegistered = true;
+}
+
+std::string BasicAgent::logFileTail(const std::string& outputFolder, const std::string& teamName,
+                                    unsigned int uniformNumber)
+{
+    std::string tail;
+    if (outputFolder.empty() || outputFolder.back() != '/')
+        tail += '/';
+    tail += teamName;
+    tail += Basics::uniNumToChar(uniformNumber);
+    tail += ".log";
+    return tail;
+}
+
+std::string BasicAgent::offlineInputFileName(const std::string& inputFolder, const std::string& teamName,
+                                             unsigned int uniformNumber)
+{
+    return inputFolder + "/" + teamName + Basics::uniNumToChar(uniformNumber) + ".log.off.in";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Offline replay
+
+bool BasicAgent::initOfflinePlayerInputLog(std::ifstream& in) const
+{
+    const int number = AgentSettings::uniformNumber();
+    if (number < 1)
+        return false;
+    const std::string path = offlineInputFileName(agentGroup("AgentLog")["InputLogAddress"].asString(),
+                                                  AgentSettings::teamName(), static_cast<unsigned int>(number));
+    in.open(path);
+    return in.is_open();
+}
+
+int BasicAgent::parseOfflinePlayerLogLine(std::istream& in, std::string& header, std::string& text)
+{
+    header.clear();
+    text.clear();
+    std::string line;
+    if (!std::getline(in, line))
+        return -1;
+
+    const std::size_t colon = line.find(':');
+    const std::size_t prefixEnd = colon == std::string::npos ? line.size() : colon;
+    std::size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < prefixEnd && isBlank(line[i]))
+            ++i;
+    };
+    auto readWord = [&](std::string& word) {
+        skipBlanks();
+        const std::size_t start = i;
+        while (i < prefixEnd && !isBlank(line[i]))
+            ++i;
+        word.assign(line, start, i - start);
+        return i > start;
+    };
+
+    // The milliseconds: decimal digits, at most nine of them; a sign or anything else makes
+    // the line unreadable.
+    skipBlanks();
+    int ms = 0;
+    const std::size_t digitsStart = i;
+    while (i < prefixEnd && line[i] >= '0' && line[i] <= '9' && i - digitsStart < 9)
+        ms = ms * 10 + (line[i++] - '0');
+    const bool tooLong = i < prefixEnd && line[i] >= '0' && line[i] <= '9';
+    std::string fullStop;
+    if (i == digitsStart || tooLong || !readWord(fullStop) || !readWord(header))
+    {
+        header.clear();
+        return 0;
+    }
+    if (colon != std::string::npos && colon + 2 < line.size())
+        text.assign(line, colon + 2, std::string::npos);
+    return ms;
+}
+
+void BasicAgent::offlinePlayerManager()
+{
+    auto* virtualConnection = dynamic_cast<VirtualConnection*>(connection.get());
+    ASSERT(virtualConnection != nullptr);
+    auto* timer = dynamic_cast<VirtualTimer*>(&worldModel->setTimer());
+    ASSERT(timer != nullptr);
+
+    const int number = AgentSettings::uniformNumber();
+    if (number < 1)
+    {
+        std::cout << "Offline Player Manager : you must specify player number." << std::endl;
+        std::cout << "Type \"--number pnum\" after command." << std::endl;
+        return;
+    }
+    std::ifstream in;
+    if (!initOfflinePlayerInputLog(in))
+    {
+        std::cout << "Offline Player Manager : can not open input log file for player " << number
+                  << std::endl;
+        return;
+    }
+
+    std::vector<LogHistory> block;
+    int previousRecordMS = 0;
+    bool lastBlock = false;
+    while (!lastBlock)
+    {
+        // A block runs up to and including the next end-of-cycle record; the record sets
+        // what the agent may decide and send while the block is replayed.
+        block.clear();
+        int blockRecordMS = previousRecordMS;
+        while (true)
+        {
+            LogHistory record{0, std::string(), std::string()};
+            record.ms = parseOfflinePlayerLogLine(in, record.header, record.text);
+            if (record.ms < 0)
+            {
+                setBodyCycleCommandDecidePermitted(true);
+                setBodyCycleCommandSendPermitted(true);
+                setHeadCycleCommandDecidePermitted(true);
+                setHeadCycleCommandSendPermitted(true);
+                lastBlock = true;
+                break;
+            }
+            if (record.header == "EndInf")
+            {
+                const std::string& digits = record.text;
+                auto permitted = [&digits](std::size_t i) { return i >= digits.size() || digits[i] != '0'; };
+                setBodyCycleCommandDecidePermitted(permitted(0));
+                setBodyCycleCommandSendPermitted(permitted(1));
+                setHeadCycleCommandDecidePermitted(permitted(2));
+                setHeadCycleCommandSendPermitted(permitted(3));
+                blockRecordMS = record.ms;
+                break;
+            }
+            block.push_back(std::move(record));
+        }
+
+        for (std::size_t i = 0; i < block.size(); ++i)
+        {
+            const LogHistory& record = block[i];
+            if (record.header == "RecStr" && !record.text.empty())
+            {
+                virtualConnection->addMessage(record.text);
+                // A sense_body arrived when the record before it was written (that record is
+                // written at its arrival, before the timer restarts).
+                timer->setCurMS(startsWithAt(record.text, 1, "sense_body") ? previousRecordMS : record.ms);
+                // Teammates' hear messages that followed it arrived in the same burst.
+                while (i + 1 < block.size() && block[i + 1].header == "RecStr"
+                       && startsWithAt(block[i + 1].text, 1, "hear")
+                       && block[i + 1].text.find("referee") == std::string::npos)
+                    virtualConnection->addMessage(block[++i].text);
+                sigIOHandler();
+            }
+            else if (record.header == "EmgSend")
+            {
+                timer->setCurMS(record.ms);
+                sigAlrmHandler();
+            }
+        }
+        previousRecordMS = blockRecordMS;
+    }
+    in.close();
+    logger["MainLog"] << "End of input offline log." << std::endl;
+}

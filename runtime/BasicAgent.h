@@ -1,0 +1,146 @@
+#ifndef RUNTIME_BASICAGENT_H
+#define RUNTIME_BASICAGENT_H
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "foundation/SignalHandled.h"
+
+class Command;
+class Connection;
+class SExpression;
+class WorldModel;
+
+// The player's process frame: configuration, world model, the connection to the server and
+// the commands of the current cycle; the signal hooks, the receive loop that dispatches every
+// server message to its handler, and the replay of a recorded offline log.
+class BasicAgent : public SignalHandled
+{
+public:
+    // Writes the defaults, reads "./Configs/Agent.conf", applies the command line (an invalid
+    // option prints the usage text and ends the process with status 1), creates the world model.
+    BasicAgent(int argc, char** argv);
+    ~BasicAgent() override;
+
+    bool sigAlrmHandler() override;
+    bool sigIntHandler() override;
+    bool sigIOHandler() override;
+    bool sigKillHandler() override;
+    bool sigQuitHandler() override;
+    bool sigSegVHandler() override;
+    bool sigTermHandler() override;
+    // SIGALRM, SIGINT, SIGIO, SIGKILL, SIGQUIT, SIGSEGV and SIGTERM: 127.
+    int signalsMask() override;
+    // 10 ms to the first alarm and between alarms.
+    void sigAlrmTiming(long& firstMS, long& periodMS) override;
+    // The online match (handlers, init, signal loop, "(bye)") or the offline replay.
+    void run() override;
+
+    // The end-of-cycle record, written at the arrival of the next sense_body.
+    virtual void logEndInf() = 0;
+    // Whether the commands of the cycle that just ended were executed.
+    virtual void checkForLosts() = 0;
+    virtual bool isBodyCycleCommandLost() const = 0;
+    virtual bool isHeadCycleCommandLost() const = 0;
+
+    // The message handlers; each records the message in the main and offline logs first.
+    virtual void senseBody(const SExpression& message);
+    virtual void see(const SExpression& message);
+    virtual void hear(const SExpression& message);
+    virtual void fullState(const SExpression& message);
+    virtual void serverParam(const SExpression& message);
+    virtual void playerParam(const SExpression& message);
+    virtual void playerType(const SExpression& message);
+    // The server's reply to the init command: side, uniform number, log files, clang version.
+    virtual void init(const SExpression& message);
+    virtual void think(const SExpression& message);
+    virtual void changePlayerType(const SExpression& message);
+
+    // Called once after each burst of datagrams.
+    virtual bool decide() = 0;
+    // Called on every timer tick; false ends the signal loop.
+    virtual bool synchronize() = 0;
+
+    // Registers the configuration "Agent" and writes the player's defaults.
+    static void setConfigDefaults();
+    // Opens the UDP connection to "HostName":"PlayerPort" and sends the init command.
+    void initOnlineConnection();
+    // Sends "(bye)" and releases the connection.
+    void closeOnlineConnection();
+    void initVirtualConnection();
+    void closeVirtualConnection();
+
+    // The offline replay of "<InputLogAddress>/<TeamName><n>.log.off.in".
+    void offlinePlayerManager();
+    // Opens the replay's input file in `in`; true when it is open.
+    bool initOfflinePlayerInputLog(std::ifstream& in) const;
+    // Reads one offline-log line: returns its milliseconds and fills the header ("RecStr",
+    // "EndInf", "EmgSend") and the text after ": ". -1 at the end of the input. A line
+    // without a readable prefix gives an empty header.
+    static int parseOfflinePlayerLogLine(std::istream& in, std::string& header, std::string& text);
+
+    const WorldModel* getWorldModel() const { return worldModel.get(); }
+
+    bool isBodyCycleCommandDecidePermitted() const { return bodyCycleCommandDecidePermitted; }
+    bool isBodyCycleCommandSendPermitted() const { return bodyCycleCommandSendPermitted; }
+    bool isHeadCycleCommandDecidePermitted() const { return headCycleCommandDecidePermitted; }
+    bool isHeadCycleCommandSendPermitted() const { return headCycleCommandSendPermitted; }
+    void setBodyCycleCommandDecidePermitted(bool permitted) { bodyCycleCommandDecidePermitted = permitted; }
+    void setBodyCycleCommandSendPermitted(bool permitted) { bodyCycleCommandSendPermitted = permitted; }
+    void setHeadCycleCommandDecidePermitted(bool permitted) { headCycleCommandDecidePermitted = permitted; }
+    void setHeadCycleCommandSendPermitted(bool permitted) { headCycleCommandSendPermitted = permitted; }
+
+    // True once the server has accepted the player (side, number 1 to 11, before_kick_off).
+    // Until then nothing is decided or sent.
+    bool isInitAccepted() const { return initAccepted; }
+
+    // The file-name tail of the player's logs: "/" unless `outputFolder` ends in "/", the
+    // team name, the number's character ("1".."9", "A", "B") and ".log".
+    static std::string logFileTail(const std::string& outputFolder, const std::string& teamName,
+                                   unsigned int uniformNumber);
+    // "<inputFolder>/<teamName><n>.log.off.in".
+    static std::string offlineInputFileName(const std::string& inputFolder,
+                                            const std::string& teamName, unsigned int uniformNumber);
+    // The checks of an init reply: "init", a side beginning with "l" or "r", a number from 1
+    // to 11 and "before_kick_off".
+    static bool isInitReplyAccepted(const SExpression& message);
+
+protected:
+    // The link to the server: online or virtual during run, null otherwise; owned.
+    std::unique_ptr<Connection> connection;
+    // Owned.
+    std::unique_ptr<WorldModel> worldModel;
+    // The cycle's commands, owned: a decision that fills a slot hands its command over.
+    std::unique_ptr<Command> sayCommand;
+    std::unique_ptr<Command> bodyCycleCommand;
+    std::unique_ptr<Command> turnNeckCommand;
+    std::unique_ptr<Command> pointToCommand;
+    std::unique_ptr<Command> attentionToCommand;
+    std::unique_ptr<Command> changeViewCommand;
+    // The body command of the previous cycle; owned.
+    std::unique_ptr<Command> lastBodyCycleCommand;
+    // Milliseconds into the cycle at which the latest datagram was taken from the connection.
+    int lastReceiveMS = 0;
+    bool bodyCycleCommandDecidePermitted = true;
+    bool bodyCycleCommandSendPermitted = true;
+    bool headCycleCommandDecidePermitted = true;
+    bool headCycleCommandSendPermitted = true;
+    bool initAccepted = false;
+    // Whether the latest sense_body was taken as a new cycle (false when it was dropped).
+    bool senseBodyAccepted = false;
+
+    // Writes "RecStr: " and the message to the main and the offline log.
+    void logReceived(const SExpression& message) const;
+
+private:
+    void registerLogs(unsigned int uniformNumber);
+    // A signal hook's text, to the main log and to standard output.
+    void writeSignalText(const char* text) const;
+
+    // The datagram being handled; reused.
+    std::string receiveBuffer;
+    bool logsRegistered = false;
+};
+
+#endif

@@ -1,0 +1,466 @@
+#include "runtime/SyncedAgent.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "foundation/Config.h"
+#include "foundation/Logger.h"
+#include "foundation/Timer.h"
+#include "protocol/CatchCommand.h"
+#include "protocol/ChangeViewCommand.h"
+#include "protocol/Connection.h"
+#include "protocol/DashCommand.h"
+#include "protocol/EmptyCommand.h"
+#include "protocol/KickCommand.h"
+#include "protocol/MoveCommand.h"
+#include "protocol/OnlineConnection.h"
+#include "protocol/TackleCommand.h"
+#include "protocol/TurnCommand.h"
+#include "protocol/TurnNeckCommand.h"
+#include "worldmodel/Body.h"
+#include "worldmodel/WorldModel.h"
+
+namespace
+{
+
+// Whole milliseconds of a product of server parameters, truncated toward zero; values the
+// server would never send are held within 0 to one million.
+int toWholeMS(float ms)
+{
+    if (!(ms >= 0.0f))
+        return 0;
+    if (ms > 1.0e6f)
+        return 1000000;
+    return static_cast<int>(ms);
+}
+
+} // namespace
+
+SyncedAgent::SyncedAgent(int argc, char** argv) : BasicAgent(argc, argv)
+{
+}
+
+SyncedAgent::~SyncedAgent() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Timing values
+
+void SyncedAgent::readTiming() const
+{
+    const ConfigGroup& param = worldModel->getServerParam();
+    const float slowDown = param["slow_down_factor"].asFloat();
+    cycleMS = toWholeMS(param["sense_body_step"].asFloat() * slowDown);
+    seeStepMS = toWholeMS(param["send_step"].asFloat() * slowDown);
+}
+
+int SyncedAgent::getCycleMS() const
+{
+    if (cycleMS < 0)
+        readTiming();
+    return cycleMS;
+}
+
+int SyncedAgent::getSeeStepMS() const
+{
+    if (seeStepMS < 0)
+        readTiming();
+    return seeStepMS;
+}
+
+int SyncedAgent::getQuickLevel() const
+{
+    return worldModel->getTimer().now() >= 0.6 * getCycleMS() ? 1 : 0;
+}
+
+bool SyncedAgent::isLateForSending() const
+{
+    return worldModel->getTimer().now() > getCycleMS() - 2;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The see-arrival estimate
+
+int SyncedAgent::seeIntervalOf(ViewModeWidth width) const
+{
+    switch (width)
+    {
+    case VMW_NARROW:
+        return getSeeStepMS() / 2;
+    case VMW_NORMAL:
+        return getSeeStepMS();
+    case VMW_WIDE:
+        return 2 * getSeeStepMS();
+    }
+    return -1;
+}
+
+void SyncedAgent::logSeeReceiveMS() const
+{
+    logger["MainLog"] << "seeReceiveMS: " << seeReceiveMS << std::endl;
+}
+
+void SyncedAgent::setSeeReceiveMSAfterSee()
+{
+    const int interval = seeIntervalOf(worldModel->getBody().getVMWidth());
+    if (interval >= 0)
+        seeReceiveMS = lastReceiveMS + interval;
+    logSeeReceiveMS();
+}
+
+void SyncedAgent::setSeeReceiveMSAfterSenseBody()
+{
+    // The estimate counted from the cycle that ended; the server's cycle is 100 ms.
+    seeReceiveMS -= 100;
+    logSeeReceiveMS();
+}
+
+void SyncedAgent::setSeeReceiveMSAfterChangeView(const Command* command)
+{
+    const auto* changeView = dynamic_cast<const ChangeViewCommand*>(command);
+    if (changeView == nullptr)
+        return;
+    seeReceiveMS -= 100;
+    const int interval = seeIntervalOf(changeView->getWidth());
+    if (interval >= 0)
+        seeReceiveMS += interval;
+    logSeeReceiveMS();
+}
+
+void SyncedAgent::recoverSeeReceiveMSAfterChangeView(const Command* command)
+{
+    const auto* changeView = dynamic_cast<const ChangeViewCommand*>(command);
+    if (changeView == nullptr)
+        return;
+    seeReceiveMS -= 100;
+    const int interval = seeIntervalOf(changeView->getWidth());
+    if (interval >= 0)
+        seeReceiveMS -= interval;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Message handlers
+
+void SyncedAgent::senseBody(const SExpression& message)
+{
+    BasicAgent::senseBody(message);
+    if (!senseBodyAccepted)
+        return;
+    if (isHeadCycleCommandLost() && headCycleCommandSent && changeViewCommandSent)
+        recoverSeeReceiveMSAfterChangeView(changeViewCommand.get());
+
+    lastBodyCycleCommand = bodyCycleCommand ? std::move(bodyCycleCommand)
+                                            : std::make_unique<EmptyCommand>(AT_NONE);
+    bodyCycleCommand.reset();
+    bodyCycleCommandSent = false;
+
+    sayCommand.reset();
+    pointToCommand.reset();
+    changeViewCommand.reset();
+    attentionToCommand.reset();
+    turnNeckCommand.reset();
+
+    headCycleCommandSent = false;
+    changeViewCommandSent = false;
+    senseBodyReceived = true;
+    quickDecide = false;
+    seeReceived = false;
+    setSeeReceiveMSAfterSenseBody();
+}
+
+void SyncedAgent::see(const SExpression& message)
+{
+    BasicAgent::see(message);
+    seeReceived = true;
+    setSeeReceiveMSAfterSee();
+}
+
+void SyncedAgent::hear(const SExpression& message)
+{
+    BasicAgent::hear(message);
+}
+
+void SyncedAgent::fullState(const SExpression& message)
+{
+    BasicAgent::fullState(message);
+}
+
+void SyncedAgent::serverParam(const SExpression& message)
+{
+    BasicAgent::serverParam(message);
+    // The timing values are read again from the new parameters.
+    cycleMS = -1;
+    seeStepMS = -1;
+}
+
+void SyncedAgent::playerParam(const SExpression& message)
+{
+    BasicAgent::playerParam(message);
+}
+
+void SyncedAgent::playerType(const SExpression& message)
+{
+    BasicAgent::playerType(message);
+}
+
+void SyncedAgent::init(const SExpression& message)
+{
+    BasicAgent::init(message);
+}
+
+void SyncedAgent::think(const SExpression& message)
+{
+    BasicAgent::think(message);
+}
+
+void SyncedAgent::changePlayerType(const SExpression& message)
+{
+    BasicAgent::changePlayerType(message);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deciding and sending
+
+void SyncedAgent::append(const Command* command)
+{
+    if (command != nullptr)
+        sendText += command->toString();
+}
+
+void SyncedAgent::sendBuilt()
+{
+    if (sendText.empty() || !connection)
+        return;
+    connection->send(sendText);
+    logger["MainLog"] << "SendStr: " << sendText << std::endl;
+}
+
+bool SyncedAgent::decide()
+{
+    logger["MainLog"] << "SyncedAgent::decide" << std::endl;
+    // Nothing is decided before the first cycle, nor for a player the server has not accepted.
+    if (!senseBodyReceived || !initAccepted)
+        return true;
+
+    sendText.clear();
+    const int cycleTime = getCycleMS();
+    const unsigned int curTime = worldModel->getCurTime();
+
+    if (curTime <= 6 || worldModel->getBody().getTackleExpires() != 0)
+        bodyCycleCommand = std::make_unique<EmptyCommand>(AT_NONE);
+
+    if (bodyCycleCommandDecidePermitted)
+    {
+        if (bodyCycleCommand)
+        {
+            // A body command decided before the see is decided again now that it has come.
+            if (seeReceived && quickDecide && !bodyCycleCommandSent)
+            {
+                logger["MainLog"] << "SyncedAgent:: second if .... OK ..." << std::endl;
+                bodyCycleCommand.reset();
+                bodyDecide(getQuickLevel());
+                quickDecide = false;
+            }
+        }
+        if (!bodyCycleCommand)
+        {
+            if (seeReceived)
+                bodyDecide(getQuickLevel());
+            else if (seeReceiveMS >= cycleTime / 2 - 2)
+            {
+                // The see is not expected before the middle of the cycle: decide without it.
+                const bool hold = bodyDecide(getQuickLevel());
+                if (hold && seeReceiveMS < cycleTime - 3)
+                    quickDecide = true;
+            }
+        }
+    }
+
+    if (bodyCycleCommand && bodyCycleCommandSendPermitted && !bodyCycleCommandSent && !quickDecide
+        && !isLateForSending())
+    {
+        append(bodyCycleCommand.get());
+        bodyCycleCommandSent = true;
+    }
+
+    if (curTime <= 3)
+    {
+        turnNeckCommand = std::make_unique<EmptyCommand>(AT_NONE);
+        changeViewCommand = std::make_unique<EmptyCommand>(AT_NONE);
+        sayCommand = std::make_unique<EmptyCommand>(AT_NONE);
+        attentionToCommand = std::make_unique<EmptyCommand>(AT_NONE);
+        pointToCommand = std::make_unique<EmptyCommand>(AT_NONE);
+    }
+
+    if (!turnNeckCommand && headCycleCommandDecidePermitted
+        && (seeReceived || seeReceiveMS >= cycleTime - 2))
+    {
+        headDecide();
+        sayDecide();
+        pointToDecide();
+    }
+
+    if (turnNeckCommand && headCycleCommandSendPermitted && !headCycleCommandSent && !isLateForSending())
+    {
+        append(turnNeckCommand.get());
+        append(changeViewCommand.get());
+        append(sayCommand.get());
+        append(attentionToCommand.get());
+        append(pointToCommand.get());
+        headCycleCommandSent = true;
+        changeViewCommandSent = true;
+        sendText += "(synch_see)";
+        setSeeReceiveMSAfterChangeView(changeViewCommand.get());
+    }
+
+    sendBuilt();
+    return true;
+}
+
+bool SyncedAgent::synchronize()
+{
+    logger["MainLog"] << "SyncedAgent::synchronize" << std::endl;
+
+    // A datagram that is waiting goes back to the connection, for the SIGIO handling first.
+    if (auto* online = dynamic_cast<OnlineConnection*>(connection.get()))
+    {
+        std::string waiting;
+        if (online->receive(waiting) == 1)
+        {
+            online->setLocalBuffer(waiting);
+            return true;
+        }
+    }
+
+    const int now = worldModel->getTimer().now();
+    sendText.clear();
+    bool emergencySent = false;
+    if (senseBodyReceived && initAccepted)
+    {
+        const int cycleTime = getCycleMS();
+        const bool seeLate = now > seeReceiveMS + cycleTime / 6.0 && seeReceiveMS > 0.5 * cycleTime;
+        if (now < cycleTime - 2 && (seeLate || now > 0.9 * cycleTime))
+        {
+            if (bodyCycleCommand && !bodyCycleCommandSent)
+            {
+                logger["MainLog"] << "Emergency Sending bodyCycleCommand." << std::endl;
+                append(bodyCycleCommand.get());
+                bodyCycleCommandSent = true;
+                emergencySent = true;
+            }
+            if (!turnNeckCommand && worldModel->getCurTime() > 3)
+            {
+                // The view command goes only when the see is expected within this cycle.
+                const bool withView = seeReceiveMS <= 100;
+                logger["MainLog"] << "Emergency Sending headCycleCommand." << std::endl;
+                headDecide();
+                append(turnNeckCommand.get());
+                if (withView)
+                    append(changeViewCommand.get());
+                headCycleCommandSent = true;
+                changeViewCommandSent = withView;
+                sayDecide();
+                append(sayCommand.get());
+                append(attentionToCommand.get());
+                pointToDecide();
+                append(pointToCommand.get());
+                if (withView)
+                    setSeeReceiveMSAfterChangeView(changeViewCommand.get());
+                emergencySent = true;
+            }
+        }
+    }
+    sendBuilt();
+    // The offline replay repeats this tick at the same time.
+    if (emergencySent)
+        logger["OfflineLog"] << "EmgSend" << std::endl;
+
+    if (now > SERVER_SILENCE_MS)
+    {
+        // Said once: a tick already pending when the loop ends may come here again.
+        if (!silenceReported)
+        {
+            logger["MainLog"] << "Server does not respond in the expected time." << std::endl;
+            std::cout << "Server does not respond in the expected time." << std::endl;
+            silenceReported = true;
+        }
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lost-command checks and the end-of-cycle record
+
+bool SyncedAgent::isCommandShown(const Command* command) const
+{
+    const Body& body = worldModel->getBody();
+    if (dynamic_cast<const KickCommand*>(command) != nullptr)
+        return body.isKickCountChanged();
+    if (dynamic_cast<const DashCommand*>(command) != nullptr)
+        return body.isDashCountChanged();
+    if (dynamic_cast<const TurnCommand*>(command) != nullptr)
+        return body.isTurnCountChanged();
+    if (dynamic_cast<const CatchCommand*>(command) != nullptr)
+        return body.isCatchCountChanged();
+    if (dynamic_cast<const MoveCommand*>(command) != nullptr)
+        return body.isMoveCountChanged();
+    if (dynamic_cast<const TackleCommand*>(command) != nullptr)
+        return body.isTackleCountChanged();
+    return true;
+}
+
+void SyncedAgent::checkForLosts()
+{
+    LogStream& mainLog = logger["MainLog"];
+
+    bodyCycleCommandLost = false;
+    if (bodyCycleCommand)
+    {
+        if (!bodyCycleCommandSent)
+        {
+            bodyCycleCommandLost = true;
+            mainLog << "*** Body command didn't send ***" << std::endl;
+        }
+        else if (!isCommandShown(bodyCycleCommand.get()))
+        {
+            if (lastBodyCycleCommand && isCommandShown(lastBodyCycleCommand.get()))
+            {
+                // The command of the cycle before arrived late and was executed instead.
+                bodyCycleCommand = std::move(lastBodyCycleCommand);
+                lastBodyCycleCommand = std::make_unique<EmptyCommand>(AT_NONE);
+                mainLog << "*** Last losted Body command executed ***" << std::endl;
+            }
+            else
+            {
+                bodyCycleCommandLost = true;
+                mainLog << "*** Body command lost ***" << std::endl;
+            }
+        }
+    }
+
+    headCycleCommandLost = false;
+    if (turnNeckCommand && !headCycleCommandSent)
+    {
+        headCycleCommandLost = true;
+        mainLog << "*** Head command didn't send ***" << std::endl;
+        return;
+    }
+    if (!headCycleCommandSent)
+        return;
+    const Body& body = worldModel->getBody();
+    if (body.isFocusCountChanged())
+        return;
+    if (dynamic_cast<const TurnNeckCommand*>(turnNeckCommand.get()) != nullptr && !body.isTurnNeckCountChanged())
+    {
+        headCycleCommandLost = true;
+        mainLog << "*** Head command lost ***" << std::endl;
+    }
+}
+
+void SyncedAgent::logEndInf()
+{
+    logger["MainLog"] << "End of cycle." << std::endl;
+    const char record[] = {bodyCycleCommand ? '1' : '0', bodyCycleCommandSent ? '1' : '0',
+                           turnNeckCommand ? '1' : '0', headCycleCommandSent ? '1' : '0', '\0'};
+    logger["OfflineLog"] << "EndInf: " << record << std::endl;
+}

@@ -1,0 +1,223 @@
+#ifndef TESTS_RUNTIME_RUNTIMETESTSUPPORT_H
+#define TESTS_RUNTIME_RUNTIMETESTSUPPORT_H
+
+// Helpers of the player-runtime tests: a working folder with Configs/Agent.conf, a scripted
+// agent driven by hand through a recording connection and the virtual timer, and the texts
+// of the server messages it is fed.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/VirtualTimer.h"
+#include "protocol/VirtualConnection.h"
+#include "support/RecordedParameters.h"
+#include "support/ScriptedAgent.h"
+#include "worldmodel/WorldModel.h"
+
+namespace runtimetest
+{
+
+// One line of Configs/Agent.conf.
+struct Setting
+{
+    std::string group;
+    std::string key;
+    std::string value;
+};
+
+inline std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+inline std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A temporary working folder holding Configs/Agent.conf; the test runs inside it and the
+// folder is removed afterwards.
+class AgentFolder
+{
+public:
+    explicit AgentFolder(const std::vector<Setting>& settings = {}, bool withDrawKeys = true)
+        : drawKeys(withDrawKeys)
+    {
+        char pattern[] = "/tmp/runtime-test-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        EXPECT_NE(made, nullptr);
+        folder = made ? made : "/tmp";
+        std::filesystem::create_directories(folder + "/Configs");
+        writeConfig(settings);
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+    }
+    ~AgentFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(previous, ignored);
+        std::filesystem::remove_all(folder, ignored);
+    }
+    AgentFolder(const AgentFolder&) = delete;
+    AgentFolder& operator=(const AgentFolder&) = delete;
+
+    const std::string& path() const { return folder; }
+
+    // Writes Configs/Agent.conf: the drawing-log keys the file must hold, then `settings`.
+    void writeConfig(const std::vector<Setting>& settings) const
+    {
+        std::vector<Setting> all;
+        if (drawKeys)
+            all = {{"AgentLog", "DrawLogToFile", "False"}, {"AgentLog", "DrawLogAddress", "."}};
+        all.insert(all.end(), settings.begin(), settings.end());
+        std::string text = "# written by a test\n";
+        for (const Setting& setting : all)
+            text += "[" + setting.group + "]\n" + setting.key + " = " + setting.value + "\n";
+        writeText(folder + "/Configs/Agent.conf", text);
+    }
+
+private:
+    bool drawKeys;
+    std::string folder;
+    std::filesystem::path previous;
+};
+
+// The offline connection that also keeps every datagram the agent sends.
+class RecordingConnection : public VirtualConnection
+{
+public:
+    using VirtualConnection::send;
+    void send(const std::string& text) override { sent.push_back(text); }
+
+    std::vector<std::string> sent;
+};
+
+// The server's parameter messages, from the recorded stream.
+inline const std::vector<std::string>& parameterMessages()
+{
+    static const RecordedParameters recorded;
+    return recorded.messages();
+}
+
+// The counters and state a generated sense_body reports.
+struct Counters
+{
+    int kick = 0;
+    int dash = 0;
+    int turn = 0;
+    int turnNeck = 0;
+    int catchCount = 0;
+    int move = 0;
+    int tackle = 0;
+    int focus = 0;
+    int tackleExpires = 0;
+    const char* width = "normal";
+};
+
+inline std::string senseBodyText(int cycle, const Counters& c = Counters())
+{
+    char text[600];
+    std::snprintf(text, sizeof text,
+                  "(sense_body %d (view_mode high %s) (stamina 8000 1 130600) (speed 0 0) (head_angle 0) "
+                  "(kick %d) (dash %d) (turn %d) (say 0) (turn_neck %d) (catch %d) (move %d) "
+                  "(change_view 0) (arm (movable 0) (expires 0) (target 0 0) (count 0)) "
+                  "(focus (target none) (count %d)) (tackle (expires %d) (count %d)) (collision none))",
+                  cycle, c.width, c.kick, c.dash, c.turn, c.turnNeck, c.catchCount, c.move, c.focus,
+                  c.tackleExpires, c.tackle);
+    return text;
+}
+
+inline std::string seeText(int cycle)
+{
+    return "(see " + std::to_string(cycle)
+           + " ((f r t) 54.6 -39) ((f r b) 54.6 39) ((f g r b) 42.9 9) ((g r) 42.5 0) ((f g r t) 42.9 -9)"
+             " ((f p r c) 26 0 0 0) ((f r 0) 47.5 0) ((b) 12.2 5 0 0) ((l r) 42.5 90))";
+}
+
+inline std::vector<char*> argvOf(std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// A scripted agent built in the current folder with the offline timer, whose connection
+// records what it sends; messages and timer ticks are handed to it by hand.
+class Driver
+{
+public:
+    explicit Driver(std::vector<std::string> extraArguments = {})
+    {
+        std::vector<std::string> arguments = {"player", "--offline-player"};
+        arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+        std::vector<char*> argv = argvOf(arguments);
+        agent = std::make_unique<ScriptedAgent>(static_cast<int>(arguments.size()), argv.data());
+        auto recording = std::make_unique<RecordingConnection>();
+        connection = recording.get();
+        agent->connection = std::move(recording);
+        timer = dynamic_cast<VirtualTimer*>(&agent->world().setTimer());
+        EXPECT_NE(timer, nullptr);
+    }
+
+    // One burst at `ms` into the cycle: the messages are queued, then the SIGIO hook runs.
+    void deliver(int ms, const std::vector<std::string>& messages)
+    {
+        timer->setCurMS(ms);
+        for (const std::string& message : messages)
+            connection->addMessage(message);
+        agent->sigIOHandler();
+    }
+    // One timer tick at `ms` into the cycle; the hook's result.
+    bool tick(int ms)
+    {
+        timer->setCurMS(ms);
+        return agent->sigAlrmHandler();
+    }
+    // The init reply and the parameter messages, as the server sends them after the init.
+    void connect(const std::string& reply = "(init l 1 before_kick_off)")
+    {
+        std::vector<std::string> messages = {reply};
+        messages.insert(messages.end(), parameterMessages().begin(), parameterMessages().end());
+        deliver(0, messages);
+    }
+    // The datagrams sent since the last call.
+    std::vector<std::string> takeSent()
+    {
+        std::vector<std::string> sent;
+        sent.swap(connection->sent);
+        return sent;
+    }
+
+    std::unique_ptr<ScriptedAgent> agent;
+    RecordingConnection* connection = nullptr;  // owned by the agent
+    VirtualTimer* timer = nullptr;              // owned by the agent's world model
+};
+
+} // namespace runtimetest
+
+#endif

@@ -1,0 +1,342 @@
+// End-to-end tests of the player frame: the program ScriptedPlayer (the frame with scripted
+// decisions) runs in a working folder of its own against the server stand-in, and the tests
+// read what the stand-in received. They run in real time, so they are few and bounded.
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RuntimeTestSupport.h"
+#include "support/ChildProcess.h"
+#include "support/LoopbackSocket.h"
+#include "support/StandInServer.h"
+
+namespace
+{
+
+using runtimetest::readText;
+using runtimetest::seeText;
+using runtimetest::splitLines;
+using runtimetest::writeText;
+
+const std::string PROGRAM = BUILD_DIR "/tests/ScriptedPlayer";
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// The texts of the default script of ScriptedAgent.
+std::string bodyText(int cycle)
+{
+    return cycle % 2 == 0 ? "(turn -30.00)" : "(dash 60.00)";
+}
+
+std::string headText(int cycle)
+{
+    return std::string(cycle % 2 == 0 ? "(turn_neck -10.00)" : "(turn_neck 10.00)")
+           + "(change_view normal high)(say \"test\")(attentionto our 2)(pointto 10.00 -0.00)";
+}
+
+// A working folder of the program: Configs/Agent.conf and whatever the program writes.
+class ProgramFolder
+{
+public:
+    explicit ProgramFolder(const std::string& settings)
+    {
+        char pattern[] = "/tmp/scripted-player-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        folder = made ? made : "/tmp";
+        std::filesystem::create_directories(folder + "/Configs");
+        writeText(folder + "/Configs/Agent.conf",
+                  "[Server]\nHostName = 127.0.0.1\n[AgentLog]\nDrawLogToFile = False\nDrawLogAddress = .\n" + settings);
+    }
+    ~ProgramFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+    const std::string& path() const { return folder; }
+    std::string read(const std::string& name) const { return readText(folder + "/" + name); }
+
+private:
+    std::string folder;
+};
+
+std::string portSetting(int port)
+{
+    return "[Server]\nPlayerPort = " + std::to_string(port) + "\n";
+}
+
+// Waits for the child to end; its exit status, or -1 when it did not end normally in time.
+int exitStatus(ChildProcess& child, int timeoutMS)
+{
+    int status = 0;
+    if (!child.wait(timeoutMS, status) || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Sanitizer reports in a program's standard error.
+bool hasSanitizerReport(const std::string& errors)
+{
+    return contains(errors, "AddressSanitizer") || contains(errors, "LeakSanitizer")
+           || contains(errors, "runtime error:");
+}
+
+// The datagrams the stand-in received from the player after its init, by cycle.
+std::map<int, std::vector<StandInServer::Datagram>> byCycle(const std::vector<StandInServer::Datagram>& datagrams)
+{
+    std::map<int, std::vector<StandInServer::Datagram>> cycles;
+    for (const StandInServer::Datagram& datagram : datagrams)
+        cycles[datagram.cycle].push_back(datagram);
+    return cycles;
+}
+
+// The texts sent in each cycle, from the "SendStr: " lines of a main log.
+std::map<int, std::string> sentByCycle(const std::string& mainLog)
+{
+    std::map<int, std::string> sent;
+    int cycle = -1;
+    for (const std::string& line : splitLines(mainLog))
+    {
+        if (line.size() == 6 && line[0] == '[')
+            cycle = std::stoi(line.substr(1, 4));
+        const std::size_t at = line.find(". SendStr: ");
+        if (at != std::string::npos && cycle >= 0)
+            sent[cycle] += line.substr(at + 11);
+    }
+    return sent;
+}
+
+// One datagram as the player's main log records it.
+struct LoggedSending
+{
+    int ownCycle;     // sense_body messages handled before it (the world model's own count)
+    int serverCycle;  // the cycle of the latest of them
+    std::string text;
+};
+
+std::vector<LoggedSending> loggedSendings(const std::string& mainLog)
+{
+    std::vector<LoggedSending> sendings;
+    int ownCycle = 0;
+    int serverCycle = -1;
+    for (const std::string& line : splitLines(mainLog))
+    {
+        if (line.size() == 6 && line[0] == '[')
+        {
+            ++ownCycle;
+            serverCycle = std::stoi(line.substr(1, 4));
+        }
+        const std::size_t at = line.find(". SendStr: ");
+        if (at != std::string::npos && ownCycle > 0)
+            sendings.push_back({ownCycle, serverCycle, line.substr(at + 11)});
+    }
+    return sendings;
+}
+
+TEST(ScriptedPlayerEndToEnd, ConnectsSendsEachCycleInTimeAndSaysByeOnInterrupt)
+{
+    StandInServer::Options options;
+    options.cycleMS = 100;
+    StandInServer server(options);
+    ASSERT_TRUE(server.ok()) << server.error();
+    for (int cycle = 0; cycle < 40; ++cycle)
+        server.addMessage(cycle, seeText(cycle));
+    server.start();
+
+    ProgramFolder folder(portSetting(server.port()) + "[AgentLog]\nLogToFile = True\n");
+    ChildProcess player;
+    ASSERT_TRUE(player.start(PROGRAM, {}, folder.path()));
+    ASSERT_TRUE(server.waitForCycles(12, 5000));
+    ASSERT_TRUE(player.signal(SIGINT));
+    EXPECT_EQ(exitStatus(player, 5000), 0) << player.errors();
+    EXPECT_TRUE(server.waitForBye(2000));
+    server.stop();
+
+    std::vector<StandInServer::Datagram> datagrams = server.received();
+    ASSERT_GE(datagrams.size(), 3u);
+    EXPECT_EQ(datagrams[0].text, "(init Zelvan (version 13.1))");
+    EXPECT_EQ(datagrams[0].size, 29u);
+    EXPECT_EQ(datagrams[0].port, server.port());
+    EXPECT_EQ(datagrams[1].text, "(clang (ver 7 14))");
+    EXPECT_EQ(datagrams[1].port, server.replyPort());
+    EXPECT_EQ(datagrams.back().text, "(bye)");
+    datagrams.pop_back();
+    datagrams.erase(datagrams.begin(), datagrams.begin() + 2);
+
+    // The player's own cycle count decides what goes out (a slow start may take the first
+    // two cycles in one burst): the first three cycles only synchronise, the next three add
+    // the head commands, then the body command leads. One datagram per cycle, in time.
+    const std::vector<LoggedSending> sendings = loggedSendings(folder.read("Zelvan1.log"));
+    ASSERT_EQ(sendings.size(), datagrams.size());
+    ASSERT_GE(sendings.size(), 9u);
+    EXPECT_EQ(sendings[0].ownCycle, sendings[0].serverCycle + 1);
+    std::set<int> cyclesUsed;
+    for (std::size_t i = 0; i < sendings.size(); ++i)
+    {
+        const LoggedSending& sent = sendings[i];
+        SCOPED_TRACE("cycle " + std::to_string(sent.serverCycle) + ", own count " + std::to_string(sent.ownCycle));
+        std::string expected = "(synch_see)";
+        if (sent.ownCycle > 3)
+            expected = headText(sent.serverCycle) + expected;
+        if (sent.ownCycle > 6)
+            expected = bodyText(sent.serverCycle) + expected;
+        EXPECT_EQ(sent.text, expected);
+        EXPECT_EQ(datagrams[i].text, sent.text);
+        EXPECT_EQ(datagrams[i].cycle, sent.serverCycle);
+        EXPECT_LT(datagrams[i].msInCycle, options.cycleMS);
+        EXPECT_EQ(datagrams[i].port, server.replyPort());
+        EXPECT_TRUE(cyclesUsed.insert(datagrams[i].cycle).second);
+    }
+    const std::string output = player.output();
+    EXPECT_TRUE(contains(output, "Player 1 connected.\n")) << output;
+    EXPECT_TRUE(contains(output, "Interrupt Handler.\n")) << output;
+    EXPECT_FALSE(hasSanitizerReport(player.errors())) << player.errors();
+}
+
+TEST(ScriptedPlayerEndToEnd, GoalieEndsAfterTheServerFallsSilent)
+{
+    LoopbackSocket server;
+    ASSERT_TRUE(server.bound());
+    ProgramFolder folder(portSetting(server.port()));
+    ChildProcess goalie;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(goalie.start(PROGRAM, {"--goalie"}, folder.path()));
+    EXPECT_EQ(server.receive(5000), std::string("(init Zelvan (version 13.1)(goalie))") + '\0');
+
+    // No init reply and no cycle ever comes: the player gives up after 9990 ms.
+    EXPECT_EQ(exitStatus(goalie, 20000), 0) << goalie.errors();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(9990));
+    EXPECT_EQ(server.receive(2000), std::string("(bye)") + '\0');
+    EXPECT_EQ(goalie.output(), "Server does not respond in the expected time.\n");
+}
+
+TEST(ScriptedPlayerEndToEnd, BadCommandLineOrSettingsEndWithStatus1)
+{
+    ProgramFolder folder("");
+    {
+        ChildProcess player;
+        ASSERT_TRUE(player.start(PROGRAM, {"--bogus"}, folder.path()));
+        EXPECT_EQ(exitStatus(player, 5000), 1);
+        EXPECT_TRUE(contains(player.output(), "Usage : " + PROGRAM + " [Options]\nOptions :\n")) << player.output();
+    }
+    {
+        ProgramFolder badTeam("[Public]\nTeamName = Much_Too_Long_Name\n");
+        ChildProcess player;
+        ASSERT_TRUE(player.start(PROGRAM, {}, badTeam.path()));
+        EXPECT_EQ(exitStatus(player, 5000), 1);
+        EXPECT_TRUE(contains(player.errors(), "Configuration error: \"TeamName\" of group \"Public\"")) << player.errors();
+    }
+    {
+        ChildProcess player;
+        ASSERT_TRUE(player.start(PROGRAM, {"--offline-player"}, folder.path()));
+        EXPECT_EQ(exitStatus(player, 5000), 0);
+        EXPECT_EQ(player.output(),
+                  "Offline Player Manager : you must specify player number.\nType \"--number pnum\" after command.\n");
+    }
+    {
+        ChildProcess player;
+        ASSERT_TRUE(player.start(PROGRAM, {"--offline-player", "--number", "4"}, folder.path()));
+        EXPECT_EQ(exitStatus(player, 5000), 0);
+        EXPECT_EQ(player.output(), "Offline Player Manager : can not open input log file for player 4\n");
+    }
+}
+
+// 200 cycles at a fast period with nothing lost and no sanitizer finding; the offline log of
+// the match, replayed, sends the same commands in the same cycles.
+TEST(ScriptedPlayerEndToEnd, TwoHundredFastCyclesWithoutLossThenReplayedTheSame)
+{
+    constexpr int CYCLES = 200;
+    StandInServer::Options options;
+    options.cycleMS = 50;
+    options.cycles = CYCLES;
+    StandInServer server(options);
+    ASSERT_TRUE(server.ok()) << server.error();
+    for (int cycle = 0; cycle < CYCLES; ++cycle)
+        server.addMessage(cycle, seeText(cycle));
+    server.start();
+
+    ProgramFolder match(portSetting(server.port()) + "[AgentLog]\nLogToFile = True\nOffLogToFile = True\n");
+    ChildProcess player;
+    ASSERT_TRUE(player.start(PROGRAM, {}, match.path()));
+    ASSERT_TRUE(server.waitForCycles(CYCLES, CYCLES * options.cycleMS * 5));
+    // The last cycle's commands arrive before the player is stopped.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (byCycle(server.received()).count(CYCLES - 1) == 0 && std::chrono::steady_clock::now() < deadline)
+        server.waitForReceived(server.received().size() + 1, 50);
+    EXPECT_EQ(byCycle(server.received()).count(CYCLES - 1), 1u);
+    ASSERT_TRUE(player.signal(SIGINT));
+    EXPECT_EQ(exitStatus(player, 10000), 0) << player.errors();
+    EXPECT_TRUE(server.waitForBye(2000));
+    server.stop();
+    EXPECT_FALSE(hasSanitizerReport(player.errors())) << player.errors();
+
+    const std::string mainLog = match.read("Zelvan1.log");
+    const std::map<int, std::string> online = sentByCycle(mainLog);
+    EXPECT_GE(online.size(), static_cast<std::size_t>(CYCLES * 9 / 10));
+
+    // The cycles' datagrams, without the init, the clang version and the goodbye, are those
+    // the player logged, in the same order.
+    std::vector<StandInServer::Datagram> commands = server.received();
+    ASSERT_GE(commands.size(), 3u);
+    EXPECT_EQ(commands[1].text, "(clang (ver 7 14))");
+    ASSERT_EQ(commands.back().text, "(bye)");
+    commands.pop_back();
+    commands.erase(commands.begin(), commands.begin() + 2);
+    const std::vector<LoggedSending> sendings = loggedSendings(mainLog);
+    ASSERT_EQ(commands.size(), sendings.size());
+
+    // Each cycle's commands reach the stand-in within that cycle, and none is lost. Only a
+    // machine too busy to keep a 50 ms cycle (a sanitizer build among parallel tests) may make
+    // a datagram miss its cycle now and then; a command may be judged lost only in the two
+    // cycles after such a miss.
+    std::set<int> missed;
+    for (std::size_t i = 0; i < sendings.size(); ++i)
+    {
+        EXPECT_EQ(commands[i].text, sendings[i].text);
+        if (commands[i].cycle != sendings[i].serverCycle)
+            missed.insert(sendings[i].serverCycle);
+    }
+    EXPECT_LE(missed.size(), static_cast<std::size_t>(CYCLES / 20));
+    int cycle = -1;
+    for (const std::string& line : splitLines(mainLog))
+    {
+        if (line.size() == 6 && line[0] == '[')
+            cycle = std::stoi(line.substr(1, 4));
+        if (contains(line, "*** Body command") || contains(line, "*** Head command")
+            || contains(line, "*** Last losted"))
+        {
+            const bool afterMiss = missed.count(cycle - 1) > 0 || missed.count(cycle - 2) > 0;
+            EXPECT_TRUE(afterMiss) << "cycle " << cycle << ":" << line;
+        }
+    }
+    EXPECT_EQ(online.at(CYCLES - 1), bodyText(CYCLES - 1) + headText(CYCLES - 1) + "(synch_see)");
+
+    // The replay reads the offline log under the name the replay expects.
+    ProgramFolder replay("[AgentLog]\nLogToFile = True\nInputLogAddress = " + match.path() + "\n");
+    std::filesystem::copy_file(match.path() + "/Zelvan1.log.off", match.path() + "/Zelvan1.log.off.in");
+    ChildProcess replaying;
+    ASSERT_TRUE(replaying.start(PROGRAM, {"--offline-player", "--number", "1"}, replay.path()));
+    EXPECT_EQ(exitStatus(replaying, 30000), 0) << replaying.errors();
+    EXPECT_EQ(replaying.output(), "Player 1 connected.\n    Log: ./Zelvan1.log\n");
+    EXPECT_FALSE(hasSanitizerReport(replaying.errors())) << replaying.errors();
+    const std::string replayLog = replay.read("Zelvan1.log");
+    EXPECT_TRUE(contains(replayLog, ". End of input offline log.\n"));
+    EXPECT_EQ(sentByCycle(replayLog), online);
+}
+
+} // namespace

@@ -1,0 +1,486 @@
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RuntimeTestSupport.h"
+#include "foundation/Logger.h"
+#include "protocol/ChangeViewCommand.h"
+#include "protocol/DashCommand.h"
+#include "protocol/EmptyCommand.h"
+#include "protocol/OnlineConnection.h"
+#include "protocol/PointToCommand.h"
+#include "protocol/TurnCommand.h"
+#include "protocol/TurnNeckCommand.h"
+#include "support/LoopbackSocket.h"
+#include "worldmodel/Body.h"
+
+namespace
+{
+
+using runtimetest::AgentFolder;
+using runtimetest::Counters;
+using runtimetest::Driver;
+using runtimetest::readText;
+using runtimetest::seeText;
+using runtimetest::senseBodyText;
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// Wire texts of the fixture's script.
+const std::string TURN = "(turn -30.00)";
+const std::string DASH = "(dash 60.00)";
+const std::string NECK = "(turn_neck -10.00)";
+const std::string VIEW = "(change_view wide high)";
+const std::string SAY = "(say \"test\")";
+const std::string ATTENTION = "(attentionto our 2)";
+const std::string POINT = "(pointto 10.00 -20.00)";
+// Without a view command, which would move the see estimate.
+const std::string HEAD = NECK + SAY + ATTENTION + POINT;
+const std::string SYNCH = "(synch_see)";
+
+// An agent past its init reply and parameters, with a known script: the body turns in
+// even cycles and dashes in odd ones; the head commands are always the same, with an empty
+// view command.
+class SyncedAgentTest : public testing::Test
+{
+protected:
+    SyncedAgentTest() : folder({{"AgentLog", "LogToFile", "True"}, {"AgentLog", "OffLogToFile", "True"}})
+    {
+        ScriptedAgent& agent = *driver.agent;
+        agent.holdBody = false;
+        agent.neck = [](const WorldModel&) -> Command* { return new TurnNeckCommand(AT_HEAD_DECISION, 10.0f); };
+        agent.view = [](const WorldModel&) -> Command* { return new EmptyCommand(AT_HEAD_DECISION); };
+        agent.pointTo = [](const WorldModel&) -> Command* {
+            return new PointToCommand(AT_POINT_TO_DECISION, 10.0f, 20.0f);
+        };
+        testing::internal::CaptureStdout();
+        driver.connect();
+        testing::internal::GetCapturedStdout();
+        driver.takeSent();
+    }
+
+    ScriptedAgent& agent() { return *driver.agent; }
+    std::string bodyText(int cycle) const { return cycle % 2 == 0 ? TURN : DASH; }
+
+    // The sense_body of the next cycle at `ms` (with the see when `withSee`). Its turn_neck
+    // count shows a neck turn unless `neckTurned` is false.
+    void nextCycle(int ms = 0, bool withSee = false, Counters counters = Counters(), bool neckTurned = true)
+    {
+        if (neckTurned)
+            ++neckTurns;
+        counters.turnNeck = neckTurns;
+        std::vector<std::string> burst = {senseBodyText(cycle, counters)};
+        if (withSee)
+            burst.push_back(seeText(cycle));
+        ++cycle;
+        driver.deliver(ms, burst);
+    }
+    // Plays cycles with the see in the sense_body's burst until the world model's own
+    // cycle count is `curTime`; the datagrams are dropped.
+    void playUntil(unsigned int curTime)
+    {
+        while (agent().getWorldModel()->getCurTime() < curTime)
+            nextCycle(0, true);
+        driver.takeSent();
+        agent().bodyDecideQuickLevels.clear();
+        agent().headDecideCount = 0;
+    }
+    // Starts the next cycle with the see estimate at `estimate` ms after its sense_body.
+    void nextCycleWithEstimate(int estimate, int ms = 0)
+    {
+        agent().setSeeReceiveMS(estimate + 100);
+        nextCycle(ms);
+        ASSERT_EQ(agent().getSeeReceiveMS(), estimate);
+    }
+    void see(int ms) { driver.deliver(ms, {seeText(cycle - 1)}); }
+
+    std::string mainLog() const { return readText("Zelvan1.log"); }
+    std::string offlineLog() const { return readText("Zelvan1.log.off"); }
+
+    AgentFolder folder;
+    Driver driver;
+    int cycle = 0;
+    int neckTurns = 0;
+};
+
+TEST_F(SyncedAgentTest, FirstCyclesSendSynchSeeThenHeadCommandsThenTheBody)
+{
+    const std::vector<std::vector<std::string>> expected = {
+        {SYNCH},
+        {SYNCH},
+        {SYNCH},
+        {HEAD + SYNCH},
+        {HEAD + SYNCH},
+        {HEAD + SYNCH},
+        {TURN + HEAD + SYNCH},
+        {DASH + HEAD + SYNCH},
+        {TURN + HEAD + SYNCH},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        nextCycle(0, true);
+        EXPECT_EQ(driver.takeSent(), expected[i]) << "cycle " << i;
+    }
+    // Nothing was decided for the body before the seventh cycle.
+    EXPECT_EQ(agent().bodyDecideQuickLevels.size(), 3u);
+    EXPECT_TRUE(contains(mainLog(), "SendStr: " + DASH + HEAD + SYNCH + "\n"));
+}
+
+TEST_F(SyncedAgentTest, SeeEstimateFollowsTheViewWidth)
+{
+    struct Case
+    {
+        const char* width;
+        int seeMS;
+        int estimate;
+    };
+    const Case cases[] = {{"narrow", 30, 105}, {"normal", 30, 180}, {"wide", 30, 330}, {"normal", 0, 150}};
+    for (const Case& c : cases)
+    {
+        Counters counters;
+        counters.width = c.width;
+        nextCycle(0, false, counters);
+        see(c.seeMS);
+        EXPECT_EQ(agent().getSeeReceiveMS(), c.estimate) << c.width << " at " << c.seeMS;
+        EXPECT_TRUE(contains(mainLog(), "  " + std::string(c.seeMS < 10 ? "000" : "00") + std::to_string(c.seeMS)
+                                            + ". seeReceiveMS: " + std::to_string(c.estimate) + "\n"));
+        // The next sense_body counts the estimate from its own start: 100 ms earlier.
+        nextCycle(0);
+        EXPECT_EQ(agent().getSeeReceiveMS(), c.estimate - 100);
+        EXPECT_EQ(agent().getLastSeeReceiveMS(), c.estimate - 200);
+    }
+}
+
+TEST_F(SyncedAgentTest, SendingAViewCommandMovesTheEstimateToItsWidth)
+{
+    playUntil(7);
+    struct Case
+    {
+        ViewModeWidth width;
+        int shift;
+    };
+    const Case cases[] = {{VMW_NARROW, -100 + 75}, {VMW_NORMAL, -100 + 150}, {VMW_WIDE, -100 + 300}};
+    for (const Case& c : cases)
+    {
+        agent().view = [&c](const WorldModel&) -> Command* {
+            return new ChangeViewCommand(AT_HEAD_DECISION, VMQ_HIGH, c.width);
+        };
+        nextCycleWithEstimate(-100);
+        see(20);
+        EXPECT_EQ(agent().getSeeReceiveMS(), 20 + 150 + c.shift) << "width " << c.width;
+        EXPECT_EQ(driver.takeSent().size(), 1u);
+    }
+}
+
+TEST_F(SyncedAgentTest, BodyDecidedEarlyIsHeldAndDecidedAgainWithTheSee)
+{
+    playUntil(7);
+    agent().holdBody = true;
+    nextCycle(0, true);  // see at 0 ms, normal width: the next see is expected at 150
+    EXPECT_EQ(agent().getSeeReceiveMS(), 150);
+    driver.takeSent();
+    agent().bodyDecideQuickLevels.clear();
+
+    nextCycle(2);  // the estimate is now 50: decide without the see, and hold it
+    EXPECT_EQ(agent().getSeeReceiveMS(), 50);
+    EXPECT_EQ(agent().bodyDecideQuickLevels.size(), 1u);
+    EXPECT_TRUE(agent().isQuickDecide());
+    EXPECT_TRUE(driver.takeSent().empty());
+
+    see(45);
+    EXPECT_EQ(agent().bodyDecideQuickLevels.size(), 2u);
+    EXPECT_FALSE(agent().isQuickDecide());
+    EXPECT_EQ(driver.takeSent(), std::vector<std::string>{bodyText(cycle - 1) + HEAD + SYNCH});
+    EXPECT_TRUE(contains(mainLog(), "SyncedAgent:: second if .... OK ...\n"));
+}
+
+TEST_F(SyncedAgentTest, EarlyDecisionAndHoldingFollowTheEstimate)
+{
+    playUntil(7);
+    struct Case
+    {
+        int estimate;
+        bool hold;
+        int decisions;        // body decisions at the sense_body
+        bool bodySent;        // sent at the sense_body
+        bool headDecided;     // head commands decided at the sense_body
+    };
+    const Case cases[] = {
+        {47, true, 0, false, false},  {48, true, 1, false, false}, {96, true, 1, false, false},
+        {97, true, 1, true, false},   {48, false, 1, true, false}, {97, false, 1, true, false},
+        {98, false, 1, true, true},   {-300, true, 0, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("estimate " + std::to_string(c.estimate) + (c.hold ? " held" : ""));
+        agent().holdBody = c.hold;
+        agent().bodyDecideQuickLevels.clear();
+        agent().headDecideCount = 0;
+        nextCycleWithEstimate(c.estimate);
+        EXPECT_EQ(static_cast<int>(agent().bodyDecideQuickLevels.size()), c.decisions);
+        EXPECT_EQ(agent().headDecideCount, c.headDecided ? 1 : 0);
+        const std::vector<std::string> sent = driver.takeSent();
+        const std::string expected = (c.bodySent ? bodyText(cycle - 1) : std::string())
+                                     + (c.headDecided ? HEAD + SYNCH : std::string());
+        EXPECT_EQ(sent, expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected});
+        // The see of the cycle settles everything that is still open.
+        see(50);
+        driver.takeSent();
+    }
+}
+
+TEST_F(SyncedAgentTest, QuickLevelRisesAtSixTenthsOfTheCycle)
+{
+    playUntil(7);
+    for (const int ms : {0, 59, 60, 97})
+    {
+        agent().bodyDecideQuickLevels.clear();
+        nextCycleWithEstimate(-100);
+        see(ms);
+        ASSERT_EQ(agent().bodyDecideQuickLevels.size(), 1u);
+        EXPECT_EQ(agent().bodyDecideQuickLevels[0], ms >= 60 ? 1 : 0) << "see at " << ms;
+    }
+}
+
+TEST_F(SyncedAgentTest, NothingIsSentByDecideInTheLastTwoMilliseconds)
+{
+    playUntil(7);
+    nextCycleWithEstimate(-100);
+    see(99);
+    EXPECT_TRUE(driver.takeSent().empty());
+    EXPECT_FALSE(agent().isBodyCycleCommandSent());
+    EXPECT_FALSE(agent().isHeadCycleCommandSent());
+
+    nextCycleWithEstimate(-100);
+    see(98);
+    EXPECT_EQ(driver.takeSent(), std::vector<std::string>{bodyText(cycle - 1) + HEAD + SYNCH});
+}
+
+TEST_F(SyncedAgentTest, TackleKeepsTheBodyEmptyWithoutAskingTheDecision)
+{
+    playUntil(7);
+    Counters tackling;
+    tackling.tackleExpires = 5;
+    agent().bodyDecideQuickLevels.clear();
+    nextCycle(0, true, tackling);
+    EXPECT_TRUE(agent().bodyDecideQuickLevels.empty());
+    ASSERT_NE(agent().bodyCycleCommand, nullptr);
+    EXPECT_NE(dynamic_cast<EmptyCommand*>(agent().bodyCycleCommand.get()), nullptr);
+    EXPECT_EQ(driver.takeSent(), std::vector<std::string>{HEAD + SYNCH});
+}
+
+TEST_F(SyncedAgentTest, SecondBurstAfterBothGroupsWereSentSendsNothing)
+{
+    playUntil(7);
+    nextCycle(0, true);
+    EXPECT_EQ(driver.takeSent().size(), 1u);
+    driver.deliver(40, {"(hear 8 -30 our 2 \"Abc12\")"});
+    see(50);
+    EXPECT_TRUE(driver.takeSent().empty());
+    EXPECT_EQ(agent().bodyDecideQuickLevels.size(), 1u);
+    EXPECT_EQ(agent().headDecideCount, 1);
+}
+
+TEST_F(SyncedAgentTest, EmergencySendsAHeldBodyAndTheHeadCommandsLate)
+{
+    playUntil(7);
+    agent().holdBody = true;
+    nextCycleWithEstimate(80);
+    EXPECT_TRUE(driver.takeSent().empty());
+    for (const int ms : {10, 50, 89, 90})
+    {
+        EXPECT_TRUE(driver.tick(ms));
+        EXPECT_TRUE(driver.takeSent().empty()) << "tick at " << ms;
+    }
+    EXPECT_TRUE(driver.tick(91));
+    // No "(synch_see)" in an emergency.
+    EXPECT_EQ(driver.takeSent(), std::vector<std::string>{bodyText(cycle - 1) + HEAD});
+    EXPECT_TRUE(agent().isBodyCycleCommandSent());
+    EXPECT_TRUE(agent().isHeadCycleCommandSent());
+    EXPECT_TRUE(contains(mainLog(), "  0091. Emergency Sending bodyCycleCommand.\n"));
+    EXPECT_TRUE(contains(mainLog(), "  0091. Emergency Sending headCycleCommand.\n"));
+    EXPECT_TRUE(contains(offlineLog(), "  0091. EmgSend\n"));
+    EXPECT_TRUE(driver.tick(92));
+    EXPECT_TRUE(driver.takeSent().empty());
+}
+
+TEST_F(SyncedAgentTest, EmergencyComesEarlierWhenALateSeeIsOverdue)
+{
+    playUntil(7);
+    agent().holdBody = true;
+    // Expected at 60 (after the middle of the cycle): overdue by a sixth of it at 76.67 ms.
+    nextCycleWithEstimate(60);
+    EXPECT_TRUE(driver.tick(76));
+    EXPECT_TRUE(driver.takeSent().empty());
+    EXPECT_TRUE(driver.tick(77));
+    EXPECT_EQ(driver.takeSent(), std::vector<std::string>{bodyText(cycle - 1) + HEAD});
+
+    // Expected at 50, not after the middle: only the 90 % mark counts.
+    nextCycleWithEstimate(50);
+    EXPECT_TRUE(driver.tick(80));
+    EXPECT_TRUE(driver.takeSent().empty());
+    EXPECT_TRUE(driver.tick(91));
+    EXPECT_EQ(driver.takeSent().size(), 1u);
+
+    // Within 2 ms of the end nothing is sent any more.
+    nextCycleWithEstimate(50);
+    EXPECT_TRUE(driver.tick(98));
+    EXPECT_TRUE(driver.takeSent().empty());
+}
+
+TEST_F(SyncedAgentTest, HeadCommandsNotPermittedToBeSentStayUnsentAlsoInAnEmergency)
+{
+    playUntil(7);
+    agent().setHeadCycleCommandSendPermitted(false);
+    nextCycle(0, true);
+    EXPECT_EQ(agent().headDecideCount, 1);
+    EXPECT_EQ(driver.takeSent(), std::vector<std::string>{bodyText(cycle - 1)});
+    EXPECT_TRUE(driver.tick(95));
+    EXPECT_TRUE(driver.takeSent().empty());
+    EXPECT_FALSE(agent().isHeadCycleCommandSent());
+}
+
+TEST_F(SyncedAgentTest, EmergencyWithoutTheViewCommandLeavesTheEstimateAloneWhenLost)
+{
+    playUntil(7);
+    struct Case
+    {
+        int estimate;
+        bool viewSent;
+        int afterNextSenseBody;
+    };
+    // A lost view command (wide) that went out is taken back (-100 - 300) before the usual
+    // -100; one that never went out is not.
+    const Case cases[] = {{80, true, 80 - 100 + 300 - 100 - 300 - 100}, {150, false, 150 - 100}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("estimate " + std::to_string(c.estimate));
+        agent().view = [](const WorldModel&) -> Command* {
+            return new ChangeViewCommand(AT_HEAD_DECISION, VMQ_HIGH, VMW_WIDE);
+        };
+        agent().setHeadCycleCommandDecidePermitted(false);
+        agent().setBodyCycleCommandDecidePermitted(false);
+        nextCycleWithEstimate(c.estimate);
+        EXPECT_TRUE(driver.tick(91));
+        const std::vector<std::string> sent = driver.takeSent();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(contains(sent[0], VIEW), c.viewSent) << sent[0];
+        EXPECT_EQ(agent().getSeeReceiveMS(), c.viewSent ? c.estimate - 100 + 300 : c.estimate);
+        agent().setHeadCycleCommandDecidePermitted(true);
+        agent().setBodyCycleCommandDecidePermitted(true);
+        // The turn_neck and focus counts stay: the head commands were lost.
+        nextCycle(0, false, Counters(), false);
+        EXPECT_TRUE(agent().isHeadCycleCommandLost());
+        EXPECT_EQ(agent().getSeeReceiveMS(), c.afterNextSenseBody);
+        see(0);
+        driver.takeSent();
+    }
+}
+
+TEST_F(SyncedAgentTest, ServerSilenceEndsThePlayerAfter9990Milliseconds)
+{
+    nextCycle(0, true);
+    driver.takeSent();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(driver.tick(9990));
+    EXPECT_FALSE(driver.tick(9991));
+    // A tick that was already pending when the loop ended says it no more.
+    EXPECT_FALSE(driver.tick(10001));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Server does not respond in the expected time.\n");
+    EXPECT_TRUE(contains(mainLog(), ". Server does not respond in the expected time.\n"));
+}
+
+TEST(SyncedAgentBeforeTheGame, NothingIsDecidedOrSentBeforeTheFirstSenseBody)
+{
+    AgentFolder folder;
+    Driver driver;
+    testing::internal::CaptureStdout();
+    driver.connect();
+    testing::internal::GetCapturedStdout();
+    driver.takeSent();
+    driver.deliver(50, {"(hear 0 referee kick_off_l)"});
+    EXPECT_TRUE(driver.tick(95));
+    EXPECT_TRUE(driver.takeSent().empty());
+    EXPECT_TRUE(driver.agent->bodyDecideQuickLevels.empty());
+    EXPECT_EQ(driver.agent->headDecideCount, 0);
+    // Silence is counted from the start as well.
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(driver.tick(9991));
+    testing::internal::GetCapturedStdout();
+}
+
+TEST(SyncedAgentBeforeTheGame, PlayerNotAcceptedByTheServerNeverDecidesOrSends)
+{
+    AgentFolder folder;
+    Driver driver;
+    testing::internal::CaptureStderr();
+    driver.connect("(init r 3 play_on)");
+    testing::internal::GetCapturedStderr();
+    for (int c = 0; c < 10; ++c)
+    {
+        driver.deliver(0, {senseBodyText(c), seeText(c)});
+        EXPECT_TRUE(driver.tick(95));
+    }
+    EXPECT_TRUE(driver.takeSent().empty());
+    EXPECT_TRUE(driver.agent->bodyDecideQuickLevels.empty());
+    EXPECT_EQ(driver.agent->headDecideCount, 0);
+    EXPECT_EQ(driver.agent->getWorldModel()->getBody().getUniNum(), 0u);
+}
+
+// SIGIO stays ignored while a test holds an online connection of its own.
+class IgnoredSigIO
+{
+public:
+    IgnoredSigIO() { previous = std::signal(SIGIO, SIG_IGN); }
+    ~IgnoredSigIO() { std::signal(SIGIO, previous); }
+
+private:
+    void (*previous)(int) = SIG_DFL;
+};
+
+TEST_F(SyncedAgentTest, TickGivesWayToAWaitingDatagram)
+{
+    playUntil(7);
+    agent().holdBody = true;
+    nextCycleWithEstimate(80);
+
+    IgnoredSigIO ignored;
+    LoopbackSocket server;
+    ASSERT_TRUE(server.bound());
+    agent().connection = std::make_unique<OnlineConnection>("127.0.0.1", server.port());
+    agent().connection->send("(hello)");
+    int clientPort = 0;
+    ASSERT_EQ(server.receive(1000, &clientPort), std::string("(hello)") + '\0');
+    server.sendTo(clientPort, std::string("(hear 8 -30 our 2 \"Abc12\")") + '\0');
+
+    // Once it has arrived it waits for the SIGIO handling (pushed back as a tick does).
+    auto* online = dynamic_cast<OnlineConnection*>(agent().connection.get());
+    std::string waiting;
+    for (int i = 0; i < 2000 && online->receive(waiting) != 1; ++i)
+        usleep(1000);
+    ASSERT_FALSE(waiting.empty());
+    online->setLocalBuffer(waiting);
+
+    // An emergency is due at 95 ms, but each tick gives way to the waiting datagram.
+    driver.timer->setCurMS(95);
+    EXPECT_TRUE(agent().synchronize());
+    EXPECT_TRUE(agent().synchronize());
+    EXPECT_FALSE(contains(mainLog(), "Emergency"));
+    EXPECT_FALSE(agent().isBodyCycleCommandSent());
+
+    // The SIGIO handling reads it from the connection's buffer.
+    agent().handled.clear();
+    agent().sigIOHandler();
+    ASSERT_EQ(agent().handled.size(), 1u);
+    EXPECT_EQ(agent().handled[0].header, "hear");
+    EXPECT_TRUE(agent().synchronize());
+    EXPECT_TRUE(contains(mainLog(), "Emergency Sending bodyCycleCommand."));
+    EXPECT_EQ(server.receive(1000), bodyText(cycle - 1) + HEAD + '\0');
+}
+
+} // namespace

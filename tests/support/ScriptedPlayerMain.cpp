@@ -1,0 +1,13 @@
+// The player frame with scripted decisions, as a program for end-to-end tests: it starts,
+// connects, plays and ends exactly as the team's player does, with the commands of
+// ScriptedAgent's default script.
+
+#include "support/ScriptedAgent.h"
+
+int main(int argc, char** argv)
+{
+    SignalHandled* agent = new ScriptedAgent(argc, argv);
+    agent->run();
+    delete agent;
+    return 0;
+}
