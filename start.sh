@@ -68,6 +68,12 @@ cd "$(dirname "$0")" || exit 1
 program=build/soccer_team
 if [[ ! -x "$program" ]]; then
     echo "Building $program ..."
+    need=()
+    command -v cmake > /dev/null 2>&1 || need+=(cmake)
+    command -v g++ > /dev/null 2>&1 || need+=(g++)
+    if (( ${#need[@]} > 0 )); then
+        apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"
+    fi
     generator=()
     command -v ninja > /dev/null 2>&1 && generator=(-G Ninja)
     cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF \
