@@ -1,8 +1,5 @@
 #include "foundation/LogStream.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 
 LogStream::LogStream(std::ostream* out, const Timer* timer) : out(out), timer(timer)
@@ -41,33 +38,6 @@ void LogStream::writePrefix()
     const unsigned int ms = timer ? static_cast<unsigned int>(timer->now()) : 0u;
     *out << "  " << std::setw(4) << std::setfill('0') << ms << ". ";
 }
-
-namespace
-{
-
-std::unique_ptr<std::ofstream> openLogFile(const std::string& path)
-{
-    auto file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
-    if (!file->is_open())
-    {
-        const int error = errno;
-        std::cerr << "Cannot open log file \"" << path << "\": " << std::strerror(error) << std::endl;
-    }
-    return file;
-}
-
-} // namespace
-
-LogFile::LogFile(const std::string& path, const Timer* timer) : LogFile(openLogFile(path), path, timer)
-{
-}
-
-LogFile::LogFile(std::unique_ptr<std::ofstream> opened, const std::string& path, const Timer* timer)
-    : LogStream(opened->is_open() ? opened.get() : nullptr, timer), file(std::move(opened)), fileName(path)
-{
-}
-
-LogFile::~LogFile() = default;
 
 LogNull::LogNull() : LogStream(nullptr, nullptr)
 {

@@ -55,25 +55,6 @@ private:
     void writePrefix();
 };
 
-// Log stream into a file that it opens, emptied, when constructed.
-class LogFile : public LogStream
-{
-public:
-    // A file that cannot be opened is reported on standard error; the stream then
-    // writes nothing.
-    LogFile(const std::string& path, const Timer* timer);
-    // Closes the file.
-    ~LogFile() override;
-
-    const std::string& getFileName() const { return fileName; }
-
-private:
-    explicit LogFile(std::unique_ptr<std::ofstream> file, const std::string& path, const Timer* timer);
-
-    std::unique_ptr<std::ofstream> file;
-    std::string fileName;
-};
-
 // Log stream that accepts everything and writes nothing.
 class LogNull : public LogStream
 {

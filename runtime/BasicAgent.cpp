@@ -21,7 +21,7 @@
 #include "protocol/OnlineConnection.h"
 #include "protocol/VirtualConnection.h"
 #include "runtime/AgentSettings.h"
-#include "runtime/NoFollowLogFile.h"
+#include "foundation/LogFile.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/WorldModel.h"
 
@@ -403,10 +403,10 @@ void BasicAgent::init(const SExpression& message)
     logReceived(message);
 
     std::cout << "Player " << number << " connected." << std::endl;
-    const auto* mainLog = dynamic_cast<const NoFollowLogFile*>(&logger["MainLog"]);
+    const auto* mainLog = dynamic_cast<const LogFile*>(&logger["MainLog"]);
     if (mainLog != nullptr && mainLog->isOutValid())
         std::cout << "    Log: " << mainLog->getFileName() << std::endl;
-    const auto* offlineLog = dynamic_cast<const NoFollowLogFile*>(&logger["OfflineLog"]);
+    const auto* offlineLog = dynamic_cast<const LogFile*>(&logger["OfflineLog"]);
     if (offlineLog != nullptr && offlineLog->isOutValid())
         std::cout << "    OffLog: " << offlineLog->getFileName() << std::endl;
 
@@ -424,15 +424,15 @@ void BasicAgent::registerLogs(unsigned int uniformNumber)
     const Timer* timer = &worldModel->getTimer();
 
     if (log["LogToFile"].asBool())
-        logger.add("MainLog", new NoFollowLogFile(outputFolder + tail, timer));
+        logger.add("MainLog", new LogFile(outputFolder + tail, timer));
     else
         logger.add("MainLog", new LogNull);
     if (log["OffLogToFile"].asBool())
-        logger.add("OfflineLog", new NoFollowLogFile(outputFolder + tail + ".off", timer));
+        logger.add("OfflineLog", new LogFile(outputFolder + tail + ".off", timer));
     else
         logger.add("OfflineLog", new LogNull);
     if (log["DrawLogToFile"].asBool())
-        logger.add("DrawLog", new NoFollowLogFile(log["DrawLogAddress"].asString() + tail + ".draw", timer));
+        logger.add("DrawLog", new LogFile(log["DrawLogAddress"].asString() + tail + ".draw", timer));
     else
         logger.add("DrawLog", new LogNull);
     logsRegistered = true;

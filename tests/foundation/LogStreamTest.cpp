@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "foundation/Logger.h"
+#include "foundation/LogFile.h"
 #include "foundation/VirtualTimer.h"
 
 namespace

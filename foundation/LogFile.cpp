@@ -1,4 +1,4 @@
-#include "runtime/NoFollowLogFile.h"
+#include "foundation/LogFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,23 +8,23 @@
 #include <cstring>
 #include <iostream>
 
-NoFollowLogFile::NoFollowLogFile(const std::string& path, const Timer* timer)
-    : NoFollowLogFile(open(path), path, timer)
+LogFile::LogFile(const std::string& path, const Timer* timer)
+    : LogFile(open(path), path, timer)
 {
 }
 
-NoFollowLogFile::NoFollowLogFile(Output opened, const std::string& path, const Timer* timer)
+LogFile::LogFile(Output opened, const std::string& path, const Timer* timer)
     : LogStream(opened.stream.get(), timer), output(std::move(opened)), fileName(path)
 {
 }
 
-NoFollowLogFile::~NoFollowLogFile()
+LogFile::~LogFile()
 {
     if (output.stream)
         output.stream->flush();
 }
 
-NoFollowLogFile::Output NoFollowLogFile::open(const std::string& path)
+LogFile::Output LogFile::open(const std::string& path)
 {
     Output result;
     // O_NONBLOCK: opening a FIFO without a reader must fail, not wait. O_NOFOLLOW: a symbolic
@@ -53,13 +53,13 @@ NoFollowLogFile::Output NoFollowLogFile::open(const std::string& path)
     return result;
 }
 
-NoFollowLogFile::DescriptorBuffer::~DescriptorBuffer()
+LogFile::DescriptorBuffer::~DescriptorBuffer()
 {
     flushSpace();
     ::close(descriptor);
 }
 
-NoFollowLogFile::DescriptorBuffer::int_type NoFollowLogFile::DescriptorBuffer::overflow(int_type c)
+LogFile::DescriptorBuffer::int_type LogFile::DescriptorBuffer::overflow(int_type c)
 {
     if (!flushSpace())
         return traits_type::eof();
@@ -70,7 +70,7 @@ NoFollowLogFile::DescriptorBuffer::int_type NoFollowLogFile::DescriptorBuffer::o
     return c;
 }
 
-std::streamsize NoFollowLogFile::DescriptorBuffer::xsputn(const char* text, std::streamsize count)
+std::streamsize LogFile::DescriptorBuffer::xsputn(const char* text, std::streamsize count)
 {
     if (count <= 0)
         return 0;
@@ -93,12 +93,12 @@ std::streamsize NoFollowLogFile::DescriptorBuffer::xsputn(const char* text, std:
     return writeAll(text, size) ? count : 0;
 }
 
-int NoFollowLogFile::DescriptorBuffer::sync()
+int LogFile::DescriptorBuffer::sync()
 {
     return flushSpace() ? 0 : -1;
 }
 
-bool NoFollowLogFile::DescriptorBuffer::flushSpace()
+bool LogFile::DescriptorBuffer::flushSpace()
 {
     const std::size_t pending = static_cast<std::size_t>(pptr() - pbase());
     const bool written = writeAll(pbase(), pending);
@@ -106,7 +106,7 @@ bool NoFollowLogFile::DescriptorBuffer::flushSpace()
     return written;
 }
 
-bool NoFollowLogFile::DescriptorBuffer::writeAll(const char* text, std::size_t count)
+bool LogFile::DescriptorBuffer::writeAll(const char* text, std::size_t count)
 {
     while (count > 0)
     {

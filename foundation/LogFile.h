@@ -1,5 +1,5 @@
-#ifndef RUNTIME_NOFOLLOWLOGFILE_H
-#define RUNTIME_NOFOLLOWLOGFILE_H
+#ifndef FOUNDATION_LOGFILE_H
+#define FOUNDATION_LOGFILE_H
 
 #include <memory>
 #include <ostream>
@@ -12,11 +12,11 @@
 // link and never on a FIFO or device, so that a log path cannot be turned against another
 // file. A file that cannot be opened is reported on standard error and the stream then
 // writes nothing (isOutValid() is false).
-class NoFollowLogFile : public LogStream
+class LogFile : public LogStream
 {
 public:
-    NoFollowLogFile(const std::string& path, const Timer* timer);
-    ~NoFollowLogFile() override;
+    LogFile(const std::string& path, const Timer* timer);
+    ~LogFile() override;
 
     const std::string& getFileName() const { return fileName; }
 
@@ -50,7 +50,7 @@ private:
         std::unique_ptr<std::ostream> stream;
     };
 
-    NoFollowLogFile(Output output, const std::string& path, const Timer* timer);
+    LogFile(Output output, const std::string& path, const Timer* timer);
     static Output open(const std::string& path);
 
     Output output;
