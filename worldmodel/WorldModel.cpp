@@ -643,40 +643,45 @@ bool WorldModel::parseSee(const SExpression& message)
     return allRead;
 }
 
-bool WorldModel::parseFlag(const SExpression& entry)
+namespace
+{
+
+// Fills the next free slot of a landmark table from a see entry, the landmark's id taken
+// from the entry's name; a full table, an unknown name or a malformed entry fills nothing.
+template <class Landmark, std::size_t N>
+bool parseIntoNextSlot(const SExpression& entry, const FieldData& fieldData,
+                       int (FieldData::*idOf)(const SExpression&) const,
+                       std::array<std::unique_ptr<Landmark>, N>& table, unsigned int& used,
+                       unsigned int time)
 {
     const SExpression* name = entry.listAt(0);
-    if (name == nullptr || flagsNum >= FLAG_COUNT)
+    if (name == nullptr || used >= N)
         return false;
-    const int id = fieldData.getFlagId(*name);
-    if (id == FieldData::NO_ID || !fieldFlags[flagsNum]->parse(id, entry, curTime))
+    const int id = (fieldData.*idOf)(*name);
+    if (id == FieldData::NO_ID || !table[used]->parse(id, entry, time))
         return false;
-    ++flagsNum;
+    ++used;
     return true;
+}
+
+} // namespace
+
+bool WorldModel::parseFlag(const SExpression& entry)
+{
+    return parseIntoNextSlot(entry, fieldData, &FieldData::getFlagId, fieldFlags, flagsNum,
+                             curTime);
 }
 
 bool WorldModel::parseGoal(const SExpression& entry)
 {
-    const SExpression* name = entry.listAt(0);
-    if (name == nullptr || goalsNum >= GOAL_COUNT)
-        return false;
-    const int id = fieldData.getGoalId(*name);
-    if (id == FieldData::NO_ID || !fieldGoals[goalsNum]->parse(id, entry, curTime))
-        return false;
-    ++goalsNum;
-    return true;
+    return parseIntoNextSlot(entry, fieldData, &FieldData::getGoalId, fieldGoals, goalsNum,
+                             curTime);
 }
 
 bool WorldModel::parseLine(const SExpression& entry)
 {
-    const SExpression* name = entry.listAt(0);
-    if (name == nullptr || linesNum >= LINE_COUNT)
-        return false;
-    const int id = fieldData.getLineId(*name);
-    if (id == FieldData::NO_ID || !fieldLines[linesNum]->parse(id, entry, curTime))
-        return false;
-    ++linesNum;
-    return true;
+    return parseIntoNextSlot(entry, fieldData, &FieldData::getLineId, fieldLines, linesNum,
+                             curTime);
 }
 
 bool WorldModel::parseBall(const SExpression& entry)
