@@ -1241,22 +1241,41 @@ void WorldModel::teammateHear(float, unsigned int sender, const std::string& mes
 // ---------------------------------------------------------------------------------------
 // Nearest-player queries
 
-const Player* WorldModel::getNearestTmmToPoint(const Point& point) const
+namespace
+{
+
+// The nearest of `count` players by `distanceOf` among those `accept` takes, scanned in
+// uniform-number order so that the first of equally near players wins; null when none.
+template <class PlayerAt, class Accept, class DistanceOf>
+const Player* nearestPlayer(unsigned int count, PlayerAt playerAt, Accept accept,
+                            DistanceOf distanceOf)
 {
     const Player* nearest = nullptr;
     float best = 0.0f;
-    for (unsigned int i = 0; i < TEAM_SIZE; ++i)
+    for (unsigned int i = 0; i < count; ++i)
     {
-        const Player& player = fullPlayer(TI_TMM, i);
-        if (!player.isValid())
+        const Player& player = playerAt(i);
+        if (!player.isValid() || !accept(i))
             continue;
-        const float distance = player.getDistance(point);
+        const float distance = distanceOf(player);
         if (nearest == nullptr || distance < best)
         {
             nearest = &player;
             best = distance;
         }
     }
+    return nearest;
+}
+
+bool anyPlayer(unsigned int) { return true; }
+
+} // namespace
+
+const Player* WorldModel::getNearestTmmToPoint(const Point& point) const
+{
+    const Player* nearest = nearestPlayer(
+        TEAM_SIZE, [this](unsigned int i) -> const Player& { return fullPlayer(TI_TMM, i); },
+        anyPlayer, [&point](const Player& player) { return player.getDistance(point); });
     return nearest != nullptr ? nearest : body;
 }
 
@@ -1267,81 +1286,39 @@ const Player* WorldModel::getNearestTmmToBall() const
 
 const Player* WorldModel::getNearestOppToPoint(const Point& point) const
 {
-    const Player* nearest = nullptr;
-    float best = 0.0f;
-    for (unsigned int i = 0; i < TEAM_SIZE; ++i)
-    {
-        const Player& player = fullPlayer(TI_OPP, i);
-        if (!player.isValid())
-            continue;
-        const float distance = player.getDistance(point);
-        if (nearest == nullptr || distance < best)
-        {
-            nearest = &player;
-            best = distance;
-        }
-    }
-    return nearest;
+    return nearestPlayer(
+        TEAM_SIZE, [this](unsigned int i) -> const Player& { return fullPlayer(TI_OPP, i); },
+        anyPlayer, [&point](const Player& player) { return player.getDistance(point); });
 }
 
 const Player* WorldModel::getNearestOppToBall() const
 {
-    const Player* nearest = nullptr;
-    float best = 0.0f;
-    for (unsigned int i = 0; i < TEAM_SIZE; ++i)
-    {
-        const Player& player = fullPlayer(TI_OPP, i);
-        if (!player.isValid())
-            continue;
-        const float distance = player.getDistance(*ball);
-        if (nearest == nullptr || distance < best)
-        {
-            nearest = &player;
-            best = distance;
-        }
-    }
-    return nearest;
+    return nearestPlayer(
+        TEAM_SIZE, [this](unsigned int i) -> const Player& { return fullPlayer(TI_OPP, i); },
+        anyPlayer, [this](const Player& player) { return player.getDistance(*ball); });
 }
 
 const Player* WorldModel::getNearestTmmToPointFromList(const Point& point, const std::string& in,
                                                        const std::string& out) const
 {
-    const Player* nearest = nullptr;
-    float best = 0.0f;
-    for (unsigned int i = 0; i < TEAM_SIZE; ++i)
-    {
-        const Player& player = fullPlayer(TI_TMM, i);
-        if (!player.isValid() || !Basics::isInPlayers(i + 1, in.c_str()) ||
-            Basics::isInPlayers(i + 1, out.c_str()))
-            continue;
-        const float distance = player.getDistance(point);
-        if (nearest == nullptr || distance < best)
-        {
-            nearest = &player;
-            best = distance;
-        }
-    }
-    return nearest;
+    return nearestPlayer(
+        TEAM_SIZE, [this](unsigned int i) -> const Player& { return fullPlayer(TI_TMM, i); },
+        [&in, &out](unsigned int i) {
+            return Basics::isInPlayers(i + 1, in.c_str()) &&
+                   !Basics::isInPlayers(i + 1, out.c_str());
+        },
+        [&point](const Player& player) { return player.getDistance(point); });
 }
 
 const Player* WorldModel::getNearestOppToLine(const Line& line) const
 {
-    const Player* nearest = nullptr;
-    float best = 0.0f;
-    for (unsigned int i = 0; i < TEAM_SIZE; ++i)
-    {
-        const Player& player = fullPlayer(TI_OPP, i);
-        if (!player.isValid() ||
-            !line.isInBetween(player.getPos(), line.getFirstPoint(), line.getSecondPoint()))
-            continue;
-        const float distance = line.getPointDist(player.getPos());
-        if (nearest == nullptr || distance < best)
-        {
-            nearest = &player;
-            best = distance;
-        }
-    }
-    return nearest;
+    return nearestPlayer(
+        TEAM_SIZE, [this](unsigned int i) -> const Player& { return fullPlayer(TI_OPP, i); },
+        [this, &line](unsigned int i) {
+            const Point pos = fullPlayer(TI_OPP, i).getPos();
+            return line.isInBetween(pos, line.getFirstPoint(), line.getSecondPoint());
+        },
+        [&line](const Player& player) { return line.getPointDist(player.getPos()); });
 }
 
 int WorldModel::getOppPlayersBeforeLine(float x) const
