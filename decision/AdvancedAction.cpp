@@ -1,0 +1,3 @@
+#include "decision/AdvancedAction.h"
+
+AdvancedAction::~AdvancedAction() = default;
