@@ -286,6 +286,11 @@ public:
     unsigned int getPlayerTypesNum() const { return static_cast<unsigned int>(playerTypes.size()); }
     // Type i's parameters; i must be below getPlayerTypesNum().
     const ConfigGroup& getPlayerType(unsigned int i) const;
+    // Whether type i's own "player_type" message has arrived (its group is empty before).
+    bool isPlayerTypeReceived(unsigned int i) const
+    {
+        return i < playerTypeReceived.size() && playerTypeReceived[i];
+    }
     const FieldData& getFieldData() const { return fieldData; }
     FieldData& setFieldData() { return fieldData; }
     const Ball& getBall() const { return *ball; }

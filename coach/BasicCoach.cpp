@@ -1,0 +1,474 @@
+#include "coach/BasicCoach.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "foundation/CommandLine.h"
+#include "foundation/Config.h"
+#include "foundation/LogFile.h"
+#include "foundation/Logger.h"
+#include "foundation/SExpression.h"
+#include "foundation/SignalHandler.h"
+#include "foundation/Timer.h"
+#include "protocol/ByeCommand.h"
+#include "protocol/EyeCommand.h"
+#include "protocol/InitCommand.h"
+#include "protocol/OnlineConnection.h"
+#include "protocol/TeamNamesCommand.h"
+#include "protocol/TrainerInitCommand.h"
+#include "runtime/AgentSettings.h"
+
+namespace
+{
+
+const char* const LOG_NAMES[] = {"MainLog", "OfflineLog"};
+
+// Read-only: a missing key is named on standard error before the process stops.
+const ConfigGroup& agentGroup(const char* group)
+{
+    return static_cast<const Config&>(config)["Agent"][group];
+}
+
+// A port of group "Server": 1 to 65535, else a configuration error naming the key.
+int portSetting(const char* key)
+{
+    const ConfigValue& value = agentGroup("Server")[key];
+    const int port = value.asInt();
+    if (port < 1 || port > 65535)
+        AgentSettings::configurationError("Server", key, value.asString(), "a port from 1 to 65535");
+    return port;
+}
+
+bool isAtomText(const SExpression& list, unsigned int i, const char* text)
+{
+    const SExpAtomic* atom = list.atomAt(i);
+    return atom != nullptr && atom->asString() == text;
+}
+
+// A team entry of the team-names reply: (team SIDE NAME); the name, or null.
+const SExpAtomic* teamNameEntry(const SExpression& reply, unsigned int i, const char* side)
+{
+    const SExpression* entry = reply.listAt(i);
+    if (entry == nullptr || !isAtomText(*entry, 0, "team") || !isAtomText(*entry, 1, side))
+        return nullptr;
+    return entry->atomAt(2);
+}
+
+} // namespace
+
+BasicCoach::BasicCoach(int argc, char** argv)
+{
+    setConfigDefaults();
+    config["Agent"].setByFile("./Configs/Coach.conf");
+    CommandLine::applyOrExit(config["Agent"], argc, argv);
+    worldModel = std::make_unique<CoachWorldModel>();
+    isTrainer = agentGroup("Public")["IsTrainer"].asBool();
+}
+
+BasicCoach::~BasicCoach()
+{
+    // The log files carry the world model's timer: no stream may keep it once it is gone.
+    if (logsRegistered)
+        for (const char* name : LOG_NAMES)
+            logger.add(name, new LogNull);
+}
+
+void BasicCoach::setConfigDefaults()
+{
+    config.add("Agent");
+    ConfigFile& agent = config["Agent"];
+
+    agent.addGroup("Server");
+    ConfigGroup& server = agent["Server"];
+    server.add("HostName", "localhost");
+    server.add("CoachPort", "6000");
+    server.add("Version", "13.1");
+    server.add("OfflinePlayer", "False");
+
+    agent.addGroup("Public");
+    ConfigGroup& shared = agent["Public"];
+    shared.add("TeamName", "Zelvan");
+    shared.add("IsGoalie", "False");
+    shared.add("UniformNum", "0");
+
+    agent.addGroup("AgentLog");
+    ConfigGroup& log = agent["AgentLog"];
+    log.add("LogToFile", "False");
+    log.add("OffLogToFile", "False");
+    log.add("InputLogAddress", ".");
+    log.add("OutputLogAddress", ".");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Signals and the run
+
+int BasicCoach::signalsMask()
+{
+    return SB_ALRM | SB_INT | SB_IO | SB_KILL | SB_QUIT | SB_SEGV | SB_TERM;
+}
+
+void BasicCoach::sigAlrmTiming(long& firstMS, long& periodMS)
+{
+    firstMS = 10;
+    periodMS = 10;
+}
+
+bool BasicCoach::sigAlrmHandler()
+{
+    return synchronize();
+}
+
+void BasicCoach::writeSignalText(const char* text) const
+{
+    logger["MainLog"] << text << std::endl;
+    std::cout << text << std::endl;
+}
+
+bool BasicCoach::sigIntHandler()
+{
+    writeSignalText("Interrupt Handler.");
+    return false;
+}
+
+bool BasicCoach::sigTermHandler()
+{
+    writeSignalText("Termination Handler.");
+    return false;
+}
+
+bool BasicCoach::sigQuitHandler()
+{
+    writeSignalText("Quit Handler.");
+    return false;
+}
+
+bool BasicCoach::sigKillHandler()
+{
+    writeSignalText("Kill Handler.");
+    return false;
+}
+
+bool BasicCoach::sigSegVHandler()
+{
+    writeSignalText("Segmentation Violation Handler.");
+    // No destructor may run on a damaged heap.
+    std::_Exit(1);
+}
+
+void BasicCoach::run()
+{
+    if (agentGroup("Server")["OfflinePlayer"].asBool())
+        return;
+    SignalHandler::initSignalHandlers(this);
+    initOnlineConnection();
+    if (isTrainer)
+        createTrainer();
+    SignalHandler::run();
+    SignalHandler::finalSignalHandlers();
+    closeOnlineConnection();
+}
+
+void BasicCoach::createTrainer()
+{
+}
+
+void BasicCoach::initOnlineConnection()
+{
+    const std::string version = AgentSettings::version();
+    const std::string& host = agentGroup("Server")["HostName"].asString();
+    if (isTrainer)
+    {
+        const int port = portSetting("TrainerPort");
+        connection = std::make_unique<OnlineConnection>(host, port);
+        TrainerInitCommand initCommand(AT_BASIC_COACH, version);
+        connection->send(&initCommand);
+    }
+    else
+    {
+        const std::string teamName = AgentSettings::teamName();
+        const int port = portSetting("CoachPort");
+        connection = std::make_unique<OnlineConnection>(host, port);
+        InitCommand initCommand(AT_BASIC_COACH, teamName, version, false);
+        connection->send(&initCommand);
+    }
+}
+
+void BasicCoach::closeOnlineConnection()
+{
+    if (!connection)
+        return;
+    ByeCommand bye(AT_BASIC_COACH);
+    connection->send(&bye);
+    connection.reset();
+}
+
+void BasicCoach::sendCommand(const Command& command)
+{
+    if (connection)
+        connection->send(command.toString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Receive loop
+
+bool BasicCoach::sigIOHandler()
+{
+    while (connection && connection->receive(receiveBuffer) == 1)
+    {
+        lastReceiveMS = worldModel->getTimer().now();
+        const std::unique_ptr<SExpression> message = SExpression::parse(receiveBuffer);
+        // Text that is not one list headed by an atom is dropped unseen.
+        const SExpAtomic* head = message ? message->atomAt(0) : nullptr;
+        if (head == nullptr)
+            continue;
+        const std::string& header = head->asString();
+        if (header == "see_global")
+            seeGlobal(*message);
+        else if (header == "hear")
+            hear(*message);
+        else if (header == "fullstate")
+            fullState(*message);
+        else if (header == "server_param")
+            serverParam(*message);
+        else if (header == "player_param")
+            playerParam(*message);
+        else if (header == "player_type")
+            playerType(*message);
+        else if (header == "init")
+            init(*message);
+        else if (header == "think")
+            think(*message);
+        else if (header == "change_player_type")
+            changePlayerType(*message);
+        else if (header == "ok")
+            ok(*message);
+        else
+        {
+            LogStream& mainLog = logger["MainLog"];
+            if (mainLog.isOutValid())
+                mainLog << "Skipping message with unknown header: " << message->toString() << std::endl;
+        }
+    }
+    decide();
+    return true;
+}
+
+void BasicCoach::logReceived(const SExpression& message) const
+{
+    LogStream& mainLog = logger["MainLog"];
+    LogStream& offlineLog = logger["OfflineLog"];
+    if (!mainLog.isOutValid() && !offlineLog.isOutValid())
+        return;
+    const std::string text = message.toString();
+    mainLog << "RecStr: " << text << std::endl;
+    offlineLog << "RecStr: " << text << std::endl;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Message handlers
+
+void BasicCoach::seeGlobal(const SExpression& message)
+{
+    lastSeeGlobalAccepted = false;
+    // The whole view is checked before the cycle starts: one that cannot be read changes
+    // neither the clocks nor the model nor the history.
+    const std::optional<int> cycle = message.intAt(1);
+    if (!cycle || *cycle < 0 || !worldModel->isSeeGlobalReadable(message))
+    {
+        LogStream& mainLog = logger["MainLog"];
+        if (mainLog.isOutValid())
+            mainLog << "Skipping unreadable see_global: " << message.toString() << std::endl;
+        return;
+    }
+    lastSeeGlobalAccepted = true;
+
+    worldModel->setTimer().resetCycle(*cycle);
+    logger["MainLog"].newCycle();
+    logger["DrawLog"].newCycle();
+    if (*cycle % 20 == 0)
+        updateTeamNames();
+    LogStream& mainLog = logger["MainLog"];
+    if (mainLog.isOutValid())
+        mainLog << "RecStr: " << message.toString() << std::endl;
+
+    worldModel->setCurTime(worldModel->getCurTime() + 1);
+    worldModel->resetObjects();
+    worldModel->parseSeeGlobal(message);
+    worldModel->setCurCycle(static_cast<unsigned int>(*cycle));
+    worldModel->updatePlayModeRemainCycleAfterSenseBody();
+    worldModel->logObjects();
+    history.saveWorldModel(worldModel.get(), worldModel->getCurTime());
+}
+
+void BasicCoach::hear(const SExpression& message)
+{
+    logReceived(message);
+    worldModel->parseHear(message);
+}
+
+void BasicCoach::fullState(const SExpression& message)
+{
+    logReceived(message);
+}
+
+void BasicCoach::serverParam(const SExpression& message)
+{
+    logReceived(message);
+    worldModel->initServerParam(message);
+}
+
+void BasicCoach::playerParam(const SExpression& message)
+{
+    logReceived(message);
+    worldModel->initPlayerParam(message);
+}
+
+void BasicCoach::playerType(const SExpression& message)
+{
+    logReceived(message);
+    worldModel->initPlayerType(message);
+    logger["MainLog"] << "Sending Eye On" << std::endl;
+    sendCommand(EyeCommand(AT_BASIC_COACH, true));
+}
+
+void BasicCoach::think(const SExpression& message)
+{
+    logReceived(message);
+}
+
+void BasicCoach::changePlayerType(const SExpression& message)
+{
+    logReceived(message);
+    worldModel->parseChangePlayerType(message);
+}
+
+void BasicCoach::ok(const SExpression& message)
+{
+    LogStream& mainLog = logger["MainLog"];
+    mainLog << "OK header received from server" << std::endl;
+    logReceived(message);
+    if (message.size() <= 1)
+        return;
+    if (isAtomText(message, 1, "team_names"))
+        okTeamNames(message);
+    else
+        mainLog << "Skipping _ok_ message with unknown header" << std::endl;
+}
+
+void BasicCoach::okTeamNames(const SExpression& message)
+{
+    LogStream& mainLog = logger["MainLog"];
+    // Both entries are read first: a reply with a malformed entry sets no name.
+    const SExpAtomic* left = nullptr;
+    const SExpAtomic* right = nullptr;
+    if (message.size() >= 3 && (left = teamNameEntry(message, 2, "l")) == nullptr)
+    {
+        mainLog << "Skipping malformed team names" << std::endl;
+        return;
+    }
+    if (message.size() >= 4 && (right = teamNameEntry(message, 3, "r")) == nullptr)
+    {
+        mainLog << "Skipping malformed team names" << std::endl;
+        return;
+    }
+    if (left != nullptr)
+    {
+        mainLog << "Left Team exists" << std::endl;
+        mainLog << "Setting left team name " << left->asString() << std::endl;
+        worldModel->setLeftTeam(left->asString());
+    }
+    if (right != nullptr)
+    {
+        mainLog << "Right team exists" << std::endl;
+        mainLog << "Setting right team name " << right->asString() << std::endl;
+        worldModel->setRightTeam(right->asString());
+    }
+}
+
+void BasicCoach::updateTeamNames()
+{
+    LogStream& mainLog = logger["MainLog"];
+    const std::string& left = worldModel->getLeftTeam();
+    const std::string& right = worldModel->getRightTeam();
+    if (left != CoachWorldModel::UNKNOWN_TEAM_NAME && right != CoachWorldModel::UNKNOWN_TEAM_NAME)
+    {
+        mainLog << "Team names are OK, not checking.. (" << left << ") (" << right << ")" << std::endl;
+        return;
+    }
+    mainLog << "Null team names exist, checking.." << std::endl;
+    sendCommand(TeamNamesCommand(AT_BASIC_COACH));
+}
+
+bool BasicCoach::isInitReplyAccepted(const SExpression& message, bool trainer)
+{
+    if (!isAtomText(message, 0, "init"))
+        return false;
+    if (trainer)
+        return true;
+    const SExpAtomic* side = message.atomAt(1);
+    if (side == nullptr)
+        return false;
+    const std::string& sideText = side->asString();
+    return !sideText.empty() && (sideText[0] == 'l' || sideText[0] == 'r');
+}
+
+void BasicCoach::init(const SExpression& message)
+{
+    // Only the first accepted reply sets the coach up (side and log files).
+    if (initAccepted || !isInitReplyAccepted(message, isTrainer))
+    {
+        const std::string text = message.toString();
+        logger["MainLog"] << "Init reply not accepted: " << text << std::endl;
+        std::cerr << "Init reply not accepted: " << text << std::endl;
+        return;
+    }
+    // The trainer's reply names no side: it is given the left one.
+    const Side side = !isTrainer && message.atomAt(1)->asString()[0] == 'r' ? SIDE_RIGHT : SIDE_LEFT;
+    worldModel->setFieldSide(side);
+    initAccepted = true;
+
+    registerLogs();
+    logReceived(message);
+
+    std::cout << "Coach is connected." << std::endl;
+    const auto* mainLog = dynamic_cast<const LogFile*>(&logger["MainLog"]);
+    if (mainLog != nullptr && mainLog->isOutValid())
+        std::cout << "    Log: " << mainLog->getFileName() << std::endl;
+    const auto* offlineLog = dynamic_cast<const LogFile*>(&logger["OfflineLog"]);
+    if (offlineLog != nullptr && offlineLog->isOutValid())
+        std::cout << "    OffLog: " << offlineLog->getFileName() << std::endl;
+
+    if (isTrainer)
+    {
+        logger["MainLog"] << "[t0] Requesting team names from server" << std::endl;
+        updateTeamNames();
+    }
+}
+
+std::string BasicCoach::logFileTail(const std::string& outputFolder, const std::string& teamName)
+{
+    std::string tail;
+    if (outputFolder.empty() || outputFolder.back() != '/')
+        tail += '/';
+    tail += teamName;
+    tail += "C.log";
+    return tail;
+}
+
+void BasicCoach::registerLogs()
+{
+    const ConfigGroup& log = agentGroup("AgentLog");
+    const std::string& outputFolder = log["OutputLogAddress"].asString();
+    const std::string path = outputFolder + logFileTail(outputFolder, AgentSettings::teamName());
+    const Timer* timer = &worldModel->getTimer();
+
+    if (log["LogToFile"].asBool())
+        logger.add("MainLog", new LogFile(path, timer));
+    else
+        logger.add("MainLog", new LogNull);
+    if (log["OffLogToFile"].asBool())
+        logger.add("OfflineLog", new LogFile(path + ".off", timer));
+    else
+        logger.add("OfflineLog", new LogNull);
+    logsRegistered = true;
+}

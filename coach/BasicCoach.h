@@ -1,0 +1,133 @@
+#ifndef COACH_BASICCOACH_H
+#define COACH_BASICCOACH_H
+
+#include <memory>
+#include <string>
+
+#include "coach/CoachWorldModel.h"
+#include "coach/CoachWorldModelHistory.h"
+#include "foundation/SignalHandled.h"
+
+class Command;
+class Connection;
+class SExpression;
+
+// The process frame of the online coach and of the trainer: configuration, the connection
+// to the server, the coach's world model and its history, the log files, the signal hooks
+// and the receive loop that dispatches every server message to its handler.
+class BasicCoach : public SignalHandled
+{
+public:
+    // Writes the defaults, reads "./Configs/Coach.conf" into the configuration "Agent",
+    // applies the command line (an invalid option prints the usage text and ends the
+    // process with status 1), creates the world model and reads "IsTrainer".
+    BasicCoach(int argc, char** argv);
+    ~BasicCoach() override;
+
+    // "synchronize".
+    bool sigAlrmHandler() override;
+    // Interrupt, termination, quit, kill: their text, then the signal loop ends.
+    bool sigIntHandler() override;
+    bool sigIOHandler() override;
+    bool sigKillHandler() override;
+    bool sigQuitHandler() override;
+    // Ends the process with status 1.
+    bool sigSegVHandler() override;
+    bool sigTermHandler() override;
+    // SIGALRM, SIGINT, SIGIO, SIGKILL, SIGQUIT, SIGSEGV and SIGTERM: 127.
+    int signalsMask() override;
+    // 10 ms to the first alarm and between alarms.
+    void sigAlrmTiming(long& firstMS, long& periodMS) override;
+    // Connects (as the online coach or the trainer), runs the signal loop, says "(bye)".
+    // Returns at once when "OfflinePlayer" is true: the coach has no offline replay.
+    void run() override;
+
+    // The message handlers; each records the message in the logs first.
+    // "ok": "(ok team_names ...)" goes on to okTeamNames; others are logged and dropped.
+    virtual void ok(const SExpression& message);
+    // "(ok team_names (team l NAME) [(team r NAME)])": stores the names reported.
+    virtual void okTeamNames(const SExpression& message);
+    // Starts a cycle: clocks, team-name request every 20 cycles, world model, history.
+    // A global view the world model cannot read is dropped whole.
+    virtual void seeGlobal(const SExpression& message);
+    virtual void fullState(const SExpression& message);
+    virtual void hear(const SExpression& message);
+    virtual void serverParam(const SExpression& message);
+    virtual void playerParam(const SExpression& message);
+    // Reads the type, then asks for the global view: "(eye on)".
+    virtual void playerType(const SExpression& message);
+    // The server's reply to the init command: side, log files.
+    virtual void init(const SExpression& message);
+    virtual void think(const SExpression& message);
+    virtual void changePlayerType(const SExpression& message);
+
+    // Called after every pass of the receive loop, also when no datagram was waiting.
+    virtual bool decide() = 0;
+    // Called on every timer tick; false ends the signal loop.
+    virtual bool synchronize() = 0;
+
+    // Registers the configuration "Agent" and writes the coach's defaults.
+    static void setConfigDefaults();
+    // Opens the connection to "HostName" and "CoachPort" ("TrainerPort" for a trainer)
+    // and sends the init command (the trainer's init for a trainer).
+    void initOnlineConnection();
+    // Sends "(bye)" and releases the connection.
+    void closeOnlineConnection();
+    // Sends "(team_names)" while a team name is still unknown.
+    void updateTeamNames();
+
+    const CoachWorldModel* getWorldModel() const { return worldModel.get(); }
+    const CoachWorldModelHistory& getHistory() const { return history; }
+    // True when configured as the trainer ("IsTrainer").
+    bool isTrainerRole() const { return isTrainer; }
+    // True once the server's init reply was accepted.
+    bool isInitAccepted() const { return initAccepted; }
+    // Whether the latest "see_global" was read (false when it was dropped).
+    bool isLastSeeGlobalAccepted() const { return lastSeeGlobalAccepted; }
+
+    // The file-name tail of the coach's main log: "/" unless `outputFolder` ends in "/",
+    // the team name, "C" and ".log".
+    static std::string logFileTail(const std::string& outputFolder, const std::string& teamName);
+    // The checks of an init reply: "init" and, for the online coach, a side beginning
+    // with "l" or "r". A trainer's reply carries no side.
+    static bool isInitReplyAccepted(const SExpression& message, bool trainer);
+
+protected:
+    // Called by run, for a trainer only, once the connection is open: the class that
+    // drives a training scenario builds it here (with the world model, the history and
+    // the connection). The frame itself has none.
+    virtual void createTrainer();
+
+    // Writes "RecStr: " and the message to the main and the offline log.
+    void logReceived(const SExpression& message) const;
+
+    // "IsTrainer" of group "Public", read once by the constructor.
+    bool isTrainer = false;
+    // The link to the server while run connects it; owned.
+    std::unique_ptr<Connection> connection;
+    // Owned.
+    std::unique_ptr<CoachWorldModel> worldModel;
+    // One copy of the world model saved per global view.
+    CoachWorldModelHistory history;
+    // The cycle's freeform and change-player commands; owned, sent and released by the
+    // cycle synchronisation.
+    std::unique_ptr<Command> freeFormCycleCommand;
+    std::unique_ptr<Command> changePlayerCycleCommand;
+    // Milliseconds into the cycle at which the latest datagram was taken from the connection.
+    int lastReceiveMS = 0;
+
+private:
+    void registerLogs();
+    // A signal hook's text, to the main log and to standard output.
+    void writeSignalText(const char* text) const;
+    // Sends a command through the connection, when there is one, and logs it.
+    void sendCommand(const Command& command);
+
+    // The datagram being handled; reused.
+    std::string receiveBuffer;
+    bool logsRegistered = false;
+    bool initAccepted = false;
+    bool lastSeeGlobalAccepted = false;
+};
+
+#endif

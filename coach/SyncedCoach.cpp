@@ -1,0 +1,117 @@
+#include "coach/SyncedCoach.h"
+
+#include <iostream>
+
+#include "foundation/Logger.h"
+#include "foundation/Timer.h"
+#include "protocol/Command.h"
+#include "protocol/Connection.h"
+
+SyncedCoach::SyncedCoach(int argc, char** argv) : BasicCoach(argc, argv)
+{
+}
+
+SyncedCoach::~SyncedCoach() = default;
+
+void SyncedCoach::seeGlobal(const SExpression& message)
+{
+    BasicCoach::seeGlobal(message);
+    if (!isLastSeeGlobalAccepted())
+        return;
+    freeFormCycleCommand.reset();
+    freeFormCycleCommandSent = false;
+    changePlayerCycleCommand.reset();
+    changePlayerCycleCommandSent = false;
+    seeGlobalReceived = true;
+}
+
+void SyncedCoach::changePlayerType(const SExpression& message)
+{
+    BasicCoach::changePlayerType(message);
+}
+
+void SyncedCoach::think(const SExpression& message)
+{
+    BasicCoach::think(message);
+}
+
+void SyncedCoach::init(const SExpression& message)
+{
+    BasicCoach::init(message);
+}
+
+void SyncedCoach::playerType(const SExpression& message)
+{
+    BasicCoach::playerType(message);
+}
+
+void SyncedCoach::playerParam(const SExpression& message)
+{
+    BasicCoach::playerParam(message);
+}
+
+void SyncedCoach::serverParam(const SExpression& message)
+{
+    BasicCoach::serverParam(message);
+}
+
+void SyncedCoach::fullState(const SExpression& message)
+{
+    BasicCoach::fullState(message);
+}
+
+void SyncedCoach::hear(const SExpression& message)
+{
+    BasicCoach::hear(message);
+}
+
+bool SyncedCoach::decide()
+{
+    LogStream& mainLog = logger["MainLog"];
+    mainLog << "SyncedCoach::decide" << std::endl;
+    if (!seeGlobalReceived)
+        return true;
+
+    sendText.clear();
+    // After a global view both slots are empty: the tasks run once per cycle.
+    if (!freeFormCycleCommand || !changePlayerCycleCommand)
+        processTasks();
+    if (freeFormCycleCommand && !freeFormCycleCommandSent)
+    {
+        sendText += freeFormCycleCommand->toString();
+        freeFormCycleCommandSent = true;
+    }
+    if (changePlayerCycleCommand && !changePlayerCycleCommandSent)
+    {
+        sendText += changePlayerCycleCommand->toString();
+        changePlayerCycleCommandSent = true;
+    }
+    if (!sendText.empty())
+    {
+        if (connection)
+            connection->send(sendText);
+        mainLog << "SendStr: " << sendText << std::endl;
+    }
+    return true;
+}
+
+bool SyncedCoach::synchronize()
+{
+    if (worldModel->getTimer().now() <= SERVER_SILENCE_MS)
+        return true;
+    if (!silenceReported)
+    {
+        silenceReported = true;
+        logger["MainLog"] << "Server does not respond in the expected time." << std::endl;
+        std::cout << "Server does not respond in the expected time." << std::endl;
+    }
+    return false;
+}
+
+void SyncedCoach::logEndInf()
+{
+    logger["MainLog"] << "End of cycle." << std::endl;
+    logger["OfflineLog"] << "EndInf: " << (freeFormCycleCommand ? 1 : 0) << (freeFormCycleCommandSent ? 1 : 0)
+                         << (changePlayerCycleCommand ? 1 : 0) << (changePlayerCycleCommandSent ? 1 : 0)
+                         << std::endl;
+}

@@ -1,0 +1,12 @@
+#include "coach/Trainer.h"
+
+#include "foundation/Logger.h"
+
+Trainer::Trainer(const CoachWorldModel* worldModel, const CoachWorldModelHistory* history,
+                 Connection* connection)
+    : worldModel(worldModel), history(history), connection(connection)
+{
+    logger["MainLog"] << "TRAINER::@constructor" << std::endl;
+}
+
+Trainer::~Trainer() = default;
