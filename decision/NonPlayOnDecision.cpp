@@ -1,0 +1,202 @@
+#include "decision/NonPlayOnDecision.h"
+
+#include <cmath>
+
+#include "decision/Form.h"
+#include "decision/Library.h"
+#include "protocol/MoveCommand.h"
+#include "skills/DashNormalGotoPoint.h"
+#include "skills/TurnToPoint.h"
+#include "withball/Clear.h"
+#include "withball/Pass.h"
+#include "withoutball/GoaliePositioning.h"
+#include "withoutball/Positioning.h"
+#include "worldmodel/Ball.h"
+#include "worldmodel/Body.h"
+#include "worldmodel/WorldModel.h"
+
+namespace
+{
+
+// Where each uniform number stands at kick-off (own goal at x = -52.5).
+const Point KICK_OFF_PLACES[11] = {
+    {-44.0f, 0.0f},   {-16.0f, -11.0f}, {-16.0f, -2.5f}, {-16.0f, 2.5f},
+    {-16.0f, 11.0f},  {-5.0f, 9.0f},    {-5.0f, -9.0f},  {-10.0f, -0.5f},
+    {-1.0f, 0.01f},   {-6.0f, -25.5f},  {-6.0f, 25.5f}};
+
+bool createdBy(const Command* command, ActionType creator)
+{
+    return command && command->getCreator() == creator;
+}
+
+} // namespace
+
+NonPlayOnDecision::NonPlayOnDecision(const WorldModel* worldModel)
+    : worldModel(worldModel),
+      goaliePositioning(std::make_unique<GoaliePositioning>(worldModel)),
+      pass(std::make_unique<Pass>(worldModel)),
+      clear(std::make_unique<Clear>(worldModel))
+{
+}
+
+NonPlayOnDecision::~NonPlayOnDecision() = default;
+
+unsigned int NonPlayOnDecision::designatedKicker(const Point& ball)
+{
+    if (ball.x <= -36 && std::fabs(ball.y) <= 15)
+        return 1;
+    if (ball.x > 0)
+        return ball.y >= 0 ? 6 : 7;
+    if (ball.y >= 21)
+        return 5;
+    if (ball.y >= 0)
+        return 4;
+    if (ball.y >= -21)
+        return 3;
+    return 2;
+}
+
+Point NonPlayOnDecision::aheadOfAgent() const
+{
+    const Vector& pos = worldModel->getBody().getPos();
+    return Point(pos.getX() + 1, pos.getY());
+}
+
+void NonPlayOnDecision::turnTo(ActionType creator, const Point& point)
+{
+    command.reset(TurnToPoint(creator, point, worldModel->getBody(), 0).getCommand());
+}
+
+void NonPlayOnDecision::passOrClear(Form& form, const Library& library)
+{
+    if (pass->getValue(library) >= 0)
+    {
+        pass->execute(form, library);
+        command = pass->getCommand();
+        return;
+    }
+    clear->getValue(library);
+    clear->execute(form, library);
+    command = clear->getCommand();
+}
+
+void NonPlayOnDecision::position(Form& form, const Library& library, bool asFieldPlayer)
+{
+    const Body& body = worldModel->getBody();
+    if (asFieldPlayer || !body.isGoalie())
+    {
+        const Positioning& positioning = *library.positioning;
+        command = positioning.getPositioningCommand(positioning.getHomePoint(body.getUniNum()));
+        return;
+    }
+    goaliePositioning->getValue(library);
+    goaliePositioning->execute(form, library);
+    command = goaliePositioning->getCommand();
+    if (!command)
+        turnTo(AT_NONE, Point(50, worldModel->getBall().getPos().getY()));
+}
+
+void NonPlayOnDecision::decide(Form& form, Library& library)
+{
+    command.reset();
+    const int cycle = static_cast<int>(worldModel->getCurCycle());
+    if (lastDecideCycle < cycle - 2)
+        setPlayCount = 1;
+    else
+        ++setPlayCount;
+    lastDecideCycle = cycle;
+
+    const Body& body = worldModel->getBody();
+    const Ball& ball = worldModel->getBall();
+    const Vector& ballPos = ball.getPos();
+    const bool goalie = body.isGoalie();
+    const Command* last = library.lastBodyCycleCommand;
+    const bool afterCatch = createdBy(last, AT_GOALIE_CATCH);
+    const bool goalieMoving = createdBy(last, AT_GOALIE_MOVE);
+
+    // Near the ball, look around before the set play is taken.
+    if (setPlayCount <= 139 && ball.getAbsVec().getMagnitude() <= 1.0f && !afterCatch && !goalieMoving)
+    {
+        if (cycle % 2 == 0)
+            turnTo(AT_NONE, goalie ? aheadOfAgent() : Point(50, 0));
+        else if (std::fabs(ballPos.getY()) > 20 && ballPos.getX() > 20)
+            turnTo(AT_NONE, Point(body.getPos().getX(), 0));
+        else
+            turnTo(AT_NONE, aheadOfAgent());
+        return;
+    }
+
+    const PlayMode playMode = worldModel->getPlayMode();
+    if (playMode == BEFORE_KICK_OFF || playMode == KICK_OFF || playMode == KICK_OFF_OPP
+        || playMode == GOAL || playMode == GOAL_OPP)
+    {
+        const unsigned number = body.getUniNum();
+        if (number >= 1 && number <= 11)
+            command = std::make_unique<MoveCommand>(AT_NONE, KICK_OFF_PLACES[number - 1]);
+        return;
+    }
+
+    if (goalie && worldModel->isBallKickable() && (afterCatch || goalieMoving))
+    {
+        if (afterCatch)
+        {
+            goalieHoldCount = 0;
+            command = std::make_unique<MoveCommand>(AT_GOALIE_MOVE, Point(-40, 15));
+        }
+        else if (++goalieHoldCount <= 162)
+            turnTo(AT_GOALIE_MOVE, aheadOfAgent());
+        else if (goalieHoldCount <= 170)
+            command = std::make_unique<MoveCommand>(AT_GOALIE_MOVE, Point(-42, -18));
+        else
+            passOrClear(form, library);
+        return;
+    }
+
+    switch (playMode)
+    {
+    case FREE_KICK:
+    case KICK_IN:
+    case OFFSIDE:
+    case CORNER_KICK:
+    case FREE_KICK_FAULT:
+    case BACK_PASS:
+        if (ball.getAbsVec().getMagnitude() <= 0.5f)
+            passOrClear(form, library);
+        else if (body.getUniNum() == designatedKicker(ballPos))
+            command.reset(DashNormalGotoPoint(AT_NONE, ballPos, 0.3f, body, 50, 98).getCommand());
+        else
+            position(form, library, false);
+        return;
+    case CATCH_FAULT:
+        if (afterCatch)
+        {
+            goalieHoldCount = 0;
+            command = std::make_unique<MoveCommand>(AT_GOALIE_MOVE, Point(-40, -5));
+        }
+        else if (++goalieHoldCount <= 170)
+            turnTo(AT_NONE, aheadOfAgent());
+        else if ((body.getPos() - Vector(-42, -17)).getMagnitude() < 2)
+        {
+            clear->getValue(library);
+            clear->execute(form, library);
+            command = clear->getCommand();
+        }
+        else
+            command = std::make_unique<MoveCommand>(AT_GOALIE_MOVE, Point(-42, -18));
+        return;
+    case GOAL_KICK:
+    {
+        const unsigned kicker = ballPos.getY() > 0 ? 4 : 3;
+        if (body.getUniNum() != kicker)
+            position(form, library, true);
+        else if (ball.getAbsVec().getMagnitude() > 0.5f)
+            command.reset(DashNormalGotoPoint(AT_NONE, ballPos, 0.3f, body, 98).getCommand());
+        else
+            passOrClear(form, library);
+        return;
+    }
+    default:
+        position(form, library, false);
+        return;
+    }
+}

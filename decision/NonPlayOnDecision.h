@@ -1,0 +1,57 @@
+#ifndef DECISION_NONPLAYONDECISION_H
+#define DECISION_NONPLAYONDECISION_H
+
+#include <memory>
+
+#include "foundation/Point.h"
+#include "protocol/Command.h"
+
+class Clear;
+class GoaliePositioning;
+class Pass;
+class WorldModel;
+struct Form;
+struct Library;
+
+// The body command outside play-on: kick-off places before kick-off and after a goal, the
+// designated player to the ball in set plays (it passes or clears there), everybody else
+// to their places, and the goalkeeper's fixed walk after a catch.
+class NonPlayOnDecision
+{
+public:
+    explicit NonPlayOnDecision(const WorldModel* worldModel);
+    ~NonPlayOnDecision();
+
+    NonPlayOnDecision(const NonPlayOnDecision&) = delete;
+    NonPlayOnDecision& operator=(const NonPlayOnDecision&) = delete;
+
+    void decide(Form& form, Library& library);
+
+    // Hands the chosen command over; null when none is held.
+    std::unique_ptr<Command> getCommand() { return std::move(command); }
+    const Command* peekCommand() const { return command.get(); }
+
+    int getSetPlayCount() const { return setPlayCount; }
+    int getGoalieHoldCount() const { return goalieHoldCount; }
+    // The player who takes a free kick, kick-in, corner, offside or back-pass kick with the
+    // ball at `ball`.
+    static unsigned int designatedKicker(const Point& ball);
+
+private:
+    void turnTo(ActionType creator, const Point& point);
+    void passOrClear(Form& form, const Library& library);
+    void position(Form& form, const Library& library, bool asFieldPlayer);
+    // One metre ahead of the agent along +x.
+    Point aheadOfAgent() const;
+
+    const WorldModel* worldModel;
+    std::unique_ptr<Command> command; // owned until handed over
+    std::unique_ptr<GoaliePositioning> goaliePositioning;
+    std::unique_ptr<Pass> pass;
+    std::unique_ptr<Clear> clear;
+    int goalieHoldCount = -10; // decisions since the goalkeeper's catch
+    int lastDecideCycle = -10; // server cycle of the last decision
+    int setPlayCount = -10;    // consecutive decisions (a gap of three cycles restarts it)
+};
+
+#endif

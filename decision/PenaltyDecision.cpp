@@ -1,0 +1,120 @@
+#include "decision/PenaltyDecision.h"
+
+#include <utility>
+
+#include "decision/Form.h"
+#include "foundation/Degree.h"
+#include "protocol/EmptyCommand.h"
+#include "protocol/TackleCommand.h"
+#include "protocol/TurnCommand.h"
+#include "skills/ExactGotoPoint.h"
+#include "withball/Dribble.h"
+#include "withball/Shoot.h"
+#include "worldmodel/Ball.h"
+#include "worldmodel/Body.h"
+#include "worldmodel/WorldModel.h"
+
+PenaltyDecision::PenaltyDecision(const WorldModel* worldModel)
+    : BodyDecision(worldModel),
+      shoot(std::make_unique<Shoot>(worldModel)),
+      dribble(std::make_unique<Dribble>(worldModel))
+{
+}
+
+PenaltyDecision::~PenaltyDecision() = default;
+
+unsigned int PenaltyDecision::selectPlayerkicker(unsigned int index) const
+{
+    std::pair<float, unsigned int> order[10];
+    for (unsigned i = 1; i <= 10; ++i)
+        order[i - 1] = {worldModel->getFullPlayer(TI_TMM, i).getKickRand(), i + 1};
+    // This exchange order fixes how equal randomness is ordered (11, 10, ..., 2).
+    for (unsigned c = 1; c < 10; ++c)
+        for (unsigned d = 0; d < c; ++d)
+            if (!(order[d].first < order[c].first))
+                std::swap(order[d], order[c]);
+    return order[index % 10].second;
+}
+
+int PenaltyDecision::selectBallKicker()
+{
+    const PlayMode playMode = worldModel->getPlayMode();
+    if (pmPrev != PENALTY_SETUP && playMode == PENALTY_SETUP)
+        ++kickerRound;
+    pmPrev = playMode;
+    return worldModel->getBody().getUniNum() == selectPlayerkicker(kickerRound % 10) ? 2 : 1;
+}
+
+Point PenaltyDecision::circlePoint(unsigned int uniNum)
+{
+    const float angle = 14.0f * uniNum + 90.0f;
+    return Point(5 * Degree::cos(angle), 5 * Degree::sin(angle));
+}
+
+std::unique_ptr<Command> PenaltyDecision::walkTo(const Point& target, float tolerance) const
+{
+    return std::unique_ptr<Command>(
+        ExactGotoPoint(AT_PENALTY, target, tolerance, worldModel->getBody(), false).getCommand());
+}
+
+void PenaltyDecision::decide(int, Form& form, const Library& library)
+{
+    const Body& body = worldModel->getBody();
+    const Ball& ball = worldModel->getBall();
+    const bool goalie = body.isGoalie();
+    const TurnNeckMode look = goalie ? TNM_LOOK_CAREFULLY_TO_BALL : TNM_LOOK_CAREFULLY_TO_OPP_GOALIE;
+    form.headDecisionForm.tnMode = look;
+
+    auto orWait = [](std::unique_ptr<Command> walk) {
+        return walk ? std::move(walk) : std::make_unique<EmptyCommand>(AT_PENALTY);
+    };
+
+    switch (worldModel->getPlayMode())
+    {
+    case PENALTY_SETUP:
+        if (selectBallKicker() == 2)
+            command = walkTo(ball.getPos(), 1.0f); // null once at the ball
+        else
+            command = orWait(walkTo(goalie ? Point(-54, -12) : circlePoint(body.getUniNum()), 1.0f));
+        return;
+    case PENALTY_SETUP_OPP:
+        command = orWait(walkTo(goalie ? Point(-40, 0) : circlePoint(body.getUniNum()), 1.0f));
+        return;
+    case PENALTY_READY:
+        if (selectBallKicker() != 2)
+            command = std::make_unique<EmptyCommand>(AT_PENALTY);
+        else if (!ball.isValid())
+            command = std::make_unique<TurnCommand>(AT_PENALTY, 45.0f);
+        else if (!worldModel->isBallKickable())
+        {
+            command = walkTo(ball.getPos(), 1.0f);
+            form.headDecisionForm.tnMode = look;
+        }
+        else
+        {
+            const float shootValue = shoot->getValue(library);
+            const float dribbleValue = dribble->getValue(library);
+            AdvancedAction& chosen = (shootValue > AD_MIN_VALUE || !(dribbleValue > shootValue))
+                                         ? static_cast<AdvancedAction&>(*shoot)
+                                         : static_cast<AdvancedAction&>(*dribble);
+            chosen.execute(form, library);
+            command = chosen.getCommand();
+        }
+        return;
+    case PENALTY_READY_OPP:
+        if (!goalie)
+        {
+            command = std::make_unique<EmptyCommand>(AT_PENALTY);
+            return;
+        }
+        if (worldModel->isBallCatchable() && worldModel->isBallKickable())
+            command = std::make_unique<TackleCommand>(AT_TACKLE, 100.0f, true);
+        else
+            command = orWait(walkTo(ball.isValid() ? Point(ball.getPos()) : Point(-50, 0), 0.5f));
+        form.headDecisionForm.tnMode = look;
+        return;
+    default:
+        command = std::make_unique<EmptyCommand>(AT_PENALTY);
+        return;
+    }
+}

@@ -1,0 +1,43 @@
+#ifndef DECISION_PENALTYDECISION_H
+#define DECISION_PENALTYDECISION_H
+
+#include <memory>
+
+#include "decision/BodyDecision.h"
+#include "foundation/Point.h"
+#include "worldmodel/PlayMode.h"
+
+class Dribble;
+class Shoot;
+
+// The penalty shoot-out: one kicker per round of ours chosen by kick randomness, which
+// walks to the ball and shoots (or dribbles); the other field players wait on a circle
+// around the centre spot and the goalkeeper takes its place. Fixed rules, no weighting.
+class PenaltyDecision : public BodyDecision
+{
+public:
+    explicit PenaltyDecision(const WorldModel* worldModel);
+    ~PenaltyDecision() override;
+
+    void decide(int quickLevel, Form& form, const Library& library) override;
+
+    // The uniform number at `index` (0..9) of our field players ordered by kick randomness.
+    unsigned int selectPlayerkicker(unsigned int index) const;
+    // 2 when the agent kicks in the current round of ours, else 1.
+    int selectBallKicker();
+
+    int getKickerRound() const { return kickerRound; }
+
+private:
+    // The command of a walk to `target`; null once within `tolerance` metres.
+    std::unique_ptr<Command> walkTo(const Point& target, float tolerance) const;
+    // Where field player `uniNum` waits: on a circle of 5 m around the centre spot.
+    static Point circlePoint(unsigned int uniNum);
+
+    std::unique_ptr<Shoot> shoot;
+    std::unique_ptr<Dribble> dribble;
+    int kickerRound = 0;         // rounds of ours seen
+    PlayMode pmPrev = BEFORE_KICK_OFF; // the play mode at the previous selectBallKicker
+};
+
+#endif

@@ -1,0 +1,230 @@
+#include "decision/SayDecision.h"
+
+#include "foundation/Logger.h"
+#include "protocol/EmptyCommand.h"
+#include "protocol/SayCommand.h"
+#include "protocol/SayLayout.h"
+#include "worldmodel/Ball.h"
+#include "worldmodel/Body.h"
+#include "worldmodel/Player.h"
+#include "worldmodel/WorldModel.h"
+
+namespace
+{
+
+// Attended when no teammate is known: a forward usually near the play.
+constexpr unsigned DEFAULT_ATTENTION = 9;
+// A ball known better than this (metres) may be reported as held or asked for.
+constexpr float WELL_KNOWN_BALL = 5.0f;
+// Block numbers are uniform numbers + 11.
+constexpr unsigned BLOCK_SHIFT = 11;
+constexpr unsigned MAX_BLOCK_NUM = 22;
+
+} // namespace
+
+SayDecision::SayDecision(const WorldModel* worldModel) : worldModel(worldModel)
+{
+}
+
+unsigned SayDecision::attentionTarget(const SayDecisionForm& form) const
+{
+    if (form.attentionNum != 0)
+        return form.attentionNum;
+    const Body& body = worldModel->getBody();
+    if (form.interceptPlayerNum != 0 && form.interceptPlayerNum != body.getUniNum())
+        return form.interceptPlayerNum;
+
+    const Ball& ball = worldModel->getBall();
+    unsigned nearest = 0;
+    float nearestDistance = 0.0f;
+    for (unsigned i = 0; i < WorldModel::TEAM_SIZE; ++i)
+    {
+        const Player& mate = worldModel->getFullPlayer(TI_TMM, i);
+        if (!mate.isValid() || mate.isBody())
+            continue;
+        const float distance = ball.getDistance(mate);
+        if (nearest == 0 || distance < nearestDistance)
+        {
+            nearest = i + 1;
+            nearestDistance = distance;
+        }
+    }
+    return nearest != 0 ? nearest : DEFAULT_ATTENTION;
+}
+
+void SayDecision::decide(const Command* bodyCommand, SayDecisionForm& form)
+{
+    logger["MainLog"] << "SayDecision::decide" << std::endl;
+
+    attentionToCommand = std::make_unique<AttentionToCommand>(
+        AT_SAY_DECISION, TI_TMM, static_cast<int>(attentionTarget(form)));
+
+    if (form.plan)
+        sayPlan(form);
+    else if (form.radar)
+        sayRadar(form);
+    else if (form.freeKick)
+        sayFreeKick(form);
+    else if (form.beforePass)
+        sayBeforePass(bodyCommand, form);
+    else if (form.throughPass)
+        sayBeforeThroughPass(bodyCommand, form);
+    else if (form.suggestPass)
+        saySuggestPass(form);
+    else if (getSayRoutinBallPermission(form))
+    {
+        form.receiverNum = form.interceptNumToSay;
+        sayRoutinBall(bodyCommand, form);
+    }
+    else
+        sayCommand = std::make_unique<EmptyCommand>(AT_SAY_DECISION);
+}
+
+bool SayDecision::getSayRoutinBallPermission(const SayDecisionForm& form) const
+{
+    const Ball& ball = worldModel->getBall();
+    const unsigned now = worldModel->getCurTime();
+    if (ball.getSeeTime() == now && ball.getVelSeeTime() == now)
+        return true;
+    const bool wellKnown = ball.getPosDeviation() < WELL_KNOWN_BALL;
+    if (worldModel->isBallKickable() && wellKnown)
+        return true;
+    return form.routinBallRequest && wellKnown;
+}
+
+void SayDecision::predict(const Command* bodyCommand, Body& nextBody, Ball& nextBall,
+                          Body* actedBody) const
+{
+    // Teammates hear the message next cycle: tell them how things will be then.
+    const Body& body = worldModel->getBody();
+    nextBody = body;
+    nextBody.simulateByAction(bodyCommand, false);
+    if (actedBody != nullptr)
+        *actedBody = nextBody;
+    nextBody.simulateByDynamics(false);
+    nextBall = worldModel->getBall();
+    nextBall.simulateByAction(body, bodyCommand, false);
+    nextBall.simulateByDynamics(nextBody, 1, BS_NONE, Ball::FORWARD_SIMULATION);
+}
+
+void SayDecision::setSay(std::string& message)
+{
+    // A field the codec refused (a value that is no number) leaves nothing worth saying.
+    if (message.empty())
+        sayCommand = std::make_unique<EmptyCommand>(AT_SAY_DECISION);
+    else
+        sayCommand = std::make_unique<SayCommand>(AT_SAY_DECISION, message);
+}
+
+void SayDecision::sayPlan(const SayDecisionForm& form)
+{
+    logger["MainLog"] << "SayDecision::sayPlan" << std::endl;
+    messageBuffer = form.planText1;
+    messageBuffer += form.planText2;
+    setSay(messageBuffer);
+}
+
+void SayDecision::sayRadar(const SayDecisionForm& form)
+{
+    LogStream& log = logger["MainLog"];
+    log << "SayDecision::sayRadar" << std::endl;
+    SayRadarObject objects[SayLayout::RADAR_MAX_OBJECTS];
+    const unsigned count =
+        form.radarCount < SayLayout::RADAR_MAX_OBJECTS ? form.radarCount : SayLayout::RADAR_MAX_OBJECTS;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        objects[i].index = form.radarIndex[i];
+        objects[i].distance = form.radarVector[i].getMagnitude();
+        objects[i].direction = form.radarVector[i].getDirection();
+        log << "\tPlayer " << i << " ID: " << objects[i].index << " Mag: " << objects[i].distance
+            << " Dir: " << objects[i].direction << std::endl;
+    }
+    if (!SayLayout::writeRadar(objects, count, messageBuffer))
+        messageBuffer.clear();
+    setSay(messageBuffer);
+}
+
+void SayDecision::sayFreeKick(const SayDecisionForm& form)
+{
+    SayLayout::writeFreeKickAdvice(form.freeKickNum, messageBuffer);
+    setSay(messageBuffer);
+}
+
+void SayDecision::sayBeforePass(const Command* bodyCommand, const SayDecisionForm& form)
+{
+    Body nextBody;
+    Ball nextBall;
+    predict(bodyCommand, nextBody, nextBall, nullptr);
+    const Vector& vel = nextBall.getVel();
+    if (!SayLayout::writeBeforePass(nextBall.getPos().asPoint(), vel.getMagnitude(),
+                                    vel.getDirection(), form.receiverNum, messageBuffer))
+        messageBuffer.clear();
+    setSay(messageBuffer);
+}
+
+void SayDecision::sayBeforeThroughPass(const Command* bodyCommand, const SayDecisionForm& form)
+{
+    Body nextBody;
+    Ball nextBall;
+    predict(bodyCommand, nextBody, nextBall, nullptr);
+    const Vector& vel = nextBall.getVel();
+    if (!SayLayout::writeBeforeThroughPass(form.throughPassPoint.asPoint(), vel.getMagnitude(),
+                                           vel.getDirection(), form.receiverNum, messageBuffer))
+        messageBuffer.clear();
+    setSay(messageBuffer);
+}
+
+void SayDecision::saySuggestPass(const SayDecisionForm& form)
+{
+    LogStream& log = logger["MainLog"];
+    log << "A SayDecision::saySuggestPass" << std::endl;
+    log << "A speed dir weight num: " << form.suggestPassSpeed << " " << form.suggestPassDir << " "
+        << form.suggestPassWeight << " " << form.suggestPassNum << std::endl;
+    if (!SayLayout::writeSuggestPass(form.suggestPassSpeed, form.suggestPassDir,
+                                     form.suggestPassWeight, form.suggestPassNum, messageBuffer))
+        messageBuffer.clear();
+    setSay(messageBuffer);
+}
+
+void SayDecision::sayRoutinBall(const Command* bodyCommand, const SayDecisionForm& form)
+{
+    Body nextBody;
+    Body actedBody;
+    Ball nextBall;
+    predict(bodyCommand, nextBody, nextBall, &actedBody);
+    const unsigned number = form.receiverNum;
+    // Holding the ball, the agent's own motion tells more than the ball's.
+    const bool holding = worldModel->isBallKickable() && number != 0 &&
+                         worldModel->getBall().getPosDeviation() < WELL_KNOWN_BALL;
+    const Vector& vel = holding ? actedBody.getVel() : nextBall.getVel();
+    if (!SayLayout::writeRoutineBall(nextBall.getPos().asPoint(), vel.getMagnitude(),
+                                     vel.getDirection(), number, holding, form.planStatus,
+                                     messageBuffer))
+        messageBuffer.clear();
+    setSay(messageBuffer);
+}
+
+void SayDecision::sayBeforePassRelated(const Command* bodyCommand, const SayDecisionForm& form)
+{
+    const unsigned number = form.receiverNum;
+    if (number == 0 || number > MAX_BLOCK_NUM)
+    {
+        // No teammate to relate the ball to.
+        sayCommand = std::make_unique<EmptyCommand>(AT_SAY_DECISION);
+        return;
+    }
+    const unsigned uniNum = number <= WorldModel::TEAM_SIZE ? number : number - BLOCK_SHIFT;
+    const Body& body = worldModel->getBody();
+    Player mate = worldModel->getFullPlayer(TI_TMM, uniNum - 1);
+    mate.simulateByDynamics(body);
+    Ball nextBall = worldModel->getBall();
+    nextBall.simulateByAction(body, bodyCommand, false);
+    nextBall.simulateByDynamics(body, 0, BS_NONE, Ball::FORWARD_SIMULATION);
+    const Point offset(nextBall.getPos().getX() - mate.getPos().getX(),
+                       nextBall.getPos().getY() - mate.getPos().getY());
+    const Vector& vel = nextBall.getVel();
+    if (!SayLayout::writeBeforePassRelated(offset, vel.getMagnitude(), vel.getDirection(), number,
+                                           messageBuffer))
+        messageBuffer.clear();
+    setSay(messageBuffer);
+}

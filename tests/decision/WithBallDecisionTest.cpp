@@ -1,0 +1,129 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "decision/AdvancedAction.h"
+#include "decision/WithBallDecision.h"
+#include "support/MainLogCapture.h"
+#include "support/WithBallScene.h"
+
+namespace
+{
+
+constexpr float NO = AD_MIN_VALUE;
+
+TEST(WithBallDecisionRules, FirstRuleThatHoldsChoosesTheBehaviour)
+{
+    struct Case
+    {
+        const char* name;
+        float pass, shoot, srp, dribble;
+        float agentX;
+        bool ownThird;
+        WithBallChoice expected;
+    };
+    const Case cases[] = {
+        {"shot at 800 beats pass at 800", 800, 800, NO, NO, 0, false, WBC_SHOOT},
+        {"pass at 800 beats a shot of 799", 800, 799, 900, 900, 0, false, WBC_PASS},
+        {"weak pass, nothing else, own third", 10, NO, NO, NO, -30, true, WBC_PASS},
+        {"weak pass, nothing else, midfield", 10, NO, NO, NO, 0, false, WBC_PASS},
+        {"weak pass, dribble 9.99", 10, NO, 9.99f, NO, 0, false, WBC_PASS},
+        {"weak pass beats dribble 10 beyond x 38", 10, 5, 3, 10, 40, false, WBC_PASS},
+        {"weak pass loses to dribble 10 at x 38", 10, 5, 3, 10, 38, false, WBC_DRIBBLE},
+        {"weak pass loses to dribble 10 at x 30", 10, 5, 3, 10, 30, false, WBC_DRIBBLE},
+        {"weak pass loses to dribble 10.5 beyond x 38", 10, 5, 3, 10.5f, 40, false, WBC_DRIBBLE},
+        {"weak shot stops the weak pass", 10, 10, NO, 5, 0, false, WBC_SHOOT},
+        {"weak shot before the clearing rule", 10, 10, 9, NO, -30, true, WBC_SHOOT},
+        {"shot 10, better dribble 9", NO, 10, 9, 2, -30, true, WBC_SHOOT},
+        {"shot 10 loses to dribble 10", NO, 10, NO, 10, 0, false, WBC_DRIBBLE},
+        {"nothing at all, own third", NO, NO, NO, NO, -30, true, WBC_CLEAR},
+        {"nothing at all, midfield", NO, NO, NO, NO, 0, false, WBC_DRIBBLE},
+        {"all weak below 10, own third", 9.9f, 9, 5, 5, -30, true, WBC_CLEAR},
+        {"dribble 10 in own third", NO, NO, NO, 10, -30, true, WBC_DRIBBLE},
+        {"equal dribbles go to dribble", NO, NO, 50, 50, 0, false, WBC_DRIBBLE},
+        {"SRP dribble higher", NO, NO, 50.5f, 50, 0, false, WBC_SRP_DRIBBLE},
+        {"SRP dribble higher, nothing else, midfield", NO, NO, 5, NO, 0, false, WBC_SRP_DRIBBLE},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(WithBallDecision::choose(c.pass, c.shoot, c.srp, c.dribble, c.agentX, c.ownThird),
+                  c.expected)
+            << c.name;
+    }
+}
+
+class WithBallDecisionTest : public withballtest::WithBallScene
+{
+protected:
+    // The agent at (x, 0) facing forward with the ball, four opponents crowding it and
+    // their keeper far away: no pass, no shot, both dribbles below 10.
+    void crowdedScene(float x)
+    {
+        placeAgentAndBall(Point(x, 0.0f), 0.0f, Point(x + 0.5f, 0.0f), BS_KICKABLE_BODY_OPP);
+        placeFull(TI_OPP, 1, Point(50.0f, 0.0f), 180.0f, true);
+        placeFull(TI_OPP, 2, Point(x + 1.2f, 0.5f), 180.0f);
+        placeFull(TI_OPP, 3, Point(x + 1.5f, -1.5f), 180.0f);
+        placeFull(TI_OPP, 4, Point(x, 1.5f), 180.0f);
+        placeFull(TI_OPP, 5, Point(x - 0.5f, -1.5f), 180.0f);
+        wm->updateCurInterCalculate();
+        wm->updateCurKickCalculate();
+    }
+};
+
+// No opponent seen: the shot answers 800 and is taken before everything else.
+TEST_F(WithBallDecisionTest, TakesTheShotWhenNoOpponentIsSeen)
+{
+    placeAgentAndBall(Point(20.0f, 0.0f), 0.0f, Point(20.5f, 0.0f), BS_KICKABLE_BODY);
+    WithBallDecision decision(wm.get());
+    decision.decide(form, *library);
+    ASSERT_NE(decision.peekCommand(), nullptr);
+    EXPECT_EQ(decision.peekCommand()->getCreator(), AT_SHOOT);
+    std::unique_ptr<Command> command = decision.getCommand();
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(decision.getCommand(), nullptr) << "handed over twice";
+}
+
+TEST_F(WithBallDecisionTest, CrowdedInTheOwnThirdClearsAndElsewhereDribbles)
+{
+    struct Case
+    {
+        const char* name;
+        float x;
+        bool ownThird;
+    };
+    const Case cases[] = {{"own third", -40.0f, true}, {"midfield", 0.0f, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        crowdedScene(c.x);
+        MainLogCapture log;
+        WithBallDecision decision(wm.get());
+        decision.decide(form, *library);
+        const std::unique_ptr<Command> command = decision.getCommand();
+        if (c.ownThird)
+        {
+            ASSERT_NE(command, nullptr);
+            EXPECT_EQ(command->getCreator(), AT_CLEAR);
+            EXPECT_TRUE(form.sayDecisionForm.beforePass);
+        }
+        else
+        {
+            // Both dribbles below 10 outside the own third: the better one, the dribble,
+            // is taken; the clear only when the dribble left no command.
+            EXPECT_TRUE(log.contains("Dribble::execute")) << log.str();
+            if (log.contains("Clear::getValue"))
+            {
+                ASSERT_NE(command, nullptr);
+                EXPECT_EQ(command->getCreator(), AT_CLEAR);
+            }
+            else
+            {
+                ASSERT_NE(command, nullptr);
+                EXPECT_EQ(command->getCreator(), AT_DRIBBLE);
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+#include <cmath>
+#include <iterator>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "WithoutBallScene.h"
+#include "decision/Form.h"
+#include "decision/Library.h"
+#include "skills/PreciseGotoPoint.h"
+#include "withoutball/GoalieIntercept.h"
+
+namespace
+{
+
+using wobtest::WithoutBallScene;
+
+class GoalieInterceptTest : public WithoutBallScene
+{
+protected:
+    void SetUp() override
+    {
+        WithoutBallScene::SetUp();
+        library = std::make_unique<Library>(wm.get(), CONFIGS_DIR "/Formation.conf");
+    }
+
+    void expectSaneTable(const GoalieIntercept& intercept) const
+    {
+        ASSERT_LE(intercept.getPlanCount(), GoalieIntercept::MAX_PLANS);
+        const int best = intercept.getBestPlan();
+        for (int i = 0; i < intercept.getPlanCount(); ++i)
+        {
+            EXPECT_LE(intercept.getPlanScore(i), intercept.getPlanScore(best)) << "plan " << i;
+            if (intercept.getPlanScore(i) == intercept.getPlanScore(best))
+            {
+                EXPECT_GE(i, best) << "an equal earlier plan loses";
+            }
+        }
+    }
+
+    // The value the chosen plan's end point gives.
+    static float boxValue(Point end)
+    {
+        return end.x <= -35.5f && std::fabs(end.y) <= 19.5f ? 800.0f : -65535.0f;
+    }
+
+    std::unique_ptr<Library> library;
+    Form form;
+};
+
+TEST_F(GoalieInterceptTest, ValueFollowsWhereTheChosenPlanEnds)
+{
+    struct Case
+    {
+        const char* name;
+        Point agent;
+        float bodyDir;
+        Point ball;
+        Vector ballVel;
+        float value;
+    };
+    const Case cases[] = {
+        {"ball rolling to the keeper", Point(-45.0f, 0.0f), 0.0f, Point(-38.0f, 2.0f),
+         Vector(-1.0f, -0.2f), 800.0f},
+        {"ball at rest before the box", Point(-40.0f, 0.0f), 0.0f, Point(-25.0f, 0.0f),
+         Vector(0.0f, 0.0f), -65535.0f},
+        {"ball wide of the box", Point(-45.0f, 15.0f), 90.0f, Point(-45.0f, 25.0f),
+         Vector(0.0f, 0.5f), -65535.0f},
+        {"ball on the goal line beside the post", Point(-50.0f, 5.0f), 90.0f,
+         Point(-50.0f, 8.0f), Vector(0.0f, 0.0f), 800.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        placeAgent(c.agent, c.bodyDir);
+        placeBall(c.ball, c.ballVel);
+        GoalieIntercept intercept(wm.get());
+        const float value = intercept.getValue(*library);
+        expectSaneTable(intercept);
+        ASSERT_GT(intercept.getPlanCount(), 0);
+        EXPECT_FLOAT_EQ(value, boxValue(intercept.getPlanTarget(intercept.getBestPlan())));
+        EXPECT_FLOAT_EQ(value, c.value);
+    }
+}
+
+TEST_F(GoalieInterceptTest, AWaitingPlanLosesToAnyPlanThatSendsACommand)
+{
+    // The ball at rest within the catch radius: waiting plans are recorded first, each
+    // 1000 down, so a dash plan is chosen.
+    placeAgent(Point(-45.0f, 0.0f), 0.0f);
+    placeBall(Point(-45.0f + 0.5f, 0.3f), Vector(0.0f, 0.0f));
+    GoalieIntercept intercept(wm.get());
+    EXPECT_FLOAT_EQ(intercept.getValue(*library), 800.0f);
+    expectSaneTable(intercept);
+    ASSERT_GT(intercept.getPlanCount(), 1);
+    EXPECT_EQ(intercept.getPlanCommand(0).kind, PlannedCommand::PC_NONE);
+    const float d = intercept.getPlanBallDist(0);
+    EXPECT_NEAR(intercept.getPlanScore(0), 10.0f * std::fmin(catchRadius() - d, 0.3f) - 1000.0f,
+                1e-3f);
+    EXPECT_NE(intercept.getBestPlan(), 0);
+    intercept.execute(form, *library);
+    const std::unique_ptr<Command> handed = intercept.getCommand();
+    ASSERT_NE(handed, nullptr);
+    EXPECT_EQ(handed->getCreator(), AT_GOALIE_INTERCEPT);
+}
+
+TEST_F(GoalieInterceptTest, DashPowerFollowsTheStamina)
+{
+    struct Case
+    {
+        float stamina;
+        float power; // 0: the recovery per cycle
+    };
+    const Case cases[] = {{2799.0f, 0.0f}, {2800.0f, 100.0f}, {8000.0f, 100.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stamina);
+        placeAgent(Point(-45.0f, 0.0f), 0.0f);
+        setStamina(c.stamina);
+        placeBall(Point(-41.0f, 0.0f), Vector(0.0f, 0.0f));
+        GoalieIntercept intercept(wm.get());
+        EXPECT_FLOAT_EQ(intercept.getValue(*library), 800.0f);
+        intercept.execute(form, *library);
+        const std::unique_ptr<Command> handed = intercept.getCommand();
+        const DashCommand expected(AT_GOALIE_INTERCEPT,
+                                   c.power == 0.0f ? wm->getBody().getStaminaIncMax() : c.power);
+        EXPECT_TRUE(wobtest::sameCommand(handed.get(), &expected));
+    }
+}
+
+TEST_F(GoalieInterceptTest, AShotAcrossTheHeadingIsMetWhereItCrossesIt)
+{
+    // The keeper faces along the goal line; the ball is shot at the goal. When the path
+    // crosses the heading at a wide angle, the dash becomes a precise run to the crossing
+    // (forwards or backwards); a ball not heading into the goal keeps the plain dash.
+    struct Case
+    {
+        const char* name;
+        Point agent;
+        float bodyDir;
+        Point ball;
+        Vector ballVel;
+        bool adjusted;
+        Point crossing;
+    };
+    const Case cases[] = {
+        {"shot crossing ahead", Point(-48.0f, -0.5f), 90.0f, Point(-38.0f, 0.0f),
+         Vector(-2.5f, 0.0f), true, Point(-48.0f, 0.0f)},
+        {"shot crossing behind", Point(-48.0f, 0.5f), 90.0f, Point(-38.0f, 0.0f),
+         Vector(-2.5f, 0.0f), true, Point(-48.0f, 0.0f)},
+        {"ball passing wide of the goal", Point(-48.0f, -1.5f), 90.0f, Point(-38.0f, 0.0f),
+         Vector(-1.5f, 1.5f), false, Point()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        placeAgent(c.agent, c.bodyDir);
+        placeBall(c.ball, c.ballVel);
+        GoalieIntercept intercept(wm.get());
+        intercept.getValue(*library);
+        ASSERT_GT(intercept.getPlanCount(), 0);
+        const PlannedCommand chosen = intercept.getPlanCommand(intercept.getBestPlan());
+        intercept.execute(form, *library);
+        const std::unique_ptr<Command> handed = intercept.getCommand();
+        if (c.adjusted)
+        {
+            ASSERT_EQ(chosen.kind, PlannedCommand::PC_DASH) << "the scene must choose a dash";
+            ASSERT_TRUE(wm->isOppBallShooted(wm->getBall()));
+            const std::unique_ptr<Command> expected(
+                PreciseGotoPoint(AT_GOALIE_INTERCEPT, c.crossing, 0.2f, wm->getBody(), true, 20.0f)
+                    .getCommand());
+            EXPECT_TRUE(wobtest::sameCommand(handed.get(), expected.get()));
+            const DashCommand* dash = wobtest::asDash(handed.get());
+            ASSERT_NE(dash, nullptr);
+            EXPECT_NE(dash->getPower(), chosen.value) << "not the plan's own dash";
+        }
+        else if (chosen.kind == PlannedCommand::PC_DASH)
+        {
+            const DashCommand expected(AT_GOALIE_INTERCEPT, chosen.value);
+            EXPECT_TRUE(wobtest::sameCommand(handed.get(), &expected));
+        }
+    }
+}
+
+TEST_F(GoalieInterceptTest, PlanTableStaysWithinItsLimits)
+{
+    struct Case
+    {
+        Point ball;
+        Vector vel;
+    };
+    const Case cases[] = {
+        {Point(-30.0f, 10.0f), Vector(-2.0f, -0.5f)}, {Point(-44.0f, 0.0f), Vector(0.0f, 0.0f)},
+        {Point(-20.0f, 0.0f), Vector(-2.7f, 0.0f)},   {Point(-47.0f, 8.0f), Vector(0.0f, -1.0f)},
+        {Point(-50.0f, -3.0f), Vector(0.0f, 0.0f)},   {Point(0.0f, 0.0f), Vector(0.0f, 0.0f)},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(i);
+        placeAgent(Point(-47.0f, 0.0f), 0.0f);
+        placeBall(cases[i].ball, cases[i].vel);
+        GoalieIntercept intercept(wm.get());
+        const float value = intercept.getValue(*library);
+        expectSaneTable(intercept);
+        EXPECT_TRUE(value == 800.0f || value == -65535.0f) << value;
+        if (intercept.getPlanCount() > 0)
+        {
+            EXPECT_FLOAT_EQ(value, boxValue(intercept.getPlanTarget(intercept.getBestPlan())));
+        }
+        else
+            EXPECT_FLOAT_EQ(value, -65535.0f);
+    }
+}
+
+} // namespace

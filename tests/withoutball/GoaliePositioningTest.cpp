@@ -1,0 +1,411 @@
+#include <cmath>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "WithoutBallScene.h"
+#include "decision/Form.h"
+#include "decision/Library.h"
+#include "foundation/Degree.h"
+#include "skills/BasicTurn.h"
+#include "skills/DashNormalGotoPoint.h"
+#include "skills/ForbiddenAreaGotoPoint.h"
+#include "skills/PreciseGotoPoint.h"
+#include "skills/TurnAngle.h"
+#include "support/MainLogCapture.h"
+#include "withoutball/GoaliePositioning.h"
+
+namespace
+{
+
+using wobtest::WithoutBallScene;
+
+class GoaliePositioningTest : public WithoutBallScene
+{
+protected:
+    void SetUp() override
+    {
+        WithoutBallScene::SetUp();
+        setPlayMode("play_on");
+        library = std::make_unique<Library>(wm.get(), CONFIGS_DIR "/Formation.conf");
+    }
+
+    void TearDown() override { setLatestTrick(false); }
+
+    // The "MainLog" line that starts with `prefix`, or "" when there is none.
+    static std::string lineStarting(const MainLogCapture& log, const std::string& prefix)
+    {
+        for (const std::string& line : log.lines())
+            if (line.rfind(prefix, 0) == 0)
+                return line;
+        return std::string();
+    }
+
+    std::unique_ptr<Library> library;
+    Form form;
+};
+
+TEST_F(GoaliePositioningTest, ToleranceGrowsWithBallDistanceTirednessAndSetPlays)
+{
+    struct Case
+    {
+        float ballDistance;
+        float stamina;
+        PlayMode mode;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {10.0f, 4000.0f, PLAY_ON, 0.08f},
+        {15.0f, 4000.0f, PLAY_ON, 0.08f},
+        {20.0f, 4000.0f, PLAY_ON, 0.435f},
+        {35.0f, 4000.0f, PLAY_ON, 1.5f},
+        {40.0f, 4000.0f, PLAY_ON, 1.5f},
+        {20.0f, 1500.0f, PLAY_ON, 2.082f},
+        {20.0f, 1500.0f, FREE_KICK, 4.0584f},
+        {10.0f, 4000.0f, GOAL_KICK_OPP, 1.656f},
+        {40.0f, 1500.0f, KICK_IN, 5.592f},
+        {40.0f, 1500.0f, PENALTY_SETUP, 0.2f},
+        {5.0f, 8000.0f, PENALTY_READY_OPP, 0.2f},
+        {25.0f, 100.0f, PENALTY_SETUP_OPP, 0.2f},
+        {25.0f, 100.0f, PENALTY_READY, 0.2f},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        EXPECT_NEAR(GoaliePositioning::getPositioningTolerance(c.ballDistance, c.stamina, c.mode),
+                    c.tolerance, 1e-4f)
+            << "row " << i;
+    }
+}
+
+TEST_F(GoaliePositioningTest, LineModeHomePoint)
+{
+    struct Case
+    {
+        const char* name;
+        bool latestTrick;
+        Point ball;
+        Vector ballVel;
+        Point agent;
+        Point home;
+        float midAngle;
+        bool wallOnAgent; // "Goalie LOG 5" written
+    };
+    const Case cases[] = {
+        {"ball before the goal", false, Point(0.0f, 0.0f), Vector(0.0f, 0.0f), Point(-50.0f, 0.0f),
+         Point(-47.0f, 0.0f), 180.0f, false},
+        {"ball point ahead through its velocity", false, Point(-1.0f, -1.0f), Vector(1.0f, 1.0f),
+         Point(-50.0f, 0.0f), Point(-47.0f, 0.0f), 0.0f, false},
+        {"ball high on the wing", false, Point(-35.0f, 34.0f), Vector(0.0f, 0.0f),
+         Point(-50.0f, 0.0f), Point(-47.0f, 6.7f), 180.0f, false},
+        {"latest trick, ball at -3", true, Point(-3.0f, 0.0f), Vector(0.0f, 0.0f),
+         Point(-52.0f, 0.0f), Point(-47.0f, 0.0f), 180.0f, false},
+        {"latest trick, ball at -2.9", true, Point(-2.9f, 0.0f), Vector(0.0f, 0.0f),
+         Point(-52.0f, 0.0f), Point(-34.0f, 0.0f), 180.0f, false},
+        {"agent behind a line farther than 1 m", false, Point(10.0f, 0.0f), Vector(0.0f, 0.0f),
+         Point(-48.9f, 0.0f), Point(-47.0f, 0.0f), 180.0f, false},
+        {"agent within 1 m of the line", false, Point(0.0f, 0.0f), Vector(0.0f, 0.0f),
+         Point(-47.6f, 0.0f), Point(-47.6f, 0.0f), 180.0f, true},
+        {"agent between line and ball reach", false, Point(-45.0f, 0.0f), Vector(0.0f, 0.0f),
+         Point(-47.6f, 0.0f), Point(-47.6f, 0.0f), 180.0f, false},
+        {"ball on the centre line", false, Point(-30.0f, 0.0f), Vector(0.0f, 0.0f),
+         Point(-50.0f, 3.0f), Point(-47.0f, 0.0f), 180.0f, false},
+        {"ball on the -y side", false, Point(0.0f, -10.0f), Vector(0.0f, 0.0f),
+         Point(-50.0f, 0.0f), Point(-47.0f, -1.199f), 0.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        setLatestTrick(c.latestTrick);
+        placeAgent(c.agent, 90.0f);
+        placeBall(c.ball, c.ballVel);
+        MainLogCapture log(&wm->getTimer());
+        GoaliePositioning positioning(wm.get());
+        positioning.setGoalieParamsLineMode();
+        EXPECT_FALSE(log.contains("GOALIE Change Function")) << log.str();
+        const Point home = positioning.getGoalieHomePoint();
+        EXPECT_NEAR(home.x, c.home.x, 0.01f);
+        EXPECT_NEAR(home.y, c.home.y, 0.01f);
+        EXPECT_FLOAT_EQ(positioning.getMidAngleDirection(), c.midAngle);
+        EXPECT_EQ(log.contains("Goalie LOG 5 : "), c.wallOnAgent) << log.str();
+    }
+}
+
+TEST_F(GoaliePositioningTest, LineModeHandsOverNearTheGoal)
+{
+    struct Case
+    {
+        Point ball;
+        const char* handOver; // "" for none
+    };
+    const Case cases[] = {
+        {Point(-50.0f, 15.0f), "GOALIE Change Function 1"},
+        {Point(-50.0f, -15.0f), "GOALIE Change Function 2"},
+        {Point(-30.0f, 25.0f), "GOALIE Change Function 3"},
+        {Point(-45.0f, 10.0f), "GOALIE Change Function 3"},
+        {Point(-30.0f, 0.0f), ""},
+        {Point(-35.0f, 34.0f), ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "ball " << c.ball.x << " " << c.ball.y);
+        placeAgent(Point(-50.0f, 0.0f), 90.0f);
+        placeBall(c.ball, Vector(0.0f, 0.0f));
+        MainLogCapture log(&wm->getTimer());
+        GoaliePositioning positioning(wm.get());
+        positioning.setGoalieParamsLineMode();
+        const std::string text = log.str();
+        if (std::string(c.handOver).empty())
+        {
+            EXPECT_EQ(text.find("GOALIE Change Function"), std::string::npos) << text;
+            EXPECT_EQ(text.find("goalieHomePoint 1 : "), std::string::npos) << text;
+        }
+        else
+        {
+            EXPECT_NE(text.find(c.handOver), std::string::npos) << text;
+            // The bisector routine placed the keeper.
+            EXPECT_NE(text.find("goalieHomePoint 12 : "), std::string::npos) << text;
+        }
+    }
+}
+
+TEST_F(GoaliePositioningTest, BisectorHomePoint)
+{
+    struct Case
+    {
+        const char* name;
+        const char* playMode;
+        bool latestTrick;
+        Point ball;
+        Point agent;
+        float virtualGoalieX;
+        const char* firstHomeLine; // the first home point as logged, "" for no check
+    };
+    const Case cases[] = {
+        {"ball before the goal", "play_on", false, Point(0.0f, 0.0f), Point(-50.0f, 0.0f), -47.0f,
+         "goalieHomePoint 1 : (-47.00,0.00)"},
+        {"agent within the margin", "play_on", false, Point(0.0f, 0.0f), Point(-47.5f, 0.0f),
+         -47.5f, "goalieHomePoint 1 : (-47.50,0.00)"},
+        {"penalty", "penalty_setup_l", false, Point(10.0f, 0.0f), Point(-30.0f, 0.0f), -40.0f,
+         "goalieHomePoint 1 : (-40.00,0.00)"},
+        {"latest trick", "play_on", true, Point(0.0f, 0.0f), Point(-40.5f, 0.0f), -40.5f, ""},
+        {"deep ball", "play_on", false, Point(-40.0f, -20.0f), Point(-50.0f, 0.0f), -48.04f,
+         "goalieHomePoint 3 : (-49.09,-6.70)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        setPlayMode(c.playMode);
+        setLatestTrick(c.latestTrick);
+        placeAgent(c.agent, 90.0f);
+        placeBall(c.ball, Vector(0.0f, 0.0f));
+        MainLogCapture log(&wm->getTimer());
+        GoaliePositioning positioning(wm.get());
+        positioning.setGoalieParams();
+        const std::string wall = lineStarting(log, "virtualGoalieX = ");
+        ASSERT_FALSE(wall.empty()) << log.str();
+        EXPECT_NEAR(std::stof(wall.substr(std::string("virtualGoalieX = ").size())),
+                    c.virtualGoalieX, 0.01f);
+        if (*c.firstHomeLine != '\0')
+        {
+            const std::string tag(c.firstHomeLine, 18);
+            EXPECT_EQ(lineStarting(log, tag), c.firstHomeLine) << log.str();
+        }
+        const Point home = positioning.getGoalieHomePoint();
+        EXPECT_TRUE(std::isfinite(home.x) && std::isfinite(home.y));
+        EXPECT_GE(home.x, -51.3f);
+    }
+}
+
+TEST_F(GoaliePositioningTest, BallBehindTheGoalLineIsTakenOnIt)
+{
+    // The next ball point lies behind the goal line: the bisector is drawn from x = -52.4.
+    placeAgent(Point(-50.0f, 0.0f), 90.0f);
+    placeBall(Point(-52.0f, 3.0f), Vector(-2.0f, 0.0f));
+    MainLogCapture log(&wm->getTimer());
+    GoaliePositioning positioning(wm.get());
+    positioning.setGoalieParams();
+    Vector toUpper;
+    toUpper.setByPoints(Point(-52.4f, 3.0f), Point(-52.5f, 7.0f));
+    Vector toLower;
+    toLower.setByPoints(Point(-52.4f, 3.0f), Point(-52.5f, -7.0f));
+    const float opening =
+        std::fabs(Degree::normalizeAngle(toUpper.getDirection() - toLower.getDirection()));
+    const float mid = Degree::normalizeAngle(toUpper.getDirection() + opening / 2.0f);
+    EXPECT_NEAR(positioning.getMidAngleDirection(), mid, 0.01f);
+    EXPECT_GE(positioning.getGoalieHomePoint().x, -51.3f);
+}
+
+TEST_F(GoaliePositioningTest, ShotSimulationEndsAtItsBounds)
+{
+    // The shot from far away travels long enough for the keeper to reach the maximum
+    // distance; a facing towards the goal line is turned around; a result within the snap
+    // distance of the agent is the agent's own position.
+    placeAgent(Point(-50.0f, 0.0f), 90.0f);
+    placeBall(Point(0.0f, 30.0f), Vector(0.0f, 0.0f));
+    GoaliePositioning positioning(wm.get());
+    const float speedMax = wm->getBody().getSpeedMax();
+    struct Case
+    {
+        Point start;
+        float facing;
+        float maxDistance;
+        float snap;
+        float expectedDirection; // of the result from start
+    };
+    const Case cases[] = {
+        {Point(-52.5f, 7.0f), -60.0f, 6.0f, 0.3f, -60.0f},
+        {Point(-52.5f, -7.0f), 150.0f, 6.0f, 0.3f, -30.0f},
+        {Point(-52.5f, 7.0f), 0.0f, 7.0f, 0.3f, 0.0f},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        const Point result = positioning.shootToTirSimulate(c.start, Point(), c.facing, 0.0f,
+                                                            c.maxDistance, c.snap);
+        Vector fromStart;
+        fromStart.setByPoints(c.start, result);
+        EXPECT_GE(fromStart.getMagnitude(), c.maxDistance);
+        EXPECT_LT(fromStart.getMagnitude(), c.maxDistance + speedMax);
+        EXPECT_NEAR(fromStart.getDirection(), c.expectedDirection, 0.01f);
+    }
+    // The agent stands where the run ends: its own position is returned.
+    const Point snapped =
+        positioning.shootToTirSimulate(Point(-50.0f, 0.0f), Point(), 0.0f, 0.0f, 0.5f, 2.0f);
+    EXPECT_FLOAT_EQ(snapped.x, -50.0f);
+    EXPECT_FLOAT_EQ(snapped.y, 0.0f);
+}
+
+TEST_F(GoaliePositioningTest, OpponentsSetPlaysBesideTheGoalTakeTheSevenMetreRule)
+{
+    // The target: 7 m from (-52, 0) towards the ball; (-45, 0) for a ball right there.
+    struct Case
+    {
+        const char* playMode;
+        Point ball;
+    };
+    const Case cases[] = {
+        {"free_kick_r", Point(-52.0f, 0.0f)},
+        {"free_kick_r", Point(-30.0f, 20.0f)},
+        {"kick_in_r", Point(-40.0f, 34.0f)},
+        {"corner_kick_r", Point(-52.5f, -34.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.playMode << " ball " << c.ball.x << " " << c.ball.y);
+        const float dx = c.ball.x + 52.0f;
+        const float dy = c.ball.y;
+        const float length = std::hypot(dx, dy);
+        const Point target = length == 0.0f ? Point(-45.0f, 0.0f)
+                                            : Point(-52.0f + 7.0f * dx / length, 7.0f * dy / length);
+        setPlayMode(c.playMode);
+        placeAgent(Point(-50.0f, 2.0f), 0.0f);
+        placeBall(c.ball, Vector(0.0f, 0.0f));
+        GoaliePositioning positioning(wm.get());
+        EXPECT_FLOAT_EQ(positioning.getValue(*library), 10.0f);
+        const std::unique_ptr<Command> expected(
+            DashNormalGotoPoint(AT_GOALIE_POSITIONING, target, 0.5f, wm->getBody(), 100.0f)
+                .getCommand());
+        positioning.execute(form, *library);
+        EXPECT_TRUE(wobtest::sameCommand(positioning.getCommand().get(), expected.get()));
+    }
+}
+
+TEST_F(GoaliePositioningTest, AtHomeTheKeeperTurnsIntoItsStance)
+{
+    // Home (-47, 0) with the ball at rest at the centre: preferred stance 90 degrees.
+    // Moving so that one turn reaches 30 degrees: 40 degrees off still takes the preferred
+    // stance (40 - 15 < 30), 50 degrees off the opposite one.
+    const float inertia = wm->getBody().getInertiaMoment();
+    const float speed = (179.0f / 30.0f - 1.0f) / inertia;
+    struct Case
+    {
+        float bodyDir;
+        float turn;
+    };
+    const Case cases[] = {{50.0f, 40.0f}, {40.0f, -130.0f}, {90.0f, 0.0f}, {-80.0f, -10.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.bodyDir);
+        Vector vel;
+        vel.setAsPolar(speed, c.bodyDir);
+        placeAgent(Point(-47.0f, 0.0f), c.bodyDir, vel);
+        placeBall(Point(0.0f, 0.0f), Vector(0.0f, 0.0f));
+        ASSERT_NEAR(BasicTurn::getTurnAngle(179.0f, wm->getBody()), 30.0f, 0.01f);
+        GoaliePositioning positioning(wm.get());
+        EXPECT_FLOAT_EQ(positioning.getValue(*library), 10.0f);
+        const Point home = positioning.getGoalieHomePoint();
+        ASSERT_NEAR(home.x, -47.0f, 1e-3f);
+        ASSERT_NEAR(home.y, 0.0f, 1e-3f);
+        const std::unique_ptr<Command> expected(
+            TurnAngle(AT_GOALIE_POSITIONING, c.turn, wm->getBody(), 0.0f).getCommand());
+        positioning.execute(form, *library);
+        EXPECT_TRUE(wobtest::sameCommand(positioning.getCommand().get(), expected.get()));
+    }
+}
+
+TEST_F(GoaliePositioningTest, AwayFromHomeTheKeeperRunsThere)
+{
+    // Line at -34 (latest trick, ball at the centre): home (-34, 0). Near the home point and
+    // the goal the run may go backwards; far from the goal it may not.
+    setLatestTrick(true);
+    struct Case
+    {
+        const char* name;
+        Point agent;
+        float bodyDir;
+        bool backwards;
+    };
+    const Case cases[] = {
+        {"near, facing away", Point(-42.0f, 0.0f), 180.0f, true},
+        {"far, facing away", Point(-34.0f, 8.0f), 90.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        placeAgent(c.agent, c.bodyDir);
+        placeBall(Point(0.0f, 0.0f), Vector(0.0f, 0.0f));
+        MainLogCapture log(&wm->getTimer());
+        GoaliePositioning positioning(wm.get());
+        EXPECT_FLOAT_EQ(positioning.getValue(*library), 10.0f);
+        const Point home = positioning.getGoalieHomePoint();
+        ASSERT_NEAR(home.x, -34.0f, 1e-3f);
+        ASSERT_NEAR(home.y, 0.0f, 1e-3f);
+        const float tolerance =
+            GoaliePositioning::getPositioningTolerance(wm->getBody().getDistance(wm->getBall()),
+                                                       wm->getBody().getStamina(), PLAY_ON);
+        const std::unique_ptr<Command> expected(PreciseGotoPoint(
+            AT_GOALIE_POSITIONING, home, tolerance, wm->getBody(), c.backwards, 20.0f).getCommand());
+        positioning.execute(form, *library);
+        const std::unique_ptr<Command> handed = positioning.getCommand();
+        EXPECT_TRUE(wobtest::sameCommand(handed.get(), expected.get()));
+        const DashCommand* dash = wobtest::asDash(handed.get());
+        EXPECT_EQ(dash != nullptr && dash->getPower() < 0.0f, c.backwards) << handed->toString();
+        EXPECT_TRUE(log.contains("GOALIE PrecideGTP 1 Stamina : ")) << log.str();
+    }
+}
+
+TEST_F(GoaliePositioningTest, AfterOurFaultTheKeeperKeepsOutOfTheBallCircle)
+{
+    const char* modes[] = {"offside_l", "back_pass_l", "catch_fault_l", "free_kick_fault_l"};
+    for (const char* mode : modes)
+    {
+        SCOPED_TRACE(mode);
+        setPlayMode(mode);
+        placeAgent(Point(-40.0f, 10.0f), 0.0f);
+        placeBall(Point(-42.0f, 4.0f), Vector(0.0f, 0.0f));
+        GoaliePositioning positioning(wm.get());
+        EXPECT_FLOAT_EQ(positioning.getValue(*library), 10.0f);
+        ForbiddenAreaGotoPoint go(AT_GOALIE_POSITIONING, positioning.getGoalieHomePoint(),
+                                  wm->getBall().getPos(), 9.15f, wm->getBody(), false);
+        ASSERT_NE(go.getStatus(), 0);
+        const std::unique_ptr<Command> expected(go.getCommand());
+        positioning.execute(form, *library);
+        EXPECT_TRUE(wobtest::sameCommand(positioning.getCommand().get(), expected.get()));
+    }
+}
+
+} // namespace

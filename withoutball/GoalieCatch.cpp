@@ -1,0 +1,51 @@
+#include "withoutball/GoalieCatch.h"
+
+#include <cmath>
+
+#include "decision/Library.h"
+#include "protocol/CatchCommand.h"
+#include "protocol/KickCommand.h"
+#include "worldmodel/Ball.h"
+#include "worldmodel/Body.h"
+#include "worldmodel/WorldModel.h"
+
+namespace
+{
+
+// The box before the own goal in which the goalkeeper may catch (strict bounds, metres).
+constexpr float BOX_X = -36.4f;
+constexpr float BOX_HALF_WIDTH = 19.6f;
+
+bool inBox(const Point& p) { return p.x < BOX_X && std::fabs(p.y) < BOX_HALF_WIDTH; }
+
+} // namespace
+
+GoalieCatch::GoalieCatch(const WorldModel* worldModel) : AdvancedAction(worldModel) {}
+
+GoalieCatch::~GoalieCatch() = default;
+
+float GoalieCatch::getValue(const Library& library)
+{
+    const WorldModel& wm = *worldModel;
+    catchReady = false;
+    keepCommand = false;
+    if (!inBox(wm.getBall().getPos()) || !inBox(wm.getBody().getPos()))
+        return AD_MIN_VALUE;
+    // Right after its own pass kick the goalkeeper does not catch the ball it played.
+    const Command* last = library.lastBodyCycleCommand;
+    if (last != nullptr && last->getCreator() == AT_PASS)
+        return AD_MIN_VALUE;
+    if (!wm.isBallCatchable())
+        return AD_MIN_VALUE;
+    catchReady = true;
+    return AD_TAKE_AT_ONCE;
+}
+
+void GoalieCatch::execute(Form&, const Library&)
+{
+    if (catchReady)
+        command = std::make_unique<CatchCommand>(AT_GOALIE_CATCH,
+                                                 worldModel->getBall().getBodyVec().getDirection());
+    else if (!keepCommand)
+        command = std::make_unique<KickCommand>(AT_GOALIE_INTERCEPT, 100.0f, 0.0f);
+}

@@ -1,0 +1,23 @@
+#ifndef WITHOUTBALL_GOALIECATCH_H
+#define WITHOUTBALL_GOALIECATCH_H
+
+#include "decision/AdvancedAction.h"
+
+// The goalkeeper's catch: taken at once (800) when the ball and the goalkeeper are in the
+// box before the own goal, the ball is within the catch radius and the previous body
+// command was not a pass kick.
+class GoalieCatch : public AdvancedAction
+{
+public:
+    explicit GoalieCatch(const WorldModel* worldModel);
+    ~GoalieCatch() override;
+
+    float getValue(const Library& library) override;
+    void execute(Form& form, const Library& library) override;
+
+private:
+    bool catchReady = false;  // the last getValue allowed the catch
+    bool keepCommand = false; // execute prepares nothing while set
+};
+
+#endif

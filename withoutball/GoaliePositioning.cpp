@@ -1,0 +1,459 @@
+#include "withoutball/GoaliePositioning.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Config.h"
+#include "foundation/ConfigFile.h"
+#include "foundation/ConfigGroup.h"
+#include "foundation/ConfigValue.h"
+#include "foundation/Degree.h"
+#include "foundation/Line.h"
+#include "foundation/Logger.h"
+#include "protocol/DashCommand.h"
+#include "skills/BasicTurn.h"
+#include "skills/DashNormalGotoPoint.h"
+#include "skills/ForbiddenAreaGotoPoint.h"
+#include "skills/PreciseGotoPoint.h"
+#include "skills/TurnAngle.h"
+#include "skills/TurnToPoint.h"
+#include "worldmodel/Ball.h"
+#include "worldmodel/Body.h"
+#include "worldmodel/WorldModel.h"
+
+namespace
+{
+
+const Point GOAL_CENTRE(-52.5f, 0.0f);
+const Point UPPER_POST(-52.5f, 7.0f);
+const Point LOWER_POST(-52.5f, -7.0f);
+// The goalkeeper's home stays this close to the goal's centre line (metres).
+constexpr float HOME_HALF_WIDTH = 6.7f;
+// Below this stamina the goalkeeper's simulated dashes only use the stamina recovered.
+constexpr float LOW_STAMINA = 2800.0f;
+// A bound on the shot simulation, whatever the parameters (cycles).
+constexpr int MAX_SHOT_CYCLES = 200;
+
+bool isPenaltyMode(PlayMode mode)
+{
+    return mode == PENALTY_SETUP || mode == PENALTY_SETUP_OPP || mode == PENALTY_READY ||
+           mode == PENALTY_READY_OPP;
+}
+
+bool isFinite(const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+bool latestTrick()
+{
+    const Config& registry = config;
+    return registry["Agent"]["Public"]["LatestTrick"].asBool();
+}
+
+// The crossing of two lines; `fallback` when they are parallel (no finite crossing).
+Point crossingOr(const Line& a, const Line& b, Point fallback)
+{
+    Point crossing;
+    a.getLineIntersect(b, crossing);
+    return isFinite(crossing) ? crossing : fallback;
+}
+
+Line verticalLine(float x)
+{
+    Line line;
+    line.setBySourceDir(Point(x, 0.0f), 90.0f);
+    return line;
+}
+
+// The direction (degrees) halving the angle under which `from` sees the goal.
+float goalBisector(const Point& from)
+{
+    Vector toUpper;
+    toUpper.setByPoints(from, UPPER_POST);
+    Vector toLower;
+    toLower.setByPoints(from, LOWER_POST);
+    const float opening =
+        std::fabs(Degree::normalizeAngle(toUpper.getDirection() - toLower.getDirection()));
+    return Degree::normalizeAngle(toUpper.getDirection() + opening / 2.0f);
+}
+
+LogStream& mainLog() { return logger["MainLog"]; }
+
+void logWall(const char* text, float wallX, float lineX)
+{
+    LogStream& log = mainLog();
+    if (log.isOutValid())
+        log << text << wallX << " " << lineX << " " << -50.5f << std::endl;
+}
+
+void logHome(int step, const Point& home)
+{
+    LogStream& log = mainLog();
+    if (log.isOutValid())
+        log << "goalieHomePoint " << step << " : " << home << std::endl;
+}
+
+} // namespace
+
+GoaliePositioning::GoaliePositioning(const WorldModel* worldModel) : AdvancedAction(worldModel) {}
+
+GoaliePositioning::~GoaliePositioning() = default;
+
+float GoaliePositioning::getValue(const Library&)
+{
+    const WorldModel& wm = *worldModel;
+    const Body& body = wm.getBody();
+    const Ball& ball = wm.getBall();
+    const PlayMode mode = wm.getPlayMode();
+    const bool penalty = isPenaltyMode(mode);
+
+    if (penalty)
+        setGoalieParams();
+    else
+        setGoalieParamsLineMode();
+
+    // The opponents' set plays beside the goal: stand 7 m out towards the ball.
+    if (mode == KICK_IN_OPP || mode == FREE_KICK_OPP || mode == CORNER_KICK_OPP)
+    {
+        const Point anchor(-52.0f, 0.0f);
+        Vector toBall;
+        toBall.setByPoints(anchor, ball.getPos());
+        Vector step;
+        step.setAsPolar(7.0f, toBall.getDirection());
+        const Point target(anchor.x + step.getX(), anchor.y + step.getY());
+        preparedCommand.reset(
+            DashNormalGotoPoint(AT_GOALIE_POSITIONING, target, 0.5f, body, 100.0f).getCommand());
+        return 10.0f;
+    }
+
+    const float preferred = Degree::normalizeAngle(midAngleDirection - 90.0f);
+    const float opposite = Degree::normalizeAngle(preferred - 180.0f);
+    const float rel1 = Degree::normalizeAngle(preferred - body.getBodyDir());
+    const float rel2 = Degree::normalizeAngle(opposite - body.getBodyDir());
+
+    const float tolerance =
+        getPositioningTolerance(body.getDistance(ball), body.getStamina(), mode);
+
+    const Point agentPos = body.getPos();
+    const float homeDistance = agentPos.getDistance(goalieHomePoint);
+    const float goalDistance = agentPos.getDistance(GOAL_CENTRE);
+
+    if (homeDistance < tolerance)
+    {
+        // At home: the preferred stance when one turn comes within 15 degrees of it.
+        const float maxTurn = BasicTurn::getTurnAngle(179.0f, body);
+        const float turn = std::fabs(rel1) - 15.0f < maxTurn ? rel1 : rel2;
+        preparedCommand.reset(TurnAngle(AT_GOALIE_POSITIONING, turn, body, 0.0f).getCommand());
+        return 10.0f;
+    }
+
+    const bool near = homeDistance < 10.0f && goalDistance <= 15.0f;
+    if (mode == OFFSIDE || mode == FREE_KICK_FAULT || mode == CATCH_FAULT || mode == BACK_PASS)
+    {
+        // The opponents' free kick after our fault: keep out of the circle around the ball.
+        ForbiddenAreaGotoPoint go(AT_GOALIE_POSITIONING, goalieHomePoint, ball.getPos(), 9.15f,
+                                  body, false);
+        std::unique_ptr<Command> run(go.getCommand());
+        if (go.getStatus() != 0)
+            preparedCommand = std::move(run);
+        else
+            preparedCommand.reset(
+                TurnToPoint(AT_GOALIE_POSITIONING, ball.getPos(), body, 5.0f).getCommand());
+    }
+    else
+    {
+        // Backward dashes only close to the home point and the goal.
+        preparedCommand.reset(PreciseGotoPoint(AT_GOALIE_POSITIONING, goalieHomePoint, tolerance,
+                                               body, near, 20.0f)
+                                  .getCommand());
+    }
+    LogStream& log = mainLog();
+    if (log.isOutValid())
+        log << "GOALIE PrecideGTP 1 Stamina : " << body.getStamina() << std::endl;
+    return 10.0f;
+}
+
+float GoaliePositioning::getPositioningTolerance(float ballDistance, float stamina, PlayMode mode)
+{
+    if (isPenaltyMode(mode))
+        return 0.2f;
+    float tolerance;
+    if (ballDistance < 15.0f)
+        tolerance = 0.08f;
+    else if (ballDistance <= 35.0f)
+        tolerance = 0.08f + 1.42f * (ballDistance - 15.0f) / 20.0f;
+    else
+        tolerance = 1.5f;
+    if (stamina < 2000.0f)
+        tolerance = (tolerance + 1.3f) * 1.2f;
+    if (mode != PLAY_ON)
+        tolerance = (tolerance + 1.3f) * 1.2f;
+    return tolerance;
+}
+
+void GoaliePositioning::execute(Form&, const Library&)
+{
+    command = std::move(preparedCommand);
+}
+
+void GoaliePositioning::setGoalieParamsLineMode()
+{
+    const WorldModel& wm = *worldModel;
+    const Ball& ball = wm.getBall();
+    const Body& body = wm.getBody();
+    const float agentX = body.getPos().getX();
+
+    float lineX = -47.0f;
+    if (!isPenaltyMode(wm.getPlayMode()) && latestTrick() && ball.getPos().getX() > -3.0f)
+        lineX = -34.0f;
+
+    const Point q(ball.getPos().getX() + ball.getVel().getX(),
+                  ball.getPos().getY() + ball.getVel().getY());
+
+    // A goalkeeper already between its line and the ball's reach stays on its own x.
+    float wallX = lineX;
+    const float c = std::max((q.x + 52.5f) / 2.8f - 52.5f, -50.8f);
+    const bool ownX = agentX < lineX && agentX > c;
+    if (ownX)
+        wallX = agentX;
+    logWall("Goalie LOG 1 : ", wallX, lineX);
+
+    Vector goalToBall;
+    goalToBall.setByPoints(GOAL_CENTRE, q);
+    Vector fromUpperPost;
+    fromUpperPost.setByPoints(UPPER_POST, q);
+    Vector fromLowerPost;
+    fromLowerPost.setByPoints(LOWER_POST, q);
+    const float upperAngle = std::fabs(Degree::normalizeAngle(fromUpperPost.getDirection() - 90.0f));
+    const float lowerAngle = std::fabs(Degree::normalizeAngle(fromLowerPost.getDirection() + 90.0f));
+    const float deltaAngleToGoal =
+        q.y > 0.0f ? std::fabs(Degree::normalizeAngle(goalToBall.getDirection() - 90.0f))
+                   : std::fabs(Degree::normalizeAngle(goalToBall.getDirection() + 90.0f));
+
+    LogStream& log = mainLog();
+    // Near the goal line beside the goal, or near the goal at a flat angle, the bisector
+    // placement is finer.
+    if (ball.getPos().getY() > 0.0f && upperAngle < 45.0f && fromUpperPost.getMagnitude() < 20.0f)
+    {
+        if (log.isOutValid())
+            log << "GOALIE Change Function 1" << std::endl;
+        setGoalieParams();
+        return;
+    }
+    logWall("Goalie LOG 2 : ", wallX, lineX);
+    if (ball.getPos().getY() < 0.0f && lowerAngle < 45.0f && fromLowerPost.getMagnitude() < 20.0f)
+    {
+        if (log.isOutValid())
+            log << "GOALIE Change Function 2" << std::endl;
+        setGoalieParams();
+        return;
+    }
+    logWall("Goalie LOG 3 : ", wallX, lineX);
+    if (log.isOutValid())
+    {
+        log << "deltaAngleToGoal : " << deltaAngleToGoal << std::endl;
+        log << "goalToBall.Length : " << goalToBall.getMagnitude() << std::endl;
+    }
+    if (deltaAngleToGoal < 45.0f && goalToBall.getMagnitude() < 35.0f)
+    {
+        if (log.isOutValid())
+            log << "GOALIE Change Function 3" << std::endl;
+        setGoalieParams();
+        return;
+    }
+
+    if (!ownX && std::fabs(agentX - lineX) < 1.0f)
+    {
+        wallX = agentX;
+        logWall("Goalie LOG 5 : ", wallX, lineX);
+    }
+
+    Line bisector;
+    bisector.setBySourceDir(q, goalBisector(q));
+    // A bisector parallel to the wall has no crossing: stand level with the ball point.
+    Point home = crossingOr(bisector, verticalLine(wallX), Point(wallX, q.y));
+    home.y = std::clamp(home.y, -HOME_HALF_WIDTH, HOME_HALF_WIDTH);
+    goalieHomePoint = home;
+    midAngleDirection = ball.getPos().getY() >= 0.0f ? 180.0f : 0.0f;
+}
+
+void GoaliePositioning::setGoalieParams()
+{
+    const WorldModel& wm = *worldModel;
+    const Ball& ball = wm.getBall();
+    const Body& body = wm.getBody();
+    const Point agentPos = body.getPos();
+    const PlayMode mode = wm.getPlayMode();
+
+    float x = -47.0f;
+    float margin = 0.9f;
+    if (isPenaltyMode(mode))
+    {
+        x = -40.0f;
+        margin = 2.0f;
+    }
+    else if (latestTrick() && ball.getPos().getX() > -3.0f)
+        x = -40.0f;
+
+    // Where the ball will be next cycle, never behind the goal line.
+    Point p(ball.getPos().getX() + ball.getVel().getX() * ball.getDecay(),
+            ball.getPos().getY() + ball.getVel().getY() * ball.getDecay());
+    if (p.x < -52.4f)
+        p.x = -52.4f;
+
+    if (ball.getPos().getX() < -25.0f && agentPos.x < x)
+    {
+        const float c = (p.x + 52.5f) / 2.8f - 52.5f;
+        x = agentPos.x > c ? agentPos.x : std::min(x, c);
+    }
+    x = std::max(x, -48.5f);
+    if (std::fabs(agentPos.x - x) < margin)
+        x = agentPos.x;
+    const float virtualGoalieX = x;
+
+    const Line directWallLine = verticalLine(virtualGoalieX);
+    Line upperSideLine;
+    upperSideLine.setByPoints(Point(virtualGoalieX, HOME_HALF_WIDTH), Point(-52.5f, HOME_HALF_WIDTH));
+    Line lowerSideLine;
+    lowerSideLine.setByPoints(Point(virtualGoalieX, -HOME_HALF_WIDTH),
+                              Point(-52.5f, -HOME_HALF_WIDTH));
+    const float mid = goalBisector(p);
+    Line midAngleLine;
+    midAngleLine.setBySourceDir(p, mid);
+
+    LogStream& log = mainLog();
+    if (log.isOutValid())
+    {
+        log << "directWallLine : a, b, c = " << directWallLine.getA() << "," << directWallLine.getB()
+            << "," << directWallLine.getC() << std::endl;
+        log << "midAngleLine : a, b, c = " << midAngleLine.getA() << "," << midAngleLine.getB()
+            << "," << midAngleLine.getC() << std::endl;
+        log << "midAngleLine : direction = " << mid << std::endl;
+        log << "virtualGoalieX = " << virtualGoalieX << std::endl;
+    }
+
+    // Parallel lines have no crossing; the fallbacks keep the home point finite.
+    Point home = crossingOr(midAngleLine, directWallLine,
+                            Point(virtualGoalieX, std::clamp(p.y, -HOME_HALF_WIDTH, HOME_HALF_WIDTH)));
+    logHome(1, home);
+    if (home.y > HOME_HALF_WIDTH)
+    {
+        home = crossingOr(midAngleLine, upperSideLine, Point(home.x, HOME_HALF_WIDTH));
+        logHome(2, home);
+    }
+    else if (home.y < -HOME_HALF_WIDTH)
+    {
+        home = crossingOr(midAngleLine, lowerSideLine, Point(home.x, -HOME_HALF_WIDTH));
+        logHome(3, home);
+    }
+    midAngleDirection = mid;
+
+    // Facing the home point (or away from it) and nearly level with it: keep the own y, so
+    // that a straight dash gets there without a turn.
+    Vector toHome;
+    toHome.setByPoints(agentPos, home);
+    const float rel = std::fabs(Degree::normalizeAngle(toHome.getDirection() - body.getBodyDir()));
+    if ((rel <= 15.0f || rel >= 165.0f) && std::fabs(home.y - agentPos.y) <= 0.9f)
+        home.y = agentPos.y;
+    logHome(4, home);
+
+    const float stance = Degree::normalizeAngle(mid - 90.0f);
+    Line stanceLine;
+    stanceLine.setBySourceDir(agentPos, stance);
+    Line upperShotLine;
+    upperShotLine.setByPoints(p, UPPER_POST);
+    Line lowerShotLine;
+    lowerShotLine.setByPoints(p, LOWER_POST);
+    logHome(5, home);
+
+    const float ballDistance = body.getDistance(ball);
+    float snap;
+    if (ballDistance < 10.0f)
+        snap = 0.3f;
+    else if (ballDistance < 30.0f)
+        snap = 0.3f + 0.05f * (ballDistance - 10.0f);
+    else
+        snap = 1.2f;
+    if (mode != PLAY_ON)
+        snap = 5.0f;
+
+    // Ball beside the goal: where a goalkeeper from the near post gets while a shot at it travels.
+    if (mid >= -122.0f && mid <= 0.0f)
+    {
+        home = shootToTirSimulate(UPPER_POST, home, stance, 0.0f, 6.0f, snap);
+        logHome(6, home);
+    }
+    else if (mid > 0.0f && mid <= 122.0f)
+    {
+        home = shootToTirSimulate(LOWER_POST, home, stance, 0.0f, 6.0f, snap);
+        logHome(7, home);
+    }
+
+    if (agentPos.getDistance(home) < 3.0f)
+    {
+        if (mid > -160.0f && mid < -122.0f)
+        {
+            const Point start = crossingOr(stanceLine, upperShotLine, agentPos);
+            home = shootToTirSimulate(start, home, stance, 0.0f, 7.0f, 0.3f);
+            logHome(8, home);
+        }
+        else if (mid > 122.0f && mid < 160.0f)
+        {
+            const Point start = crossingOr(stanceLine, lowerShotLine, agentPos);
+            home = shootToTirSimulate(start, home, stance, 0.0f, 7.0f, 0.3f);
+            logHome(9, home);
+        }
+    }
+    logHome(10, home);
+
+    // Close to home: reach it by dashing along the stance.
+    if (agentPos.getDistance(home) < 1.2f)
+    {
+        Line homeToBall;
+        homeToBall.setByPoints(home, p);
+        home = crossingOr(stanceLine, homeToBall, home);
+    }
+    logHome(11, home);
+
+    if (home.x < -51.3f)
+        home.x = -51.3f;
+    logHome(12, home);
+    goalieHomePoint = home;
+}
+
+Point GoaliePositioning::shootToTirSimulate(Point start, Point, float facing, float offset,
+                                            float maxDistance, float snapDistance) const
+{
+    // The simulated goalkeeper never faces its own goal line.
+    if (std::fabs(facing) > 90.0f)
+        facing = Degree::normalizeAngle(facing + 180.0f);
+
+    const Body& agent = worldModel->getBody();
+    Body keeper = agent;
+    Ball shot = worldModel->getBall();
+    const float power = agent.getStamina() < LOW_STAMINA ? agent.getStaminaIncMax() : 100.0f;
+    const DashCommand dash(AT_GOALIE_POSITIONING, power);
+
+    Vector shift;
+    shift.setAsPolar(offset, facing);
+    keeper.setPos() = Vector(start) + shift;
+    keeper.setVel() = Vector(0.0f, 0.0f);
+    keeper.setBodyDir(facing);
+
+    // A full-speed shot at the start point.
+    Vector toStart;
+    toStart.setByPoints(shot.getPos(), start);
+    shot.setVel().setAsPolar(shot.getSpeedMax(), toStart.getDirection());
+    shot.simulateByDynamics(keeper, 0, BS_NONE, Ball::FORWARD_SIMULATION);
+
+    for (int cycle = 0; cycle < MAX_SHOT_CYCLES && shot.getPos().getX() > start.x &&
+                        keeper.getDistance(start) < maxDistance;
+         ++cycle)
+    {
+        shot.simulateByDynamics(keeper, 0, BS_NONE, Ball::FORWARD_SIMULATION);
+        keeper.simulateByAction(&dash, false);
+        keeper.simulateByDynamics(false);
+    }
+
+    const Point reached = keeper.getPos();
+    const Point agentPos = agent.getPos();
+    return reached.getDistance(agentPos) < snapDistance ? agentPos : reached;
+}

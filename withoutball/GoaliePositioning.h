@@ -1,0 +1,51 @@
+#ifndef WITHOUTBALL_GOALIEPOSITIONING_H
+#define WITHOUTBALL_GOALIEPOSITIONING_H
+
+#include <memory>
+
+#include "decision/AdvancedAction.h"
+#include "foundation/Point.h"
+#include "worldmodel/PlayMode.h"
+
+// The goalkeeper's fallback behaviour: keeps its home point in front of the own goal
+// (on a line before the goal, or by the bisector of the ball's angle on the goal) and
+// prepares the one command that takes it there or turns it into its stance. Value 10.
+class GoaliePositioning : public AdvancedAction
+{
+public:
+    explicit GoaliePositioning(const WorldModel* worldModel);
+    ~GoaliePositioning() override;
+
+    // Recomputes the home point, prepares the cycle's command (possibly none) and
+    // returns 10.
+    float getValue(const Library& library) override;
+    // Makes the prepared command the held one.
+    void execute(Form& form, const Library& library) override;
+
+    // Home point on a line before the goal; hands over to setGoalieParams near the goal.
+    void setGoalieParamsLineMode();
+    // Home point where the bisector of the ball's angle on the goal crosses a virtual wall.
+    void setGoalieParams();
+    // Where a goalkeeper starting at start (shifted by offset metres along facing) gets by
+    // dashing along facing while a full-speed shot at start travels, at most maxDistance
+    // metres from start; the agent's own position when that is within snapDistance.
+    // other is not read.
+    Point shootToTirSimulate(Point start, Point other, float facing, float offset,
+                             float maxDistance, float snapDistance) const;
+
+    // Metres within which the goalkeeper counts as standing at its home point: looser with
+    // the ball far away (metres), when tired and in set plays; fixed in the penalty modes.
+    static float getPositioningTolerance(float ballDistance, float stamina, PlayMode mode);
+
+    Point getGoalieHomePoint() const { return goalieHomePoint; }
+    float getMidAngleDirection() const { return midAngleDirection; } // degrees
+    // The command prepared by the last getValue while still owned here.
+    const Command* peekPreparedCommand() const { return preparedCommand.get(); }
+
+private:
+    std::unique_ptr<Command> preparedCommand; // owned until execute hands it over
+    Point goalieHomePoint;                    // metres
+    float midAngleDirection = 0.0f;           // degrees; stance = midAngleDirection - 90
+};
+
+#endif
