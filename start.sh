@@ -6,7 +6,7 @@
 #   ./start.sh [-h HOST] [-p PLAYER_PORT] [-c COACH_PORT] [-t TEAM]
 #
 # Options left out keep the values of Configs/Agent.conf (and Configs/Coach.conf).
-# The executable is build/soccer_team; it is built with CMake first when it is missing.
+# The executable is build/soccer_team; it is brought up to date with CMake first.
 
 set -u
 
@@ -66,21 +66,22 @@ cd "$(dirname "$0")" || exit 1
 [[ -d Configs ]] || { echo "$0: no Configs/ folder in $(pwd)" >&2; exit 1; }
 
 program=build/soccer_team
-if [[ ! -x "$program" ]]; then
-    echo "Building $program ..."
-    need=()
-    command -v cmake > /dev/null 2>&1 || need+=(cmake)
-    command -v g++ > /dev/null 2>&1 || need+=(g++)
-    if (( ${#need[@]} > 0 )); then
-        apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"
-    fi
+echo "Building $program ..."
+need=()
+command -v cmake > /dev/null 2>&1 || need+=(cmake)
+command -v g++ > /dev/null 2>&1 || need+=(g++)
+if (( ${#need[@]} > 0 )); then
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"
+fi
+# A build folder configured before (by this script or by run-tests.sh) is reused as it is.
+if [[ ! -f build/CMakeCache.txt ]]; then
     generator=()
     command -v ninja > /dev/null 2>&1 && generator=(-G Ninja)
     cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF \
-          -DBUILD_BENCH=OFF > /dev/null \
-        && cmake --build build --target soccer_team > /dev/null
-    [[ -x "$program" ]] || { echo "$0: $program could not be built" >&2; exit 1; }
+          -DBUILD_BENCH=OFF > /dev/null || { echo "$0: could not configure the build" >&2; exit 1; }
 fi
+cmake --build build --target soccer_team > /dev/null \
+    && [[ -x "$program" ]] || { echo "$0: $program could not be built" >&2; exit 1; }
 
 children=()
 
