@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <initializer_list>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@ static_assert(std::atomic<bool>::is_always_lock_free,
 SignalHandled* SignalHandler::sh = nullptr;
 std::atomic<bool> SignalHandler::finished{false};
 int SignalHandler::installedMask = 0;
+sigset_t SignalHandler::maskBeforeRun;
+bool SignalHandler::runMaskHeld = false;
 
 namespace {
 
@@ -123,11 +126,12 @@ void SignalHandler::run()
     // releases them atomically, so a stop request that arrives between the
     // test and the wait is not left waiting for the next signal.
     const sigset_t blocked = deferrableSet(installedMask);
-    sigset_t waitMask;
-    sigprocmask(SIG_BLOCK, &blocked, &waitMask);
+    sigprocmask(SIG_BLOCK, &blocked, &maskBeforeRun);
+    runMaskHeld = true;
     while (!finished)
-        sigsuspend(&waitMask);
-    sigprocmask(SIG_SETMASK, &waitMask, nullptr);
+        sigsuspend(&maskBeforeRun);
+    // The signals stay blocked: an alarm or datagram already pending must not
+    // reach a hook after the stop. finalSignalHandlers drops them.
 }
 
 void SignalHandler::finalSignalHandlers()
@@ -147,7 +151,19 @@ void SignalHandler::finalSignalHandlers()
         if (entry.signo != SIGKILL && entry.signo != SIGIO)
             setAction(entry.signo, SIG_DFL);
 
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    // A pending interrupt or termination would now take its default action when
+    // unblocked; the loop has ended already, so it is dropped.
+    sigset_t pending;
+    sigpending(&pending);
+    for (int signo : {SIGINT, SIGTERM, SIGQUIT})
+        if (sigismember(&pending, signo))
+        {
+            setAction(signo, SIG_IGN);
+            setAction(signo, SIG_DFL);
+        }
+
+    sigprocmask(SIG_SETMASK, runMaskHeld ? &maskBeforeRun : &previous, nullptr);
+    runMaskHeld = false;
 }
 
 void SignalHandler::sigAlrmHandler(int) { dispatch(&SignalHandled::sigAlrmHandler); }

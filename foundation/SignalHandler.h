@@ -2,6 +2,7 @@
 #define FOUNDATION_SIGNALHANDLER_H
 
 #include <atomic>
+#include <csignal>
 
 #include "foundation/SignalHandled.h"
 
@@ -25,10 +26,13 @@ public:
     // another. Null does nothing.
     static void initSignalHandlers(SignalHandled* handled);
     // Sleeps until a hook asks to stop; returns at once when no object is set.
+    // The handled signals stay blocked when it returns, so no hook runs after
+    // the stop; finalSignalHandlers releases them.
     static void run();
     // Disarms the timer, leaves SIGIO ignored (a datagram arriving during the
-    // shutdown must not end the process) and restores the default action of
-    // the other signals.
+    // shutdown must not end the process), restores the default action of the
+    // other signals, then the signal mask from before run. Signals still
+    // pending from the loop are dropped, not handled.
     static void finalSignalHandlers();
 
     // The operating-system handlers: each calls the hook of the same name and
@@ -46,6 +50,9 @@ public:
 private:
     // The signalsMask() read by the last initSignalHandlers.
     static int installedMask;
+    // The signal mask from before run, while run has left its signals blocked.
+    static sigset_t maskBeforeRun;
+    static bool runMaskHeld;
 };
 
 #endif

@@ -174,7 +174,7 @@ TEST(SignalDispatch, InterruptRaisedInsideAlarmHookWaitsForItAndEndsTheLoop)
 TEST(SignalDispatch, StopRequestSurvivesALaterHookThatReturnsTrue)
 {
     // One alarm raises SIGINT; the interrupt hook asks to stop and raises an
-    // alarm whose hook returns true before the loop tests its flag again.
+    // alarm: the stop holds, and that alarm's hook never runs.
     class Handled : public SignalHandled
     {
     public:
@@ -201,8 +201,9 @@ TEST(SignalDispatch, StopRequestSurvivesALaterHookThatReturnsTrue)
         Handled handled;
         SignalHandler::initSignalHandlers(&handled);
         SignalHandler::run();
-        // The second alarm's hook has run by now, after the stop request.
-        CHILD_CHECK(report()->count[0] == 2, 10);
+        // The alarm raised after the stop request is held back: no hook runs
+        // once the loop has ended.
+        CHILD_CHECK(report()->count[0] == 1, 10);
         CHILD_CHECK(SignalHandler::finished, 11);
         // Hooks called one after the other, as a nested handler would be.
         SignalHandler::sigIntHandler(SIGINT);
