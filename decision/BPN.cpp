@@ -380,22 +380,11 @@ void BPN::GetInputError(double* errors) const
 
 // ---------------------------------------------------------------------------- training
 
-void BPN::ComputeOutputError(const double* targets)
-{
-    if (layers.empty())
-        return;
-    LAYER& layer = outputLayer();
-    netError = 0.0;
-    for (int j = 1; j <= layer.units; ++j)
-    {
-        const double o = layer.output[static_cast<std::size_t>(j)];
-        const double d = targets[j - 1] - o;
-        layer.layerError[static_cast<std::size_t>(j)] = d * derivative(layer.funcType, o);
-        netError += 0.5 * d * d;
-    }
-}
+void BPN::ComputeOutputError(const double* targets) { setOutputErrors(targets, true); }
 
-void BPN::SetOutputError(const double* differences)
+void BPN::SetOutputError(const double* differences) { setOutputErrors(differences, false); }
+
+void BPN::setOutputErrors(const double* values, bool valuesAreTargets)
 {
     if (layers.empty())
         return;
@@ -404,7 +393,7 @@ void BPN::SetOutputError(const double* differences)
     for (int j = 1; j <= layer.units; ++j)
     {
         const double o = layer.output[static_cast<std::size_t>(j)];
-        const double d = differences[j - 1];
+        const double d = valuesAreTargets ? values[j - 1] - o : values[j - 1];
         layer.layerError[static_cast<std::size_t>(j)] = d * derivative(layer.funcType, o);
         netError += 0.5 * d * d;
     }
@@ -474,9 +463,7 @@ void BPN::ForwardBack(const double* in, const double* target)
 {
     if (layers.empty())
         return;
-    SetInput(in);
-    PropagateNet();
-    ComputeOutputError(target);
+    TestNet(in, target);
     BackpropagateNet();
 }
 
@@ -488,10 +475,8 @@ int BPN::Adapt(int n, const double* in, const double* targets)
     for (int step = 0; step < steps; ++step)
     {
         const int s = std::rand() % n;
-        SetInput(in + static_cast<std::ptrdiff_t>(s) * inputCount);
-        PropagateNet();
-        ComputeOutputError(targets + static_cast<std::ptrdiff_t>(s) * outputCount);
-        BackpropagateNet();
+        ForwardBack(in + static_cast<std::ptrdiff_t>(s) * inputCount,
+                    targets + static_cast<std::ptrdiff_t>(s) * outputCount);
         AdjustWeights();
     }
     return steps;

@@ -178,6 +178,9 @@ private:
     const LAYER& outputLayer() const { return layers.back(); }
     double activation(FuncType type, double x) const;
     double derivative(FuncType type, double o) const;
+    // Output error terms and netError from the targets (d = target - output) or from the
+    // differences d themselves.
+    void setOutputErrors(const double* values, bool valuesAreTargets);
     void accumulateDWeights();
 
     int layerCount = 0;

@@ -157,12 +157,14 @@ void Dribble::finishFill()
     crowdScores.fill(0.0f);
 }
 
-void Dribble::setDribblePoints()
+void Dribble::writeRows(bool crowded)
 {
-    setTargetAndFlags();
-    crowdFlag = 0;
-    const bool fast = worldModel->getBall().getVel().getMagnitude() > FAST_BALL_SPEED;
-    const FillValues* values = fast ? NORMAL_FAST : NORMAL_SLOW;
+    const FillValues* values = CROWDED;
+    if (!crowded)
+        values = worldModel->getBall().getVel().getMagnitude() > FAST_BALL_SPEED ? NORMAL_FAST
+                                                                                   : NORMAL_SLOW;
+    // Only the normal fill kicks rows 0 and 1 part of the way.
+    const float frontKickShare = crowded ? 1.0f : NORMAL_KICK_SHARE;
     for (unsigned int i = 0; i < ROWS; ++i)
     {
         DirectionRow& row = rows[i];
@@ -175,28 +177,22 @@ void Dribble::setDribblePoints()
         row.dashPower = values[i].dashPower;
         row.nearFactor = values[i].nearFactor;
         row.kickCycles = 1.0f;
-        row.kickShare = i < 2 ? NORMAL_KICK_SHARE : 1.0f;
+        row.kickShare = i < 2 ? frontKickShare : 1.0f;
     }
+}
+
+void Dribble::setDribblePoints()
+{
+    setTargetAndFlags();
+    crowdFlag = 0;
+    writeRows(false);
     finishFill();
 }
 
 void Dribble::setDribbleArgumentsByOpponent()
 {
     setTargetAndFlags();
-    for (unsigned int i = 0; i < ROWS; ++i)
-    {
-        DirectionRow& row = rows[i];
-        row.direction = FIXED[i].direction;
-        row.rank = FIXED[i].rank;
-        row.stayMargin = FIXED[i].stayMargin;
-        row.angleLimit = FIXED[i].angleLimit;
-        row.pointDepth = CROWDED[i].pointDepth;
-        row.kickDepth = CROWDED[i].kickDepth;
-        row.dashPower = CROWDED[i].dashPower;
-        row.nearFactor = CROWDED[i].nearFactor;
-        row.kickCycles = 1.0f;
-        row.kickShare = 1.0f;
-    }
+    writeRows(true);
     finishFill();
 }
 
@@ -373,36 +369,25 @@ float Dribble::getInlineDribbleWeight(unsigned int row, float radius)
     const WorldModel& wm = *worldModel;
     const Point& point = dribblePoints[row];
     float sum = 0.0f;
-    for (unsigned int i = 0; i < WorldModel::TEAM_SIZE; ++i)
-    {
-        const Player& player = wm.getFullPlayer(TI_OPP, i);
-        if (!player.isValid())
-            continue;
+    // Only fully known opponents mark the dribble as crowded.
+    auto weigh = [&](const Player& player, bool marksCrowd) {
         const float d = player.getDistance(point);
         if (d < radius)
         {
             sum -= radius - d;
-            crowdFlag = 1;
+            if (marksCrowd)
+                crowdFlag = 1;
         }
-    }
+    };
+    for (unsigned int i = 0; i < WorldModel::TEAM_SIZE; ++i)
+        if (wm.getFullPlayer(TI_OPP, i).isValid())
+            weigh(wm.getFullPlayer(TI_OPP, i), true);
     for (unsigned int i = 0; i < WorldModel::HALF_PLAYERS_PER_TEAM; ++i)
-    {
-        const Player& player = wm.getHalfPlayer(TI_OPP, i);
-        if (!player.isValid())
-            continue;
-        const float d = player.getDistance(point);
-        if (d < radius)
-            sum -= radius - d;
-    }
+        if (wm.getHalfPlayer(TI_OPP, i).isValid())
+            weigh(wm.getHalfPlayer(TI_OPP, i), false);
     for (unsigned int i = 0; i < WorldModel::QUARTER_PLAYER_COUNT; ++i)
-    {
-        const Player& player = wm.getQuarterPlayer(i);
-        if (!player.isAlive())
-            continue;
-        const float d = player.getDistance(point);
-        if (d < radius)
-            sum -= radius - d;
-    }
+        if (wm.getQuarterPlayer(i).isAlive())
+            weigh(wm.getQuarterPlayer(i), false);
     return sum;
 }
 

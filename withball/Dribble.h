@@ -52,6 +52,9 @@ protected:
     // Table fills: normal, and with the crowded values.
     void setDribblePoints();
     void setDribbleArgumentsByOpponent();
+    // Writes the rows: the fixed columns with the normal values (by the ball's speed) or
+    // the crowded ones.
+    void writeRows(bool crowded);
     // The dribble point of a direction (degrees relative to the body) `depth` metres
     // inside the kickable radius, around the agent moved one cycle without action.
     Point setByPointInformation(float direction, float depth) const;

@@ -1,35 +1,16 @@
 #include "withoutball/Intercept.h"
 
-#include <cmath>
-
 #include "decision/Library.h"
-#include "foundation/Degree.h"
-#include "foundation/Line.h"
 #include "foundation/Logger.h"
-#include "protocol/DashCommand.h"
-#include "skills/BasicTurn.h"
-#include "skills/TurnAngle.h"
 #include "skills/TurnToPoint.h"
+#include "worldmodel/Ball.h"
+#include "worldmodel/Body.h"
 #include "worldmodel/InterceptCalculate.h"
 #include "worldmodel/InterceptPlayer.h"
-#include "withoutball/PlanPair.h"
 #include "worldmodel/WorldModel.h"
 
 namespace
 {
-
-// Below this stamina the planner dashes no harder than the stamina recovered per cycle.
-constexpr float LOW_STAMINA = 2800.0f;
-constexpr int FORWARD_ITERATIONS = 200;
-constexpr int BACKWARD_ITERATIONS = 5;
-// Iterations a dash stage goes on from the first that reached the ball (that one included).
-constexpr int ITERATIONS_AFTER_FIRST_HIT = 4;
-constexpr int WAIT_CYCLES = 3;
-constexpr int LAST_RUN_CYCLE = 300;
-// The turn-once stage records only while fewer plans than this exist.
-constexpr int TURN_STAGE_PLAN_LIMIT = 30;
-// A turn this small (degrees) is left out: the plan dashes at once.
-constexpr float SMALL_TURN = 8.0f;
 
 bool isDribbleCreator(const Command* command)
 {
@@ -39,56 +20,38 @@ bool isDribbleCreator(const Command* command)
     return creator == AT_DRIBBLE || creator == AT_SRP_DRIBBLE || creator == AT_DRIBBLE_EXTRA;
 }
 
-float dashPowerOf(const Body& body, bool backward)
-{
-    if (body.getStamina() < LOW_STAMINA)
-        return backward ? -0.5f * body.getStaminaIncMax() : body.getStaminaIncMax();
-    return backward ? -100.0f : 100.0f;
-}
-
-bool isFinite(const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-// Extra reach (metres) of a dash plan whose running line meets the ball's line at V from
-// the runner, with beta (degrees) between the running direction and the ball's motion.
-float dashExtra(float crossingDistance, float beta)
-{
-    const float absBeta = std::fabs(beta);
-    const float c = Degree::cos(absBeta);
-    if (crossingDistance >= 8.0f)
-        return 1.5f * c;
-    if (absBeta < 90.0f)
-        return 1.5f * c;
-    if (absBeta < 120.0f)
-        return 0.2f * c;
-    return 0.4f * c;
-}
-
-// Extra reach of a turn-and-run plan towards a ball at distance `distance`, gamma degrees
-// between the way to the ball and the ball's motion: only a ball coming towards the runner.
-float runExtra(float distance, float gamma)
-{
-    const float absGamma = std::fabs(gamma);
-    if (absGamma < 90.0f)
-        return 0.0f;
-    return distance < 10.0f ? Degree::cos(absGamma) : 1.8f * Degree::cos(absGamma);
-}
-
 } // namespace
 
-Intercept::Intercept(const WorldModel* worldModel) : AdvancedAction(worldModel)
+InterceptPlanner::Tuning Intercept::tuning()
 {
-    planTime.fill(999.0f);
-    planBallDist.fill(0.0f);
-    planWait.fill(0.0f);
-    planBallTravel.fill(0.0f);
-    planScore.fill(0.0f);
+    Tuning t;
+    t.creator = AT_INTERCEPT;
+    t.executeLine = "Intercept::execute";
+    // A waiting plan turns toward the default target; its cycles count half.
+    t.waitCommand = PlannedCommand::turnToPoint();
+    t.waitPenalty = 0.0f;
+    t.waitTimeDivisor = 2.0f;
+    t.backwardIterations = 5;
+    t.backToleranceDivisor = 2.0f;
+    t.dashFullAngle = 90.0f;
+    t.dashSmallAngle = 120.0f;
+    t.runExtraAngle = 90.0f;
+    return t;
+}
+
+Intercept::Intercept(const WorldModel* worldModel) : InterceptPlanner(worldModel, tuning())
+{
     planKind.fill(IPK_WAIT);
     planCycles.fill(0.0f);
-    planTarget.fill(Point(0.0f, 0.0f));
-    planCommand.fill(PlannedCommand::none());
 }
 
 Intercept::~Intercept() = default;
+
+void Intercept::notePlan(int i, InterceptPlanKind kind, float cycles)
+{
+    planKind[i] = kind;
+    planCycles[i] = cycles;
+}
 
 float Intercept::getValue(const Library& library)
 {
@@ -100,202 +63,10 @@ float Intercept::getValue(const Library& library)
     const Body& agent = wm.getBody();
     const Ball& worldBall = wm.getBall();
     const Point agentPos = agent.getPos();
-    const Point ballPos = worldBall.getPos();
 
     // Kickable distance: also the goalkeeper's, the catch area plays no part here.
     const float kickable = agent.getSize() + agent.getKickableMargin() + worldBall.getSize();
-    const float forwardPower = dashPowerOf(agent, false);
-    const float backwardPower = dashPowerOf(agent, true);
-
-    planCount = 0;
-    bestPlan = 0;
-    preparedCommand.reset();
-    planTime.fill(999.0f);
-    planBallDist.fill(kickable);
-    planWait.fill(0.0f);
-    planScore.fill(0.0f);
-    planCommand.fill(PlannedCommand::turnToPoint());
-
-    auto record = [&](const PlanPair& pair, InterceptPlanKind kind, float wait, float cycles,
-                      float time, float ballDist, bool bonus, PlannedCommand first) {
-        const int i = planCount++;
-        planTarget[i] = pair.body.getPos();
-        planKind[i] = kind;
-        planWait[i] = wait;
-        planCycles[i] = cycles;
-        planTime[i] = time;
-        planBallDist[i] = ballDist;
-        planBallTravel[i] = pair.ball.getPos().getDistanceTo(worldBall.getPos());
-        if (bonus)
-            planScore[i] += 10.0f * std::fmin(kickable - ballDist, 0.3f);
-        planCommand[i] = first;
-    };
-
-    // Stage 1: the ball comes to the agent.
-    {
-        PlanPair pair(wm);
-        for (int k = 0; k <= WAIT_CYCLES; ++k)
-        {
-            const float d = pair.ballDistance();
-            if (d <= kickable - 0.15f)
-                record(pair, IPK_WAIT, k, k, 0.5f * k, d, true, PlannedCommand::turnToPoint());
-            pair.advance(nullptr);
-        }
-    }
-
-    DashCommand dash(AT_INTERCEPT, 0.0f);
-    const float ballDistanceNow = agentPos.getDistance(ballPos);
-
-    // Stage 2: dash forward, then wait. Where the heading meets the ball's path stays fixed.
-    bool crossingAhead = false;
-    float crossingDistance = 0.0f;
-    {
-        Line heading;
-        heading.setBySourceDir(agentPos, agent.getBodyDir());
-        Line ballPath;
-        ballPath.setBySourceDir(ballPos, worldBall.getVel().getDirection());
-        Point crossing;
-        heading.getLineIntersect(ballPath, crossing);
-        if (isFinite(crossing))
-        {
-            Vector toCrossing;
-            toCrossing.setByPoints(agentPos, crossing);
-            crossingDistance = toCrossing.getMagnitude();
-            crossingAhead = std::fabs(Degree::normalizeAngle(toCrossing.getDirection() -
-                                                             agent.getBodyDir())) < 2.0f;
-        }
-    }
-    PlanPair dashing(wm);
-    {
-        int firstHit = 0;
-        for (int c = 1; c <= FORWARD_ITERATIONS; ++c)
-        {
-            PlanPair waiting = dashing;
-            const float p = dashPowerOf(dashing.body, false);
-            planCommand[planCount] = PlannedCommand::dash(p);
-            dash.setPower(p);
-            dashing.advance(&dash);
-
-            float tolerance = 0.07f * ballDistanceNow;
-            float extra = 0.0f;
-            if (crossingAhead)
-                extra = dashExtra(crossingDistance,
-                                  Degree::normalizeAngle(dashing.body.getBodyDir() -
-                                                         dashing.ball.getVel().getDirection()));
-            else
-                tolerance *= 0.5f;
-
-            bool hit = false;
-            for (int w = 0; w <= WAIT_CYCLES; ++w)
-            {
-                const float d = waiting.ballDistance();
-                if (d <= kickable + tolerance + extra)
-                {
-                    record(waiting, IPK_DASH_WAIT, w, c + w, c + 0.5f * w, d, true,
-                           PlannedCommand::dash(forwardPower));
-                    hit = true;
-                }
-                waiting.advance(nullptr);
-            }
-            if (hit && firstHit == 0)
-                firstHit = c;
-            if (firstHit != 0 && c - firstHit + 1 >= ITERATIONS_AFTER_FIRST_HIT)
-                break;
-        }
-    }
-
-    // Stage 3: dash backward, then wait.
-    dashing = PlanPair(wm);
-    {
-        int firstHit = 0;
-        for (int r = 1; r <= BACKWARD_ITERATIONS; ++r)
-        {
-            PlanPair waiting = dashing;
-            const float p = dashPowerOf(dashing.body, true);
-            planCommand[planCount] = PlannedCommand::dash(p);
-            dash.setPower(p);
-            dashing.advance(&dash);
-
-            float tolerance = 0.07f * ballDistanceNow;
-            float extra = 0.0f;
-            const float back = dashing.body.getBodyDir() + 180.0f;
-            Line backLine;
-            backLine.setBySourceDir(dashing.body.getPos(), Degree::normalizeAngle(back));
-            Line ballPath;
-            ballPath.setBySourceDir(dashing.ball.getPos(), worldBall.getVel().getDirection());
-            Point crossing;
-            backLine.getLineIntersect(ballPath, crossing);
-            bool behind = false;
-            Vector toCrossing;
-            if (isFinite(crossing))
-            {
-                toCrossing.setByPoints(dashing.body.getPos(), crossing);
-                behind = std::fabs(Degree::normalizeAngle(toCrossing.getDirection() - back)) < 2.0f;
-            }
-            if (behind)
-                extra = dashExtra(toCrossing.getMagnitude(),
-                                  Degree::normalizeAngle(back - dashing.ball.getVel().getDirection()));
-            else
-                tolerance *= 0.5f;
-
-            bool hit = false;
-            for (int w = 0; w <= WAIT_CYCLES; ++w)
-            {
-                const float d = waiting.ballDistance();
-                if (d <= kickable + tolerance + extra)
-                {
-                    record(waiting, IPK_BACK_DASH_WAIT, w, r + w, r + 0.5f * w, d, true,
-                           PlannedCommand::dash(backwardPower));
-                    hit = true;
-                }
-                waiting.advance(nullptr);
-            }
-            if (hit && firstHit == 0)
-                firstHit = r;
-            if (firstHit != 0 && r - firstHit + 1 >= ITERATIONS_AFTER_FIRST_HIT)
-                break;
-        }
-    }
-
-    // Stages 4 and 5: turn for one or two cycles while the ball drifts, then run at it.
-    // The runner only gathers speed; the reach grows by its speed each cycle.
-    const float oneCycleTurn = BasicTurn::getTurnAngle(179.0f, agent);
-    auto runStage = [&](Body runner, int turnCycles, InterceptPlanKind kind, int planLimit,
-                        bool limitTurn) -> Body {
-        runner.setVel() = Vector(0.0f, 0.0f);
-        PlanPair drifting(wm);
-        for (int i = 0; i < turnCycles; ++i)
-            drifting.advance(nullptr);
-        float reach = kickable;
-        for (int t = turnCycles + 1; t <= LAST_RUN_CYCLE && planCount < planLimit; ++t)
-        {
-            dash.setPower(dashPowerOf(runner, false));
-            runner.simulateByAction(&dash, false);
-            reach += runner.getVel().getMagnitude();
-            const float margin = -0.045f * t - 0.45f;
-            drifting.advance(nullptr);
-            Vector toBall;
-            toBall.setByPoints(drifting.body.getPos(), drifting.ball.getPos());
-            const float distance = toBall.getMagnitude();
-            const float turn =
-                Degree::normalizeAngle(toBall.getDirection() - drifting.body.getBodyDir());
-            const float gamma = Degree::normalizeAngle(toBall.getDirection() -
-                                                       drifting.ball.getVel().getDirection());
-            const float extra = runExtra(distance, gamma);
-            if (reach + margin + extra >= distance &&
-                (!limitTurn || std::fabs(turn) <= oneCycleTurn))
-            {
-                const PlannedCommand first = std::fabs(turn) <= SMALL_TURN
-                                                 ? PlannedCommand::dash(forwardPower)
-                                                 : PlannedCommand::turnAngle(turn);
-                record(drifting, kind, 0.0f, t, t, distance - reach + kickable, false, first);
-            }
-        }
-        return drifting.body;
-    };
-    const Body turnedOnce = runStage(dashing.body, 1, IPK_TURN_DASH, TURN_STAGE_PLAN_LIMIT, true);
-    if (planCount < MAX_PLANS)
-        runStage(turnedOnce, 2, IPK_TWO_TURNS_DASH, MAX_PLANS, false);
+    simulatePlans(kickable, 0.07f * agentPos.getDistance(worldBall.getPos()));
 
     // Scoring.
     const InterceptCalculate& race = wm.getCurInterCalculate();
@@ -311,38 +82,17 @@ float Intercept::getValue(const Library& library)
         else if (planKind[i] == IPK_DASH_WAIT && afterDribble)
             planScore[i] -= 10000.0f;
     }
-
-    for (int i = 0; i < planCount; ++i)
-        if (planScore[i] > planScore[bestPlan])
-            bestPlan = i;
+    chooseBestPlan();
 
     // Only the chosen plan's first command is built.
     const PlannedCommand chosen = planCommand[bestPlan];
-    switch (chosen.kind)
-    {
-    case PlannedCommand::PC_TURN_TO_POINT:
+    if (chosen.kind == PlannedCommand::PC_TURN_TO_POINT)
     {
         const Point target =
             agentPos.x <= 32.0f ? Point(agentPos.x + 10.0f, agentPos.y) : Point(52.0f, 0.0f);
         preparedCommand.reset(TurnToPoint(AT_INTERCEPT, target, agent, 0.0f).getCommand());
-        break;
     }
-    case PlannedCommand::PC_TURN_ANGLE:
-        preparedCommand.reset(TurnAngle(AT_INTERCEPT, chosen.value, agent, 0.0f).getCommand());
-        break;
-    case PlannedCommand::PC_DASH:
-        preparedCommand = std::make_unique<DashCommand>(AT_INTERCEPT, chosen.value);
-        break;
-    case PlannedCommand::PC_NONE:
-        break;
-    }
+    else
+        prepareCommand(chosen);
     return 10.0f;
-}
-
-void Intercept::execute(Form&, const Library&)
-{
-    LogStream& log = logger["MainLog"];
-    if (log.isOutValid())
-        log << "Intercept::execute" << std::endl;
-    command = std::move(preparedCommand);
 }
