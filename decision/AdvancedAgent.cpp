@@ -41,6 +41,10 @@ void AdvancedAgent::resetFormOncePerCycle()
 void AdvancedAgent::senseBody(const SExpression& message)
 {
     SyncedAgent::senseBody(message);
+    // The runtime has just replaced its last body command: the library must not keep
+    // pointing at the one it deleted (an emergency head decision may read it before the
+    // next body decision).
+    library.lastBodyCycleCommand = lastBodyCycleCommand.get();
     groupWorks.updateAfterSenseBody();
     resetFormOncePerCycle();
     worldModel->setBall().setUpdateByHearPermitted(true);

@@ -158,6 +158,23 @@ TEST_F(AdvancedAgentTest, PlayModeChoosesTheDecisionClass)
     EXPECT_NE(dynamic_cast<const MoveCommand*>(agent->body()), nullptr);
 }
 
+// An emergency sending decides the head commands after a new sense_body and before any
+// body decision of that cycle: the library must not point at the deleted command of the
+// cycle before (the sanitizer build reports such a read).
+TEST_F(AdvancedAgentTest, HeadDecisionsBeforeTheCyclesBodyDecisionReadTheCurrentLastCommand)
+{
+    handle("(hear 0 referee play_on)");
+    cycle(1, 20.0f);
+    agent->bodyDecide(0);
+    const ActionType decided = agent->body()->getCreator();
+    cycle(2, 20.0f);
+    agent->headDecide();
+    agent->sayDecide();
+    agent->pointToDecide();
+    ASSERT_NE(agent->getLibrary().lastBodyCycleCommand, nullptr);
+    EXPECT_EQ(agent->getLibrary().lastBodyCycleCommand->getCreator(), decided);
+}
+
 TEST_F(AdvancedAgentTest, WithoutTheBallInPlayOnThePlayerTurnsToFindIt)
 {
     handle("(hear 0 referee play_on)");
