@@ -1,11 +1,8 @@
 #include "coach/BasicCoach.h"
 
-#include <cstdlib>
 #include <iostream>
 
-#include "foundation/CommandLine.h"
 #include "foundation/Config.h"
-#include "foundation/LogFile.h"
 #include "foundation/Logger.h"
 #include "foundation/SExpression.h"
 #include "foundation/SignalHandler.h"
@@ -20,8 +17,6 @@
 
 namespace
 {
-
-const char* const LOG_NAMES[] = {"MainLog", "OfflineLog"};
 
 // Read-only: a missing key is named on standard error before the process stops.
 const ConfigGroup& agentGroup(const char* group)
@@ -59,8 +54,7 @@ const SExpAtomic* teamNameEntry(const SExpression& reply, unsigned int i, const 
 BasicCoach::BasicCoach(int argc, char** argv)
 {
     setConfigDefaults();
-    config["Agent"].setByFile("./Configs/Coach.conf");
-    CommandLine::applyOrExit(config["Agent"], argc, argv);
+    readConfiguration("./Configs/Coach.conf", argc, argv);
     worldModel = std::make_unique<CoachWorldModel>();
     isTrainer = agentGroup("Public")["IsTrainer"].asBool();
 }
@@ -68,92 +62,16 @@ BasicCoach::BasicCoach(int argc, char** argv)
 BasicCoach::~BasicCoach()
 {
     // The log files carry the world model's timer: no stream may keep it once it is gone.
-    if (logsRegistered)
-        for (const char* name : LOG_NAMES)
-            logger.add(name, new LogNull);
+    releaseLogs();
 }
 
 void BasicCoach::setConfigDefaults()
 {
-    config.add("Agent");
-    ConfigFile& agent = config["Agent"];
-
-    agent.addGroup("Server");
-    ConfigGroup& server = agent["Server"];
-    server.add("HostName", "localhost");
-    server.add("CoachPort", "6000");
-    server.add("Version", "13.1");
-    server.add("OfflinePlayer", "False");
-
-    agent.addGroup("Public");
-    ConfigGroup& shared = agent["Public"];
-    shared.add("TeamName", "Zelvan");
-    shared.add("IsGoalie", "False");
-    shared.add("UniformNum", "0");
-
-    agent.addGroup("AgentLog");
-    ConfigGroup& log = agent["AgentLog"];
-    log.add("LogToFile", "False");
-    log.add("OffLogToFile", "False");
-    log.add("InputLogAddress", ".");
-    log.add("OutputLogAddress", ".");
+    addConfigDefaults("CoachPort");
 }
 
 // ---------------------------------------------------------------------------------------------
-// Signals and the run
-
-int BasicCoach::signalsMask()
-{
-    return SB_ALRM | SB_INT | SB_IO | SB_KILL | SB_QUIT | SB_SEGV | SB_TERM;
-}
-
-void BasicCoach::sigAlrmTiming(long& firstMS, long& periodMS)
-{
-    firstMS = 10;
-    periodMS = 10;
-}
-
-bool BasicCoach::sigAlrmHandler()
-{
-    return synchronize();
-}
-
-void BasicCoach::writeSignalText(const char* text) const
-{
-    logger["MainLog"] << text << std::endl;
-    std::cout << text << std::endl;
-}
-
-bool BasicCoach::sigIntHandler()
-{
-    writeSignalText("Interrupt Handler.");
-    return false;
-}
-
-bool BasicCoach::sigTermHandler()
-{
-    writeSignalText("Termination Handler.");
-    return false;
-}
-
-bool BasicCoach::sigQuitHandler()
-{
-    writeSignalText("Quit Handler.");
-    return false;
-}
-
-bool BasicCoach::sigKillHandler()
-{
-    writeSignalText("Kill Handler.");
-    return false;
-}
-
-bool BasicCoach::sigSegVHandler()
-{
-    writeSignalText("Segmentation Violation Handler.");
-    // No destructor may run on a damaged heap.
-    std::_Exit(1);
-}
+// The run
 
 void BasicCoach::run()
 {
@@ -213,55 +131,37 @@ void BasicCoach::sendCommand(const Command& command)
 
 bool BasicCoach::sigIOHandler()
 {
-    while (connection && connection->receive(receiveBuffer) == 1)
-    {
-        lastReceiveMS = worldModel->getTimer().now();
-        const std::unique_ptr<SExpression> message = SExpression::parse(receiveBuffer);
-        // Text that is not one list headed by an atom is dropped unseen.
-        const SExpAtomic* head = message ? message->atomAt(0) : nullptr;
-        if (head == nullptr)
-            continue;
-        const std::string& header = head->asString();
-        if (header == "see_global")
-            seeGlobal(*message);
-        else if (header == "hear")
-            hear(*message);
-        else if (header == "fullstate")
-            fullState(*message);
-        else if (header == "server_param")
-            serverParam(*message);
-        else if (header == "player_param")
-            playerParam(*message);
-        else if (header == "player_type")
-            playerType(*message);
-        else if (header == "init")
-            init(*message);
-        else if (header == "think")
-            think(*message);
-        else if (header == "change_player_type")
-            changePlayerType(*message);
-        else if (header == "ok")
-            ok(*message);
-        else
-        {
-            LogStream& mainLog = logger["MainLog"];
-            if (mainLog.isOutValid())
-                mainLog << "Skipping message with unknown header: " << message->toString() << std::endl;
-        }
-    }
+    if (connection)
+        receiveMessages(*connection, worldModel->getTimer(), lastReceiveMS);
     decide();
     return true;
 }
 
-void BasicCoach::logReceived(const SExpression& message) const
+bool BasicCoach::dispatch(const std::string& header, const SExpression& message)
 {
-    LogStream& mainLog = logger["MainLog"];
-    LogStream& offlineLog = logger["OfflineLog"];
-    if (!mainLog.isOutValid() && !offlineLog.isOutValid())
-        return;
-    const std::string text = message.toString();
-    mainLog << "RecStr: " << text << std::endl;
-    offlineLog << "RecStr: " << text << std::endl;
+    if (header == "see_global")
+        seeGlobal(message);
+    else if (header == "hear")
+        hear(message);
+    else if (header == "fullstate")
+        fullState(message);
+    else if (header == "server_param")
+        serverParam(message);
+    else if (header == "player_param")
+        playerParam(message);
+    else if (header == "player_type")
+        playerType(message);
+    else if (header == "init")
+        init(message);
+    else if (header == "think")
+        think(message);
+    else if (header == "change_player_type")
+        changePlayerType(message);
+    else if (header == "ok")
+        ok(message);
+    else
+        return false;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -417,9 +317,7 @@ void BasicCoach::init(const SExpression& message)
     // Only the first accepted reply sets the coach up (side and log files).
     if (initAccepted || !isInitReplyAccepted(message, isTrainer))
     {
-        const std::string text = message.toString();
-        logger["MainLog"] << "Init reply not accepted: " << text << std::endl;
-        std::cerr << "Init reply not accepted: " << text << std::endl;
+        reportRejectedInit(message);
         return;
     }
     // The trainer's reply names no side: it is given the left one.
@@ -431,12 +329,7 @@ void BasicCoach::init(const SExpression& message)
     logReceived(message);
 
     std::cout << "Coach is connected." << std::endl;
-    const auto* mainLog = dynamic_cast<const LogFile*>(&logger["MainLog"]);
-    if (mainLog != nullptr && mainLog->isOutValid())
-        std::cout << "    Log: " << mainLog->getFileName() << std::endl;
-    const auto* offlineLog = dynamic_cast<const LogFile*>(&logger["OfflineLog"]);
-    if (offlineLog != nullptr && offlineLog->isOutValid())
-        std::cout << "    OffLog: " << offlineLog->getFileName() << std::endl;
+    printLogFileNames();
 
     if (isTrainer)
     {
@@ -447,12 +340,7 @@ void BasicCoach::init(const SExpression& message)
 
 std::string BasicCoach::logFileTail(const std::string& outputFolder, const std::string& teamName)
 {
-    std::string tail;
-    if (outputFolder.empty() || outputFolder.back() != '/')
-        tail += '/';
-    tail += teamName;
-    tail += "C.log";
-    return tail;
+    return roleLogFileTail(outputFolder, teamName, 'C');
 }
 
 void BasicCoach::registerLogs()
@@ -462,13 +350,6 @@ void BasicCoach::registerLogs()
     const std::string path = outputFolder + logFileTail(outputFolder, AgentSettings::teamName());
     const Timer* timer = &worldModel->getTimer();
 
-    if (log["LogToFile"].asBool())
-        logger.add("MainLog", new LogFile(path, timer));
-    else
-        logger.add("MainLog", new LogNull);
-    if (log["OffLogToFile"].asBool())
-        logger.add("OfflineLog", new LogFile(path + ".off", timer));
-    else
-        logger.add("OfflineLog", new LogNull);
-    logsRegistered = true;
+    registerLog("MainLog", log["LogToFile"].asBool(), path, timer);
+    registerLog("OfflineLog", log["OffLogToFile"].asBool(), path + ".off", timer);
 }

@@ -6,16 +6,16 @@
 
 #include "coach/CoachWorldModel.h"
 #include "coach/CoachWorldModelHistory.h"
-#include "foundation/SignalHandled.h"
+#include "runtime/ProcessFrame.h"
 
 class Command;
 class Connection;
 class SExpression;
 
 // The process frame of the online coach and of the trainer: configuration, the connection
-// to the server, the coach's world model and its history, the log files, the signal hooks
-// and the receive loop that dispatches every server message to its handler.
-class BasicCoach : public SignalHandled
+// to the server, the coach's world model and its history, the log files and the dispatch
+// of every server message to its handler (the signal hooks are the shared frame's).
+class BasicCoach : public ProcessFrame
 {
 public:
     // Writes the defaults, reads "./Configs/Coach.conf" into the configuration "Agent",
@@ -24,20 +24,8 @@ public:
     BasicCoach(int argc, char** argv);
     ~BasicCoach() override;
 
-    // "synchronize".
-    bool sigAlrmHandler() override;
-    // Interrupt, termination, quit, kill: their text, then the signal loop ends.
-    bool sigIntHandler() override;
+    // Hands every waiting datagram to its handler, then decides, also when none came.
     bool sigIOHandler() override;
-    bool sigKillHandler() override;
-    bool sigQuitHandler() override;
-    // Ends the process with status 1.
-    bool sigSegVHandler() override;
-    bool sigTermHandler() override;
-    // SIGALRM, SIGINT, SIGIO, SIGKILL, SIGQUIT, SIGSEGV and SIGTERM: 127.
-    int signalsMask() override;
-    // 10 ms to the first alarm and between alarms.
-    void sigAlrmTiming(long& firstMS, long& periodMS) override;
     // Connects (as the online coach or the trainer), runs the signal loop, says "(bye)".
     // Returns at once when "OfflinePlayer" is true: the coach has no offline replay.
     void run() override;
@@ -63,8 +51,6 @@ public:
 
     // Called after every pass of the receive loop, also when no datagram was waiting.
     virtual bool decide() = 0;
-    // Called on every timer tick; false ends the signal loop.
-    virtual bool synchronize() = 0;
 
     // Registers the configuration "Agent" and writes the coach's defaults.
     static void setConfigDefaults();
@@ -98,9 +84,6 @@ protected:
     // the connection). The frame itself has none.
     virtual void createTrainer();
 
-    // Writes "RecStr: " and the message to the main and the offline log.
-    void logReceived(const SExpression& message) const;
-
     // "IsTrainer" of group "Public", read once by the constructor.
     bool isTrainer = false;
     // The link to the server while run connects it; owned.
@@ -117,15 +100,11 @@ protected:
     int lastReceiveMS = 0;
 
 private:
+    bool dispatch(const std::string& header, const SExpression& message) override;
     void registerLogs();
-    // A signal hook's text, to the main log and to standard output.
-    void writeSignalText(const char* text) const;
-    // Sends a command through the connection, when there is one, and logs it.
+    // Sends a command through the connection, when there is one.
     void sendCommand(const Command& command);
 
-    // The datagram being handled; reused.
-    std::string receiveBuffer;
-    bool logsRegistered = false;
     bool initAccepted = false;
     bool lastSeeGlobalAccepted = false;
 };

@@ -1,7 +1,5 @@
 #include "coach/SyncedCoach.h"
 
-#include <iostream>
-
 #include "foundation/Logger.h"
 #include "foundation/Timer.h"
 #include "protocol/Command.h"
@@ -99,19 +97,12 @@ bool SyncedCoach::synchronize()
 {
     if (worldModel->getTimer().now() <= SERVER_SILENCE_MS)
         return true;
-    if (!silenceReported)
-    {
-        silenceReported = true;
-        logger["MainLog"] << "Server does not respond in the expected time." << std::endl;
-        std::cout << "Server does not respond in the expected time." << std::endl;
-    }
+    reportServerSilence();
     return false;
 }
 
 void SyncedCoach::logEndInf()
 {
-    logger["MainLog"] << "End of cycle." << std::endl;
-    logger["OfflineLog"] << "EndInf: " << (freeFormCycleCommand ? 1 : 0) << (freeFormCycleCommandSent ? 1 : 0)
-                         << (changePlayerCycleCommand ? 1 : 0) << (changePlayerCycleCommandSent ? 1 : 0)
-                         << std::endl;
+    logEndOfCycle(freeFormCycleCommand != nullptr, freeFormCycleCommandSent, changePlayerCycleCommand != nullptr,
+                  changePlayerCycleCommandSent);
 }

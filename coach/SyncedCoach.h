@@ -56,8 +56,6 @@ protected:
 private:
     // The datagram being built; reused.
     std::string sendText;
-    // The coach has announced that the server fell silent.
-    bool silenceReported = false;
 };
 
 #endif

@@ -1,13 +1,11 @@
 #include "runtime/BasicAgent.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <vector>
 
 #include "foundation/Assert.h"
 #include "foundation/Basics.h"
-#include "foundation/CommandLine.h"
 #include "foundation/Config.h"
 #include "foundation/Logger.h"
 #include "foundation/SExpression.h"
@@ -21,7 +19,6 @@
 #include "protocol/OnlineConnection.h"
 #include "protocol/VirtualConnection.h"
 #include "runtime/AgentSettings.h"
-#include "foundation/LogFile.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/WorldModel.h"
 
@@ -35,8 +32,6 @@ struct LogHistory
     std::string header;
     std::string text;
 };
-
-const char* const LOG_NAMES[] = {"MainLog", "OfflineLog", "DrawLog"};
 
 bool startsWithAt(const std::string& text, std::size_t position, const char* word)
 {
@@ -59,9 +54,8 @@ ConfigGroup& agentGroup(const char* group)
 BasicAgent::BasicAgent(int argc, char** argv)
 {
     setConfigDefaults();
-    config["Agent"].setByFile("./Configs/Agent.conf");
     // The world model picks its timer from "OfflinePlayer", which the command line may set.
-    CommandLine::applyOrExit(config["Agent"], argc, argv);
+    readConfiguration("./Configs/Agent.conf", argc, argv);
     worldModel = std::make_unique<WorldModel>();
     lastBodyCycleCommand = std::make_unique<EmptyCommand>(AT_NONE);
 }
@@ -69,93 +63,17 @@ BasicAgent::BasicAgent(int argc, char** argv)
 BasicAgent::~BasicAgent()
 {
     // The log files carry the world model's timer: no stream may keep it once it is gone.
-    if (logsRegistered)
-        for (const char* name : LOG_NAMES)
-            logger.add(name, new LogNull);
+    releaseLogs();
 }
 
 void BasicAgent::setConfigDefaults()
 {
-    config.add("Agent");
-    ConfigFile& agent = config["Agent"];
-
-    agent.addGroup("Server");
-    ConfigGroup& server = agent["Server"];
-    server.add("HostName", "localhost");
-    server.add("PlayerPort", "6000");
-    server.add("Version", "13.1");
-    server.add("OfflinePlayer", "False");
-
-    agent.addGroup("Public");
-    ConfigGroup& shared = agent["Public"];
-    shared.add("TeamName", "Zelvan");
-    shared.add("IsGoalie", "False");
-    shared.add("UniformNum", "0");
-    shared.add("LatestTrick", "False");
-
-    agent.addGroup("AgentLog");
-    ConfigGroup& log = agent["AgentLog"];
-    log.add("LogToFile", "False");
-    log.add("OffLogToFile", "False");
-    log.add("InputLogAddress", ".");
-    log.add("OutputLogAddress", ".");
+    addConfigDefaults("PlayerPort");
+    config["Agent"]["Public"].add("LatestTrick", "False");
 }
 
 // ---------------------------------------------------------------------------------------------
-// Signals and the run
-
-int BasicAgent::signalsMask()
-{
-    return SB_ALRM | SB_INT | SB_IO | SB_KILL | SB_QUIT | SB_SEGV | SB_TERM;
-}
-
-void BasicAgent::sigAlrmTiming(long& firstMS, long& periodMS)
-{
-    firstMS = 10;
-    periodMS = 10;
-}
-
-bool BasicAgent::sigAlrmHandler()
-{
-    return synchronize();
-}
-
-void BasicAgent::writeSignalText(const char* text) const
-{
-    logger["MainLog"] << text << std::endl;
-    std::cout << text << std::endl;
-}
-
-bool BasicAgent::sigIntHandler()
-{
-    writeSignalText("Interrupt Handler.");
-    return false;
-}
-
-bool BasicAgent::sigTermHandler()
-{
-    writeSignalText("Termination Handler.");
-    return false;
-}
-
-bool BasicAgent::sigQuitHandler()
-{
-    writeSignalText("Quit Handler.");
-    return false;
-}
-
-bool BasicAgent::sigKillHandler()
-{
-    writeSignalText("Kill Handler.");
-    return false;
-}
-
-bool BasicAgent::sigSegVHandler()
-{
-    writeSignalText("Segmentation Violation Handler.");
-    // No destructor may run on a damaged heap.
-    std::_Exit(1);
-}
+// The run
 
 void BasicAgent::run()
 {
@@ -208,60 +126,36 @@ void BasicAgent::closeVirtualConnection()
 
 bool BasicAgent::sigIOHandler()
 {
-    if (!connection)
-        return true;
-    bool received = false;
-    while (connection->receive(receiveBuffer) == 1)
-    {
-        lastReceiveMS = worldModel->getTimer().now();
-        received = true;
-        const std::unique_ptr<SExpression> message = SExpression::parse(receiveBuffer);
-        // Text that is not one list headed by an atom is dropped unseen.
-        const SExpAtomic* head = message ? message->atomAt(0) : nullptr;
-        if (head == nullptr)
-            continue;
-        const std::string& header = head->asString();
-        if (header == "sense_body")
-            senseBody(*message);
-        else if (header == "see")
-            see(*message);
-        else if (header == "hear")
-            hear(*message);
-        else if (header == "fullstate")
-            fullState(*message);
-        else if (header == "server_param")
-            serverParam(*message);
-        else if (header == "player_param")
-            playerParam(*message);
-        else if (header == "player_type")
-            playerType(*message);
-        else if (header == "init")
-            init(*message);
-        else if (header == "think")
-            think(*message);
-        else if (header == "change_player_type")
-            changePlayerType(*message);
-        else
-        {
-            LogStream& mainLog = logger["MainLog"];
-            if (mainLog.isOutValid())
-                mainLog << "Skipping message with unknown header: " << message->toString() << std::endl;
-        }
-    }
-    if (received)
+    if (connection && receiveMessages(*connection, worldModel->getTimer(), lastReceiveMS))
         decide();
     return true;
 }
 
-void BasicAgent::logReceived(const SExpression& message) const
+bool BasicAgent::dispatch(const std::string& header, const SExpression& message)
 {
-    LogStream& mainLog = logger["MainLog"];
-    LogStream& offlineLog = logger["OfflineLog"];
-    if (!mainLog.isOutValid() && !offlineLog.isOutValid())
-        return;
-    const std::string text = message.toString();
-    mainLog << "RecStr: " << text << std::endl;
-    offlineLog << "RecStr: " << text << std::endl;
+    if (header == "sense_body")
+        senseBody(message);
+    else if (header == "see")
+        see(message);
+    else if (header == "hear")
+        hear(message);
+    else if (header == "fullstate")
+        fullState(message);
+    else if (header == "server_param")
+        serverParam(message);
+    else if (header == "player_param")
+        playerParam(message);
+    else if (header == "player_type")
+        playerType(message);
+    else if (header == "init")
+        init(message);
+    else if (header == "think")
+        think(message);
+    else if (header == "change_player_type")
+        changePlayerType(message);
+    else
+        return false;
+    return true;
 }
 
 void BasicAgent::senseBody(const SExpression& message)
@@ -384,9 +278,7 @@ void BasicAgent::init(const SExpression& message)
     // teammate table once, and no number outside 1 to 11 ever reaches a table.
     if (initAccepted || !isInitReplyAccepted(message))
     {
-        const std::string text = message.toString();
-        logger["MainLog"] << "Init reply not accepted: " << text << std::endl;
-        std::cerr << "Init reply not accepted: " << text << std::endl;
+        reportRejectedInit(message);
         return;
     }
     const Side side = message.atomAt(1)->asString()[0] == 'l' ? SIDE_LEFT : SIDE_RIGHT;
@@ -403,12 +295,7 @@ void BasicAgent::init(const SExpression& message)
     logReceived(message);
 
     std::cout << "Player " << number << " connected." << std::endl;
-    const auto* mainLog = dynamic_cast<const LogFile*>(&logger["MainLog"]);
-    if (mainLog != nullptr && mainLog->isOutValid())
-        std::cout << "    Log: " << mainLog->getFileName() << std::endl;
-    const auto* offlineLog = dynamic_cast<const LogFile*>(&logger["OfflineLog"]);
-    if (offlineLog != nullptr && offlineLog->isOutValid())
-        std::cout << "    OffLog: " << offlineLog->getFileName() << std::endl;
+    printLogFileNames();
 
     CLangVersionCommand clang(AT_BASIC_AGENT, 7, 14);
     logger["MainLog"] << "SendStr: " << clang.toString() << std::endl;
@@ -423,31 +310,18 @@ void BasicAgent::registerLogs(unsigned int uniformNumber)
     const std::string tail = logFileTail(outputFolder, AgentSettings::teamName(), uniformNumber);
     const Timer* timer = &worldModel->getTimer();
 
-    if (log["LogToFile"].asBool())
-        logger.add("MainLog", new LogFile(outputFolder + tail, timer));
-    else
-        logger.add("MainLog", new LogNull);
-    if (log["OffLogToFile"].asBool())
-        logger.add("OfflineLog", new LogFile(outputFolder + tail + ".off", timer));
-    else
-        logger.add("OfflineLog", new LogNull);
-    if (log["DrawLogToFile"].asBool())
-        logger.add("DrawLog", new LogFile(log["DrawLogAddress"].asString() + tail + ".draw", timer));
-    else
-        logger.add("DrawLog", new LogNull);
-    logsRegistered = true;
+    registerLog("MainLog", log["LogToFile"].asBool(), outputFolder + tail, timer);
+    registerLog("OfflineLog", log["OffLogToFile"].asBool(), outputFolder + tail + ".off", timer);
+    // The drawing log's folder is read only when that log is written.
+    const bool drawToFile = log["DrawLogToFile"].asBool();
+    registerLog("DrawLog", drawToFile, drawToFile ? log["DrawLogAddress"].asString() + tail + ".draw" : std::string(),
+                timer);
 }
 
 std::string BasicAgent::logFileTail(const std::string& outputFolder, const std::string& teamName,
                                     unsigned int uniformNumber)
 {
-    std::string tail;
-    if (outputFolder.empty() || outputFolder.back() != '/')
-        tail += '/';
-    tail += teamName;
-    tail += Basics::uniNumToChar(uniformNumber);
-    tail += ".log";
-    return tail;
+    return roleLogFileTail(outputFolder, teamName, Basics::uniNumToChar(uniformNumber));
 }
 
 std::string BasicAgent::offlineInputFileName(const std::string& inputFolder, const std::string& teamName,

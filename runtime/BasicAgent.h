@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/SignalHandled.h"
+#include "runtime/ProcessFrame.h"
 
 class Command;
 class Connection;
@@ -13,9 +13,9 @@ class SExpression;
 class WorldModel;
 
 // The player's process frame: configuration, world model, the connection to the server and
-// the commands of the current cycle; the signal hooks, the receive loop that dispatches every
-// server message to its handler, and the replay of a recorded offline log.
-class BasicAgent : public SignalHandled
+// the commands of the current cycle; the dispatch of every server message to its handler
+// and the replay of a recorded offline log (the signal hooks are the shared frame's).
+class BasicAgent : public ProcessFrame
 {
 public:
     // Writes the defaults, reads "./Configs/Agent.conf", applies the command line (an invalid
@@ -23,17 +23,8 @@ public:
     BasicAgent(int argc, char** argv);
     ~BasicAgent() override;
 
-    bool sigAlrmHandler() override;
-    bool sigIntHandler() override;
+    // Hands every waiting datagram to its handler, then decides once when any came.
     bool sigIOHandler() override;
-    bool sigKillHandler() override;
-    bool sigQuitHandler() override;
-    bool sigSegVHandler() override;
-    bool sigTermHandler() override;
-    // SIGALRM, SIGINT, SIGIO, SIGKILL, SIGQUIT, SIGSEGV and SIGTERM: 127.
-    int signalsMask() override;
-    // 10 ms to the first alarm and between alarms.
-    void sigAlrmTiming(long& firstMS, long& periodMS) override;
     // The online match (handlers, init, signal loop, "(bye)") or the offline replay.
     void run() override;
 
@@ -59,8 +50,6 @@ public:
 
     // Called once after each burst of datagrams.
     virtual bool decide() = 0;
-    // Called on every timer tick; false ends the signal loop.
-    virtual bool synchronize() = 0;
 
     // Registers the configuration "Agent" and writes the player's defaults.
     static void setConfigDefaults();
@@ -130,17 +119,9 @@ protected:
     // Whether the latest sense_body was taken as a new cycle (false when it was dropped).
     bool senseBodyAccepted = false;
 
-    // Writes "RecStr: " and the message to the main and the offline log.
-    void logReceived(const SExpression& message) const;
-
 private:
+    bool dispatch(const std::string& header, const SExpression& message) override;
     void registerLogs(unsigned int uniformNumber);
-    // A signal hook's text, to the main log and to standard output.
-    void writeSignalText(const char* text) const;
-
-    // The datagram being handled; reused.
-    std::string receiveBuffer;
-    bool logsRegistered = false;
 };
 
 #endif

@@ -1,7 +1,6 @@
 #include "runtime/SyncedAgent.h"
 
 #include <cmath>
-#include <iostream>
 
 #include "foundation/Config.h"
 #include "foundation/Logger.h"
@@ -376,13 +375,7 @@ bool SyncedAgent::synchronize()
 
     if (now > SERVER_SILENCE_MS)
     {
-        // Said once: a tick already pending when the loop ends may come here again.
-        if (!silenceReported)
-        {
-            logger["MainLog"] << "Server does not respond in the expected time." << std::endl;
-            std::cout << "Server does not respond in the expected time." << std::endl;
-            silenceReported = true;
-        }
+        reportServerSilence();
         return false;
     }
     return true;
@@ -459,8 +452,6 @@ void SyncedAgent::checkForLosts()
 
 void SyncedAgent::logEndInf()
 {
-    logger["MainLog"] << "End of cycle." << std::endl;
-    const char record[] = {bodyCycleCommand ? '1' : '0', bodyCycleCommandSent ? '1' : '0',
-                           turnNeckCommand ? '1' : '0', headCycleCommandSent ? '1' : '0', '\0'};
-    logger["OfflineLog"] << "EndInf: " << record << std::endl;
+    logEndOfCycle(bodyCycleCommand != nullptr, bodyCycleCommandSent, turnNeckCommand != nullptr,
+                  headCycleCommandSent);
 }

@@ -109,8 +109,6 @@ private:
     // A view command went out with the head commands of this cycle (an emergency sending
     // may leave it out), so a loss of those commands may correct the estimate for it.
     bool changeViewCommandSent = false;
-    // The player has announced that the server fell silent.
-    bool silenceReported = false;
     // The datagram being built; reused.
     std::string sendText;
     mutable int cycleMS = -1;

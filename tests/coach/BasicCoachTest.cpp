@@ -16,24 +16,15 @@ namespace
 using coachtest::CoachDriver;
 using coachtest::CoachFolder;
 using coachtest::countOf;
+using coachtest::mainLogLines;
 using coachtest::readText;
 using coachtest::seeGlobalText;
 using coachtest::Setting;
-using coachtest::splitLines;
 using coachtest::TestCoach;
 
 bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
-}
-
-// Lines of the coach's main log without their time prefix.
-std::vector<std::string> mainLogLines(const std::string& path = "./ZelvanC.log")
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : splitLines(readText(path)))
-        lines.push_back(line.size() >= 8 && line[6] == '.' ? line.substr(8) : line);
-    return lines;
 }
 
 TEST(BasicCoachConstruction, DefaultsThenFileThenCommandLine)

@@ -5,13 +5,8 @@
 // processing follows a script and whose connection records what it sends, driven by hand
 // with the virtual timer, and the lines of the recorded coach streams.
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,34 +16,18 @@
 #include "foundation/Config.h"
 #include "foundation/VirtualTimer.h"
 #include "protocol/Command.h"
-#include "protocol/VirtualConnection.h"
+#include "support/ConfigFolder.h"
+#include "support/RecordingConnection.h"
+#include "support/TextFiles.h"
 
 namespace coachtest
 {
 
-struct Setting
-{
-    std::string group;
-    std::string key;
-    std::string value;
-};
-
-inline std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+// One line of Configs/Coach.conf.
+using Setting = ConfigFolder::Setting;
+using ::RecordingConnection;
+using textfiles::readText;
+using textfiles::splitLines;
 
 // The lines of a file of tests/fixtures.
 inline std::vector<std::string> fixtureLines(const std::string& name)
@@ -69,27 +48,24 @@ inline std::size_t countOf(const std::vector<std::string>& lines, const std::str
     return count;
 }
 
+// The lines of a coach's main log (./ZelvanC.log by default) without their time prefix.
+inline std::vector<std::string> mainLogLines(const std::string& path = "./ZelvanC.log")
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : splitLines(readText(path)))
+        lines.push_back(line.size() >= 8 && line[6] == '.' ? line.substr(8) : line);
+    return lines;
+}
+
 // A temporary working folder holding Configs/Coach.conf; the test runs inside it and the
 // folder is removed afterwards. "IsTrainer" and "TrainerPort" are written unless
 // `requiredKeys` is false; `settings` follow them.
-class CoachFolder
+class CoachFolder : public ConfigFolder
 {
 public:
     explicit CoachFolder(const std::vector<Setting>& settings = {}, bool requiredKeys = true)
+        : ConfigFolder("coach-test", "Coach.conf", withRequiredKeys(settings, requiredKeys))
     {
-        char pattern[] = "/tmp/coach-test-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        folder = made ? made : "/tmp";
-        std::filesystem::create_directories(folder + "/Configs");
-        std::vector<Setting> all;
-        if (requiredKeys)
-            all = {{"Public", "IsTrainer", "False"}, {"Server", "TrainerPort", "6001"}};
-        all.insert(all.end(), settings.begin(), settings.end());
-        std::string text = "# written by a test\n";
-        for (const Setting& setting : all)
-            text += "[" + setting.group + "]\n" + setting.key + " = " + setting.value + "\n";
-        std::ofstream(folder + "/Configs/Coach.conf", std::ios::trunc) << text;
         // The configuration outlives a coach: keys without a default that an earlier test
         // read must not hide their absence here.
         if (!requiredKeys && Config::configFiles != nullptr && Config::configFiles->files.count("Agent") != 0)
@@ -99,33 +75,17 @@ public:
             config["Agent"]["Public"].values.erase("IsTrainer");
             config["Agent"]["Server"].values.erase("TrainerPort");
         }
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
     }
-    ~CoachFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(previous, ignored);
-        std::filesystem::remove_all(folder, ignored);
-    }
-    CoachFolder(const CoachFolder&) = delete;
-    CoachFolder& operator=(const CoachFolder&) = delete;
-
-    const std::string& path() const { return folder; }
 
 private:
-    std::string folder;
-    std::filesystem::path previous;
-};
-
-// The offline connection that also keeps every datagram the coach sends.
-class RecordingConnection : public VirtualConnection
-{
-public:
-    using VirtualConnection::send;
-    void send(const std::string& text) override { sent.push_back(text); }
-
-    std::vector<std::string> sent;
+    static std::vector<Setting> withRequiredKeys(const std::vector<Setting>& settings, bool requiredKeys)
+    {
+        std::vector<Setting> all;
+        if (requiredKeys)
+            all = {{"Public", "IsTrainer", "False"}, {"Server", "TrainerPort", "6001"}};
+        all.insert(all.end(), settings.begin(), settings.end());
+        return all;
+    }
 };
 
 // A coach whose task processing is a script: it fills the two cycle commands from

@@ -16,18 +16,11 @@ namespace
 using coachtest::CoachDriver;
 using coachtest::CoachFolder;
 using coachtest::countOf;
+using coachtest::mainLogLines;
 using coachtest::readText;
 using coachtest::seeGlobalText;
 using coachtest::splitLines;
 using coachtest::TestCoach;
-
-std::vector<std::string> mainLogLines()
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : splitLines(readText("./ZelvanC.log")))
-        lines.push_back(line.size() >= 8 && line[6] == '.' ? line.substr(8) : line);
-    return lines;
-}
 
 // A connected coach whose log goes to ./ZelvanC.log.
 class SyncedCoachTest : public testing::Test

@@ -5,114 +5,58 @@
 // agent driven by hand through a recording connection and the virtual timer, and the texts
 // of the server messages it is fed.
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "foundation/VirtualTimer.h"
-#include "protocol/VirtualConnection.h"
+#include "support/ConfigFolder.h"
 #include "support/RecordedParameters.h"
+#include "support/RecordingConnection.h"
 #include "support/ScriptedAgent.h"
+#include "support/TextFiles.h"
 #include "worldmodel/WorldModel.h"
 
 namespace runtimetest
 {
 
 // One line of Configs/Agent.conf.
-struct Setting
-{
-    std::string group;
-    std::string key;
-    std::string value;
-};
-
-inline std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-inline std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using Setting = ConfigFolder::Setting;
+using ::RecordingConnection;
+using textfiles::readText;
+using textfiles::splitLines;
+using textfiles::writeText;
 
 // A temporary working folder holding Configs/Agent.conf; the test runs inside it and the
 // folder is removed afterwards.
-class AgentFolder
+class AgentFolder : public ConfigFolder
 {
 public:
     explicit AgentFolder(const std::vector<Setting>& settings = {}, bool withDrawKeys = true)
-        : drawKeys(withDrawKeys)
+        : ConfigFolder("runtime-test", "Agent.conf", withRequiredKeys(settings, withDrawKeys)), drawKeys(withDrawKeys)
     {
-        char pattern[] = "/tmp/runtime-test-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        folder = made ? made : "/tmp";
-        std::filesystem::create_directories(folder + "/Configs");
-        writeConfig(settings);
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
     }
-    ~AgentFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(previous, ignored);
-        std::filesystem::remove_all(folder, ignored);
-    }
-    AgentFolder(const AgentFolder&) = delete;
-    AgentFolder& operator=(const AgentFolder&) = delete;
-
-    const std::string& path() const { return folder; }
 
     // Writes Configs/Agent.conf: the drawing-log keys the file must hold, then `settings`.
     void writeConfig(const std::vector<Setting>& settings) const
+    {
+        writeSettings(withRequiredKeys(settings, drawKeys));
+    }
+
+private:
+    static std::vector<Setting> withRequiredKeys(const std::vector<Setting>& settings, bool drawKeys)
     {
         std::vector<Setting> all;
         if (drawKeys)
             all = {{"AgentLog", "DrawLogToFile", "False"}, {"AgentLog", "DrawLogAddress", "."}};
         all.insert(all.end(), settings.begin(), settings.end());
-        std::string text = "# written by a test\n";
-        for (const Setting& setting : all)
-            text += "[" + setting.group + "]\n" + setting.key + " = " + setting.value + "\n";
-        writeText(folder + "/Configs/Agent.conf", text);
+        return all;
     }
 
-private:
     bool drawKeys;
-    std::string folder;
-    std::filesystem::path previous;
-};
-
-// The offline connection that also keeps every datagram the agent sends.
-class RecordingConnection : public VirtualConnection
-{
-public:
-    using VirtualConnection::send;
-    void send(const std::string& text) override { sent.push_back(text); }
-
-    std::vector<std::string> sent;
 };
 
 // The server's parameter messages, from the recorded stream.

@@ -1,0 +1,205 @@
+#include "runtime/ProcessFrame.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "foundation/CommandLine.h"
+#include "foundation/Config.h"
+#include "foundation/LogFile.h"
+#include "foundation/Logger.h"
+#include "foundation/SExpression.h"
+#include "foundation/Timer.h"
+#include "protocol/Connection.h"
+
+ProcessFrame::~ProcessFrame() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Configuration
+
+void ProcessFrame::addConfigDefaults(const char* portKey)
+{
+    config.add("Agent");
+    ConfigFile& agent = config["Agent"];
+
+    agent.addGroup("Server");
+    ConfigGroup& server = agent["Server"];
+    server.add("HostName", "localhost");
+    server.add(portKey, "6000");
+    server.add("Version", "13.1");
+    server.add("OfflinePlayer", "False");
+
+    agent.addGroup("Public");
+    ConfigGroup& shared = agent["Public"];
+    shared.add("TeamName", "Zelvan");
+    shared.add("IsGoalie", "False");
+    shared.add("UniformNum", "0");
+
+    agent.addGroup("AgentLog");
+    ConfigGroup& log = agent["AgentLog"];
+    log.add("LogToFile", "False");
+    log.add("OffLogToFile", "False");
+    log.add("InputLogAddress", ".");
+    log.add("OutputLogAddress", ".");
+}
+
+void ProcessFrame::readConfiguration(const char* path, int argc, char** argv)
+{
+    config["Agent"].setByFile(path);
+    CommandLine::applyOrExit(config["Agent"], argc, argv);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Signals
+
+int ProcessFrame::signalsMask()
+{
+    return SB_ALRM | SB_INT | SB_IO | SB_KILL | SB_QUIT | SB_SEGV | SB_TERM;
+}
+
+void ProcessFrame::sigAlrmTiming(long& firstMS, long& periodMS)
+{
+    firstMS = 10;
+    periodMS = 10;
+}
+
+bool ProcessFrame::sigAlrmHandler()
+{
+    return synchronize();
+}
+
+void ProcessFrame::writeSignalText(const char* text)
+{
+    logger["MainLog"] << text << std::endl;
+    std::cout << text << std::endl;
+}
+
+bool ProcessFrame::sigIntHandler()
+{
+    writeSignalText("Interrupt Handler.");
+    return false;
+}
+
+bool ProcessFrame::sigTermHandler()
+{
+    writeSignalText("Termination Handler.");
+    return false;
+}
+
+bool ProcessFrame::sigQuitHandler()
+{
+    writeSignalText("Quit Handler.");
+    return false;
+}
+
+bool ProcessFrame::sigKillHandler()
+{
+    writeSignalText("Kill Handler.");
+    return false;
+}
+
+bool ProcessFrame::sigSegVHandler()
+{
+    writeSignalText("Segmentation Violation Handler.");
+    // No destructor may run on a damaged heap.
+    std::_Exit(1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Receiving
+
+bool ProcessFrame::receiveMessages(Connection& link, const Timer& timer, int& lastReceiveMS)
+{
+    bool received = false;
+    while (link.receive(receiveBuffer) == 1)
+    {
+        lastReceiveMS = timer.now();
+        received = true;
+        const std::unique_ptr<SExpression> message = SExpression::parse(receiveBuffer);
+        // Text that is not one list headed by an atom is dropped unseen.
+        const SExpAtomic* head = message ? message->atomAt(0) : nullptr;
+        if (head == nullptr)
+            continue;
+        if (!dispatch(head->asString(), *message))
+        {
+            LogStream& mainLog = logger["MainLog"];
+            if (mainLog.isOutValid())
+                mainLog << "Skipping message with unknown header: " << message->toString() << std::endl;
+        }
+    }
+    return received;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Logs
+
+void ProcessFrame::logReceived(const SExpression& message) const
+{
+    LogStream& mainLog = logger["MainLog"];
+    LogStream& offlineLog = logger["OfflineLog"];
+    if (!mainLog.isOutValid() && !offlineLog.isOutValid())
+        return;
+    const std::string text = message.toString();
+    mainLog << "RecStr: " << text << std::endl;
+    offlineLog << "RecStr: " << text << std::endl;
+}
+
+void ProcessFrame::reportRejectedInit(const SExpression& message)
+{
+    const std::string text = message.toString();
+    logger["MainLog"] << "Init reply not accepted: " << text << std::endl;
+    std::cerr << "Init reply not accepted: " << text << std::endl;
+}
+
+void ProcessFrame::printLogFileNames()
+{
+    const auto* mainLog = dynamic_cast<const LogFile*>(&logger["MainLog"]);
+    if (mainLog != nullptr && mainLog->isOutValid())
+        std::cout << "    Log: " << mainLog->getFileName() << std::endl;
+    const auto* offlineLog = dynamic_cast<const LogFile*>(&logger["OfflineLog"]);
+    if (offlineLog != nullptr && offlineLog->isOutValid())
+        std::cout << "    OffLog: " << offlineLog->getFileName() << std::endl;
+}
+
+void ProcessFrame::logEndOfCycle(bool first, bool second, bool third, bool fourth)
+{
+    logger["MainLog"] << "End of cycle." << std::endl;
+    const char record[] = {first ? '1' : '0', second ? '1' : '0', third ? '1' : '0', fourth ? '1' : '0', '\0'};
+    logger["OfflineLog"] << "EndInf: " << record << std::endl;
+}
+
+void ProcessFrame::reportServerSilence()
+{
+    if (silenceReported)
+        return;
+    silenceReported = true;
+    logger["MainLog"] << "Server does not respond in the expected time." << std::endl;
+    std::cout << "Server does not respond in the expected time." << std::endl;
+}
+
+std::string ProcessFrame::roleLogFileTail(const std::string& outputFolder, const std::string& teamName, char role)
+{
+    std::string tail;
+    if (outputFolder.empty() || outputFolder.back() != '/')
+        tail += '/';
+    tail += teamName;
+    tail += role;
+    tail += ".log";
+    return tail;
+}
+
+void ProcessFrame::registerLog(const char* name, bool toFile, const std::string& path, const Timer* timer)
+{
+    if (toFile)
+        logger.add(name, new LogFile(path, timer));
+    else
+        logger.add(name, new LogNull);
+    registeredLogs.push_back(name);
+}
+
+void ProcessFrame::releaseLogs()
+{
+    for (const char* name : registeredLogs)
+        logger.add(name, new LogNull);
+    registeredLogs.clear();
+}

@@ -1,0 +1,89 @@
+#ifndef RUNTIME_PROCESSFRAME_H
+#define RUNTIME_PROCESSFRAME_H
+
+#include <string>
+#include <vector>
+
+#include "foundation/SignalHandled.h"
+
+class Connection;
+class SExpression;
+class Timer;
+
+// What the player's and the coach's process frames share: the signal hooks and their
+// texts, the receive loop's reading of datagrams, the record of received messages, the
+// registration of the log files and the configuration defaults of both roles.
+class ProcessFrame : public SignalHandled
+{
+public:
+    ProcessFrame() = default;
+    ~ProcessFrame() override;
+
+    // "synchronize".
+    bool sigAlrmHandler() override;
+    // Interrupt, termination, quit, kill: their text to the main log and standard output,
+    // then the signal loop ends.
+    bool sigIntHandler() override;
+    bool sigKillHandler() override;
+    bool sigQuitHandler() override;
+    // Its text, then the process ends with status 1.
+    bool sigSegVHandler() override;
+    bool sigTermHandler() override;
+    // SIGALRM, SIGINT, SIGIO, SIGKILL, SIGQUIT, SIGSEGV and SIGTERM: 127.
+    int signalsMask() override;
+    // 10 ms to the first alarm and between alarms.
+    void sigAlrmTiming(long& firstMS, long& periodMS) override;
+
+    // Called on every timer tick; false ends the signal loop.
+    virtual bool synchronize() = 0;
+
+protected:
+    // Registers the configuration "Agent" with the defaults both roles share; `portKey`
+    // is the role's port key of group "Server" ("6000").
+    static void addConfigDefaults(const char* portKey);
+    // Reads `path` into the configuration "Agent", then applies the command line (an
+    // invalid option prints the usage text and ends the process with status 1).
+    static void readConfiguration(const char* path, int argc, char** argv);
+
+    // Takes every datagram waiting on `link`, setting `lastReceiveMS` to `timer`'s time at
+    // each; one that is a list headed by an atom goes to dispatch, the rest is dropped
+    // unseen. True when any datagram was taken. No handler may release `link`.
+    bool receiveMessages(Connection& link, const Timer& timer, int& lastReceiveMS);
+
+    // Writes "RecStr: " and the message to the main and the offline log.
+    void logReceived(const SExpression& message) const;
+    // "Init reply not accepted: " and the reply, to the main log and standard error.
+    static void reportRejectedInit(const SExpression& message);
+    // After an accepted init: the names of the main and offline log files that are written.
+    static void printLogFileNames();
+    // "End of cycle." on the main log; "EndInf: " and the four flags as 0/1 digits on the
+    // offline log.
+    static void logEndOfCycle(bool first, bool second, bool third, bool fourth);
+    // "Server does not respond in the expected time." to the main log and standard output,
+    // once: a tick already pending when the loop ends may report it again.
+    void reportServerSilence();
+
+    // A log file's name tail: "/" unless `outputFolder` ends in "/", the team name, `role`
+    // and ".log".
+    static std::string roleLogFileTail(const std::string& outputFolder, const std::string& teamName, char role);
+    // Gives the log `name` a file at `path` on `timer`'s clock (not owned) when `toFile`,
+    // else a log that writes nothing.
+    void registerLog(const char* name, bool toFile, const std::string& path, const Timer* timer);
+    // Gives every registered log one that writes nothing: the log files carry the world
+    // model's timer, so no stream may keep them once the world model is gone.
+    void releaseLogs();
+
+private:
+    // Hands a received message to its handler; false for a header the role does not know.
+    virtual bool dispatch(const std::string& header, const SExpression& message) = 0;
+    // A signal hook's text, to the main log and to standard output.
+    static void writeSignalText(const char* text);
+
+    // The datagram being handled; reused.
+    std::string receiveBuffer;
+    // The logs registerLog has given a file or a null log.
+    std::vector<const char*> registeredLogs;
+    bool silenceReported = false;
+};
+
+#endif
