@@ -373,7 +373,8 @@ bool OppTypes::find()
             changed = true;
         }
     }
-    for (int i = 0; i < OPPONENTS; ++i)
+    // Eleven lines every cycle: built only when the log is written somewhere.
+    for (int i = 0; i < OPPONENTS && log.isOutValid(); ++i)
     {
         log << "foundOppType p " << i + 1 << (foundSure[i] ? " =  " : " = (") << foundOppType[i]
             << (foundSure[i] ? "  <" : ") <") << typeScore[i][foundOppType[i]] << "> info:";
