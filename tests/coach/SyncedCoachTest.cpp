@@ -171,7 +171,9 @@ TEST(SyncedCoachEndToEnd, RunsAgainstTheServerStandIn)
     StandInServer::Options options;
     options.role = StandInServer::Role::Coach;
     options.side = 'r';
-    options.cycleMS = 20;
+    // Views far enough apart that a busy machine does not deliver two in one burst (the
+    // coach then sends once, for the newer).
+    options.cycleMS = 100;
     StandInServer server(options);
     ASSERT_TRUE(server.ok()) << server.error();
     server.start();
