@@ -143,6 +143,35 @@ const Player& OppTypes::opponentAfter(int i, unsigned int t) const
     return opponentAt(i, t + 1);
 }
 
+template <typename Visit>
+void OppTypes::forEachWatched(int back, Visit visit) const
+{
+    const CoachWorldModel& before = *history[-1];
+    const CoachWorldModel* earlier = back >= 2 ? history[-2] : nullptr;
+    for (int i = 0; i < OPPONENTS; ++i)
+    {
+        const unsigned int index = static_cast<unsigned int>(i);
+        const Player& now = worldModel->getFullPlayer(TI_OPP, index);
+        const Player& then = before.getFullPlayer(TI_OPP, index);
+        const Player* first = earlier ? &earlier->getFullPlayer(TI_OPP, index) : nullptr;
+        if (!foundSure[i] && now.isAlive() && then.isAlive() && (!first || first->isAlive()))
+            visit(i, first, then, now);
+    }
+}
+
+bool OppTypes::isIgnoredByPlayMode(unsigned int refereeWindow, const char* check) const
+{
+    const PlayMode playMode = worldModel->getPlayMode();
+    if (worldModel->getCurTime() - worldModel->getRefereeHearTime() <= refereeWindow
+        || playMode == BEFORE_KICK_OFF || playMode == GOAL || playMode == GOAL_OPP)
+    {
+        logger["MainLog"] << "OppTypes: Ignoring " << check << " because of playmode" << std::endl;
+        return true;
+    }
+    logger["MainLog"] << "OppTypes: checking " << std::endl;
+    return false;
+}
+
 void OppTypes::checkForTurns()
 {
     LogStream& log = logger["MainLog"];
@@ -155,86 +184,54 @@ void OppTypes::checkForTurns()
         return;
     log << "OppTypes: checking " << std::endl;
     const unsigned beforeTime = before.getCurTime();
-    for (int i = 0; i < OPPONENTS; ++i)
-    {
-        const Player& then = before.getFullPlayer(TI_OPP, static_cast<unsigned int>(i));
-        const Player& now = worldModel->getFullPlayer(TI_OPP, static_cast<unsigned int>(i));
-        if (!foundSure[i] && then.isAlive() && now.isAlive() && !sameDirection(then.getBodyDir(), now.getBodyDir()))
+    forEachWatched(1, [&](int i, const Player*, const Player& then, const Player& now) {
+        if (!sameDirection(then.getBodyDir(), now.getBodyDir()))
             informTurn(i, beforeTime);
-    }
+    });
     if (history.getSize() <= 3)
         return;
-    const CoachWorldModel& earlier = *history[-2];
-    for (int i = 0; i < OPPONENTS; ++i)
-    {
-        const Player& first = earlier.getFullPlayer(TI_OPP, static_cast<unsigned int>(i));
-        const Player& then = before.getFullPlayer(TI_OPP, static_cast<unsigned int>(i));
-        const Player& now = worldModel->getFullPlayer(TI_OPP, static_cast<unsigned int>(i));
-        if (!foundSure[i] && first.isAlive() && then.isAlive() && now.isAlive()
-            && !sameDirection(then.getBodyDir(), now.getBodyDir())
-            && !sameDirection(first.getBodyDir(), then.getBodyDir()))
-            informMaxTurn(i, earlier.getCurTime());
-    }
+    const unsigned earlierTime = history[-2]->getCurTime();
+    // The first of two turns in consecutive cycles is tested as a maximal turn.
+    forEachWatched(2, [&](int i, const Player* first, const Player& then, const Player& now) {
+        if (!sameDirection(then.getBodyDir(), now.getBodyDir()) && !sameDirection(first->getBodyDir(), then.getBodyDir()))
+            informMaxTurn(i, earlierTime);
+    });
 }
 
 void OppTypes::checkForDashes()
 {
-    LogStream& log = logger["MainLog"];
-    log << "OppTypes: checkForDashes " << std::endl;
-    if (history.getSize() <= 3)
+    logger["MainLog"] << "OppTypes: checkForDashes " << std::endl;
+    if (history.getSize() <= 3 || isIgnoredByPlayMode(2, "checkForDashes"))
         return;
-    const PlayMode playMode = worldModel->getPlayMode();
-    if (worldModel->getCurTime() - worldModel->getRefereeHearTime() <= 2 || playMode == BEFORE_KICK_OFF
-        || playMode == GOAL || playMode == GOAL_OPP)
-    {
-        log << "OppTypes: Ignoring checkForDashes because of playmode" << std::endl;
-        return;
-    }
-    log << "OppTypes: checking " << std::endl;
     // With no decay known no velocity change can be told a dash.
     if (maxPlayerDecay == 0)
         return;
-    const CoachWorldModel& before = *history[-1];
-    auto accelOf = [this](const Player& later, const Player& earlier) {
-        return (later.getVel() * (1 / maxPlayerDecay) - earlier.getVel()).getMagnitude();
+    // A dash: no turn in that cycle and a change of velocity above what decay explains.
+    auto dashed = [this](const Player& later, const Player& earlier) {
+        return sameDirection(earlier.getBodyDir(), later.getBodyDir())
+               && (later.getVel() * (1 / maxPlayerDecay) - earlier.getVel()).getMagnitude() > 0.3f;
     };
-    for (int i = 0; i < OPPONENTS; ++i)
-    {
-        const Player& then = before.getFullPlayer(TI_OPP, static_cast<unsigned int>(i));
-        const Player& now = worldModel->getFullPlayer(TI_OPP, static_cast<unsigned int>(i));
-        if (!foundSure[i] && then.isAlive() && now.isAlive() && sameDirection(then.getBodyDir(), now.getBodyDir())
-            && accelOf(now, then) > 0.3f)
-            informDash(i, before.getCurTime());
-    }
+    const unsigned beforeTime = history[-1]->getCurTime();
+    forEachWatched(1, [&](int i, const Player*, const Player& then, const Player& now) {
+        if (dashed(now, then))
+            informDash(i, beforeTime);
+    });
     if (history.getSize() <= 4)
         return;
-    const CoachWorldModel& earlier = *history[-2];
-    for (int i = 0; i < OPPONENTS; ++i)
-    {
-        const Player& first = earlier.getFullPlayer(TI_OPP, static_cast<unsigned int>(i));
-        const Player& then = before.getFullPlayer(TI_OPP, static_cast<unsigned int>(i));
-        const Player& now = worldModel->getFullPlayer(TI_OPP, static_cast<unsigned int>(i));
-        if (!foundSure[i] && first.isAlive() && then.isAlive() && now.isAlive()
-            && sameDirection(then.getBodyDir(), now.getBodyDir()) && accelOf(now, then) > 0.3f
-            && sameDirection(first.getBodyDir(), then.getBodyDir()) && accelOf(then, first) > 0.3f)
-            informMaxDash(i, earlier.getCurTime());
-    }
+    const unsigned earlierTime = history[-2]->getCurTime();
+    // The first of two dashes in consecutive cycles is tested as a full-power dash.
+    forEachWatched(2, [&](int i, const Player* first, const Player& then, const Player& now) {
+        if (dashed(now, then) && dashed(then, *first))
+            informMaxDash(i, earlierTime);
+    });
 }
 
 void OppTypes::checkForKicks()
 {
+    logger["MainLog"] << "OppTypes: checkForKicks " << std::endl;
+    if (history.getSize() <= 2 || isIgnoredByPlayMode(1, "checkForKicks"))
+        return;
     LogStream& log = logger["MainLog"];
-    log << "OppTypes: checkForKicks " << std::endl;
-    if (history.getSize() <= 2)
-        return;
-    const PlayMode playMode = worldModel->getPlayMode();
-    if (worldModel->getCurTime() - worldModel->getRefereeHearTime() <= 1 || playMode == BEFORE_KICK_OFF
-        || playMode == GOAL || playMode == GOAL_OPP)
-    {
-        log << "OppTypes: Ignoring checkForKicks because of playmode" << std::endl;
-        return;
-    }
-    log << "OppTypes: checking " << std::endl;
     const ConfigGroup& server = worldModel->getServerParam();
     const float ballDecay = server["ball_decay"].asFloat();
     if (ballDecay == 0)

@@ -52,6 +52,14 @@ private:
     void informDash(int i, unsigned int t);
     void informMaxDash(int i, unsigned int t);
     void informKick(int i, unsigned int t, Vector ballAccel);
+    // Calls visit(i, first, then, now) for each opponent not yet settled that is alive now
+    // and in the history entry before (then) and, with back 2, the one before that (first;
+    // null with back 1).
+    template <typename Visit>
+    void forEachWatched(int back, Visit visit) const;
+    // True (and logged) in the cycles after the referee spoke and in the play modes where
+    // nothing can be learned; otherwise logs that the check runs.
+    bool isIgnoredByPlayMode(unsigned int refereeWindow, const char* check) const;
     // Chooses each opponent's reported type; true when one changed.
     bool find();
     // Opponent i in the history copy of own time t, and in the one after it.
