@@ -98,6 +98,37 @@ TEST(TeamProgramEndToEnd, PlayerPlaysTheRecordedMatchAndEndsOnInterrupt)
     EXPECT_TRUE(contains(output, "Interrupt Handler.\n")) << output;
 }
 
+// 200 fast cycles whose sense_body counters follow the commands received: the player
+// keeps up, loses (almost) no command and the sanitizer build finds nothing.
+TEST(TeamProgramEndToEnd, PlayerKeepsUpWithTwoHundredFastCycles)
+{
+    constexpr int CYCLES = 200;
+    StandInServer::Options options;
+    options.cycleMS = 50;
+    options.cycles = CYCLES;
+    StandInServer server(options);
+    ASSERT_TRUE(server.ok()) << server.error();
+    for (int cycle = 0; cycle < CYCLES; ++cycle)
+        server.addMessage(cycle, runtimetest::seeText(cycle));
+    server.start();
+
+    ProgramFolder folder(portSetting(server.port()) + "[AgentLog]\nLogToFile = True\n", true);
+    ChildProcess player;
+    ASSERT_TRUE(player.start(PROGRAM, {}, folder.path()));
+    ASSERT_TRUE(server.waitForCycles(CYCLES, CYCLES * options.cycleMS * 5));
+    ASSERT_TRUE(player.signal(SIGINT));
+    EXPECT_EQ(exitStatus(player, 10000), 0) << player.errors();
+    server.stop();
+    EXPECT_FALSE(hasSanitizerReport(player.errors())) << player.errors();
+
+    int losses = 0;
+    for (const std::string& line : splitLines(folder.read("Zelvan1.log")))
+        losses += contains(line, "*** Body command") || contains(line, "*** Head command") ? 1 : 0;
+    // Only a machine too busy for real time makes the rare command miss its cycle.
+    EXPECT_LE(losses, CYCLES / 20);
+    EXPECT_GE(loggedSendings(folder.read("Zelvan1.log")).size(), static_cast<std::size_t>(CYCLES * 9 / 10));
+}
+
 TEST(TeamProgramEndToEnd, GoalkeeperAnnouncesItselfAndTakesItsKickOffPlace)
 {
     StandInServer::Options options;
