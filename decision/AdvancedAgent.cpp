@@ -192,21 +192,20 @@ std::unique_ptr<Command> AdvancedAgent::decideBodyCommand(int quickLevel)
         nonPlayOnDecision.decide(form, library);
         return nonPlayOnDecision.getCommand();
     }
-    if (ball.isValid() && worldModel->getBody().isGoalie())
+    if (!ball.isValid()) // look for the ball
+        return std::unique_ptr<Command>(
+            TurnAngle(AT_NONE, 45.0f, worldModel->getBody(), 0.5f).getCommand());
+    if (worldModel->getBody().isGoalie())
     {
         goalieDecision.decide(quickLevel, form, library);
         return goalieDecision.getCommand();
     }
-    if (ball.isValid() && worldModel->isBallKickable())
+    if (worldModel->isBallKickable())
     {
         withBallDecision.decide(form, library);
         return withBallDecision.getCommand();
     }
-    if (ball.isValid())
-    {
-        withoutBallDecision.decide(quickLevel, groupWorks.getWithoutBallSelection(library), form,
-                                   library);
-        return withoutBallDecision.getCommand();
-    }
-    return std::unique_ptr<Command>(TurnAngle(AT_NONE, 45.0f, worldModel->getBody(), 0.5f).getCommand());
+    withoutBallDecision.decide(quickLevel, groupWorks.getWithoutBallSelection(library), form,
+                               library);
+    return withoutBallDecision.getCommand();
 }

@@ -13,6 +13,7 @@
 #include "worldmodel/Body.h"
 #include "worldmodel/InterceptCalculate.h"
 #include "worldmodel/InterceptPlayer.h"
+#include "worldmodel/KickModel.h"
 #include "worldmodel/WorldModel.h"
 
 GoalieDecision::GoalieDecision(const WorldModel* worldModel)
@@ -37,7 +38,7 @@ bool GoalieDecision::isBallOppKickable(float extraRadius, float maxMargin) const
 {
     const Ball& ball = worldModel->getBall();
     const Body& body = worldModel->getBody();
-    const float radius = ball.getSize() + body.getKickableMargin() + body.getSize() + extraRadius;
+    const float radius = KickModel::getKickableDistance(ball, body) + extraRadius;
     auto reaches = [&](const Player& opponent) {
         if (!opponent.isValid())
             return false;

@@ -47,7 +47,8 @@ long cyclesBetween(unsigned int later, unsigned int earlier)
     return static_cast<long>(later) - static_cast<long>(earlier);
 }
 
-// `from` moved `distance` metres towards `to` (unchanged when both coincide).
+// `from` moved `distance` metres towards `to` (away from it when negative; unchanged when
+// both coincide).
 Point moveTowards(const Point& from, const Point& to, float distance)
 {
     const float dx = to.x - from.x;
@@ -205,9 +206,7 @@ float GroupWorks::getBlockPriority(const Library& library, const Player* teammat
         reach += std::fabs(dx / f);
     }
 
-    const double sensitivityIn[2] = {o.x / 52.5, std::fabs(o.y) / 34.0};
-    const float sensitivity =
-        static_cast<float>((simulate(sensitivityNet, sensitivityIn) - 0.1) * 1.25);
+    const float sensitivity = getDefensiveSensitivity(o);
     const double priorityIn[3] = {sensitivity, homeDist / 1.2 / 45.0, reach / 45.0};
     return static_cast<float>((simulate(blockPriorityNet, priorityIn) - 0.1) * 1.25);
 }
@@ -274,12 +273,7 @@ Point GroupWorks::getBlockPosition(const Player* blocker) const
         }
     }
     // Half a metre beyond, on the opponent's line to the block point.
-    const float kx = k.x - o.x;
-    const float ky = k.y - o.y;
-    const float length = std::hypot(kx, ky);
-    if (length <= 0.0f)
-        return k;
-    return Point(k.x + kx / length * 0.5f, k.y + ky / length * 0.5f);
+    return moveTowards(k, o, -0.5f);
 }
 
 WithoutBallSelection GroupWorks::getWithoutBallSelection(const Library& library) const

@@ -75,6 +75,11 @@ void NonPlayOnDecision::passOrClear(Form& form, const Library& library)
         command = pass->getCommand();
         return;
     }
+    clearBall(form, library);
+}
+
+void NonPlayOnDecision::clearBall(Form& form, const Library& library)
+{
     clear->getValue(library);
     clear->execute(form, library);
     command = clear->getCommand();
@@ -176,11 +181,7 @@ void NonPlayOnDecision::decide(Form& form, Library& library)
         else if (++goalieHoldCount <= 170)
             turnTo(AT_NONE, aheadOfAgent());
         else if ((body.getPos() - Vector(-42, -17)).getMagnitude() < 2)
-        {
-            clear->getValue(library);
-            clear->execute(form, library);
-            command = clear->getCommand();
-        }
+            clearBall(form, library);
         else
             command = std::make_unique<MoveCommand>(AT_GOALIE_MOVE, Point(-42, -18));
         return;

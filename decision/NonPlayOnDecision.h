@@ -40,6 +40,8 @@ public:
 private:
     void turnTo(ActionType creator, const Point& point);
     void passOrClear(Form& form, const Library& library);
+    // Scores and executes the clear; its command becomes the held one.
+    void clearBall(Form& form, const Library& library);
     void position(Form& form, const Library& library, bool asFieldPlayer);
     // One metre ahead of the agent along +x.
     Point aheadOfAgent() const;

@@ -62,8 +62,7 @@ void PenaltyDecision::decide(int, Form& form, const Library& library)
     const Body& body = worldModel->getBody();
     const Ball& ball = worldModel->getBall();
     const bool goalie = body.isGoalie();
-    const TurnNeckMode look = goalie ? TNM_LOOK_CAREFULLY_TO_BALL : TNM_LOOK_CAREFULLY_TO_OPP_GOALIE;
-    form.headDecisionForm.tnMode = look;
+    form.headDecisionForm.tnMode = goalie ? TNM_LOOK_CAREFULLY_TO_BALL : TNM_LOOK_CAREFULLY_TO_OPP_GOALIE;
 
     auto orWait = [](std::unique_ptr<Command> walk) {
         return walk ? std::move(walk) : std::make_unique<EmptyCommand>(AT_PENALTY);
@@ -86,10 +85,7 @@ void PenaltyDecision::decide(int, Form& form, const Library& library)
         else if (!ball.isValid())
             command = std::make_unique<TurnCommand>(AT_PENALTY, 45.0f);
         else if (!worldModel->isBallKickable())
-        {
             command = walkTo(ball.getPos(), 1.0f);
-            form.headDecisionForm.tnMode = look;
-        }
         else
         {
             const float shootValue = shoot->getValue(library);
@@ -111,7 +107,6 @@ void PenaltyDecision::decide(int, Form& form, const Library& library)
             command = std::make_unique<TackleCommand>(AT_TACKLE, 100.0f, true);
         else
             command = orWait(walkTo(ball.isValid() ? Point(ball.getPos()) : Point(-50, 0), 0.5f));
-        form.headDecisionForm.tnMode = look;
         return;
     default:
         command = std::make_unique<EmptyCommand>(AT_PENALTY);

@@ -107,13 +107,13 @@ void SayDecision::predict(const Command* bodyCommand, Body& nextBody, Ball& next
     nextBall.simulateByDynamics(nextBody, 1, BS_NONE, Ball::FORWARD_SIMULATION);
 }
 
-void SayDecision::setSay(std::string& message)
+void SayDecision::setSay(bool written)
 {
     // A field the codec refused (a value that is no number) leaves nothing worth saying.
-    if (message.empty())
+    if (!written || messageBuffer.empty())
         sayCommand = std::make_unique<EmptyCommand>(AT_SAY_DECISION);
     else
-        sayCommand = std::make_unique<SayCommand>(AT_SAY_DECISION, message);
+        sayCommand = std::make_unique<SayCommand>(AT_SAY_DECISION, messageBuffer);
 }
 
 void SayDecision::sayPlan(const SayDecisionForm& form)
@@ -121,7 +121,7 @@ void SayDecision::sayPlan(const SayDecisionForm& form)
     logger["MainLog"] << "SayDecision::sayPlan" << std::endl;
     messageBuffer = form.planText1;
     messageBuffer += form.planText2;
-    setSay(messageBuffer);
+    setSay(true);
 }
 
 void SayDecision::sayRadar(const SayDecisionForm& form)
@@ -139,15 +139,13 @@ void SayDecision::sayRadar(const SayDecisionForm& form)
         log << "\tPlayer " << i << " ID: " << objects[i].index << " Mag: " << objects[i].distance
             << " Dir: " << objects[i].direction << std::endl;
     }
-    if (!SayLayout::writeRadar(objects, count, messageBuffer))
-        messageBuffer.clear();
-    setSay(messageBuffer);
+    setSay(SayLayout::writeRadar(objects, count, messageBuffer));
 }
 
 void SayDecision::sayFreeKick(const SayDecisionForm& form)
 {
     SayLayout::writeFreeKickAdvice(form.freeKickNum, messageBuffer);
-    setSay(messageBuffer);
+    setSay(true);
 }
 
 void SayDecision::sayBeforePass(const Command* bodyCommand, const SayDecisionForm& form)
@@ -156,10 +154,8 @@ void SayDecision::sayBeforePass(const Command* bodyCommand, const SayDecisionFor
     Ball nextBall;
     predict(bodyCommand, nextBody, nextBall, nullptr);
     const Vector& vel = nextBall.getVel();
-    if (!SayLayout::writeBeforePass(nextBall.getPos().asPoint(), vel.getMagnitude(),
-                                    vel.getDirection(), form.receiverNum, messageBuffer))
-        messageBuffer.clear();
-    setSay(messageBuffer);
+    setSay(SayLayout::writeBeforePass(nextBall.getPos().asPoint(), vel.getMagnitude(),
+                                      vel.getDirection(), form.receiverNum, messageBuffer));
 }
 
 void SayDecision::sayBeforeThroughPass(const Command* bodyCommand, const SayDecisionForm& form)
@@ -168,10 +164,8 @@ void SayDecision::sayBeforeThroughPass(const Command* bodyCommand, const SayDeci
     Ball nextBall;
     predict(bodyCommand, nextBody, nextBall, nullptr);
     const Vector& vel = nextBall.getVel();
-    if (!SayLayout::writeBeforeThroughPass(form.throughPassPoint.asPoint(), vel.getMagnitude(),
-                                           vel.getDirection(), form.receiverNum, messageBuffer))
-        messageBuffer.clear();
-    setSay(messageBuffer);
+    setSay(SayLayout::writeBeforeThroughPass(form.throughPassPoint.asPoint(), vel.getMagnitude(),
+                                             vel.getDirection(), form.receiverNum, messageBuffer));
 }
 
 void SayDecision::saySuggestPass(const SayDecisionForm& form)
@@ -180,10 +174,8 @@ void SayDecision::saySuggestPass(const SayDecisionForm& form)
     log << "A SayDecision::saySuggestPass" << std::endl;
     log << "A speed dir weight num: " << form.suggestPassSpeed << " " << form.suggestPassDir << " "
         << form.suggestPassWeight << " " << form.suggestPassNum << std::endl;
-    if (!SayLayout::writeSuggestPass(form.suggestPassSpeed, form.suggestPassDir,
-                                     form.suggestPassWeight, form.suggestPassNum, messageBuffer))
-        messageBuffer.clear();
-    setSay(messageBuffer);
+    setSay(SayLayout::writeSuggestPass(form.suggestPassSpeed, form.suggestPassDir,
+                                       form.suggestPassWeight, form.suggestPassNum, messageBuffer));
 }
 
 void SayDecision::sayRoutinBall(const Command* bodyCommand, const SayDecisionForm& form)
@@ -197,11 +189,9 @@ void SayDecision::sayRoutinBall(const Command* bodyCommand, const SayDecisionFor
     const bool holding = worldModel->isBallKickable() && number != 0 &&
                          worldModel->getBall().getPosDeviation() < WELL_KNOWN_BALL;
     const Vector& vel = holding ? actedBody.getVel() : nextBall.getVel();
-    if (!SayLayout::writeRoutineBall(nextBall.getPos().asPoint(), vel.getMagnitude(),
-                                     vel.getDirection(), number, holding, form.planStatus,
-                                     messageBuffer))
-        messageBuffer.clear();
-    setSay(messageBuffer);
+    setSay(SayLayout::writeRoutineBall(nextBall.getPos().asPoint(), vel.getMagnitude(),
+                                       vel.getDirection(), number, holding, form.planStatus,
+                                       messageBuffer));
 }
 
 void SayDecision::sayBeforePassRelated(const Command* bodyCommand, const SayDecisionForm& form)
@@ -223,8 +213,6 @@ void SayDecision::sayBeforePassRelated(const Command* bodyCommand, const SayDeci
     const Point offset(nextBall.getPos().getX() - mate.getPos().getX(),
                        nextBall.getPos().getY() - mate.getPos().getY());
     const Vector& vel = nextBall.getVel();
-    if (!SayLayout::writeBeforePassRelated(offset, vel.getMagnitude(), vel.getDirection(), number,
-                                           messageBuffer))
-        messageBuffer.clear();
-    setSay(messageBuffer);
+    setSay(SayLayout::writeBeforePassRelated(offset, vel.getMagnitude(), vel.getDirection(), number,
+                                             messageBuffer));
 }

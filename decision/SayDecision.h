@@ -58,8 +58,9 @@ private:
     // receives the body after the command, before its motion.
     void predict(const Command* bodyCommand, Body& nextBody, Ball& nextBall,
                  Body* actedBody) const;
-    // Wraps `message` into the say slot; an empty text (a refused field) says nothing.
-    void setSay(std::string& message);
+    // Wraps the message buffer into the say slot; nothing is said when the codec refused
+    // a field (`written` false) or the text is empty.
+    void setSay(bool written);
 
     const WorldModel* worldModel;                          // not owned
     std::unique_ptr<Command> sayCommand;                   // owned until handed over
