@@ -170,12 +170,12 @@ bool BasicCoach::dispatch(const std::string& header, const SExpression& message)
 void BasicCoach::seeGlobal(const SExpression& message)
 {
     lastSeeGlobalAccepted = false;
+    LogStream& mainLog = logger["MainLog"];
     // The whole view is checked before the cycle starts: one that cannot be read changes
     // neither the clocks nor the model nor the history.
     const std::optional<int> cycle = message.intAt(1);
     if (!cycle || *cycle < 0 || !worldModel->isSeeGlobalReadable(message))
     {
-        LogStream& mainLog = logger["MainLog"];
         if (mainLog.isOutValid())
             mainLog << "Skipping unreadable see_global: " << message.toString() << std::endl;
         return;
@@ -183,11 +183,10 @@ void BasicCoach::seeGlobal(const SExpression& message)
     lastSeeGlobalAccepted = true;
 
     worldModel->setTimer().resetCycle(*cycle);
-    logger["MainLog"].newCycle();
+    mainLog.newCycle();
     logger["DrawLog"].newCycle();
     if (*cycle % 20 == 0)
         updateTeamNames();
-    LogStream& mainLog = logger["MainLog"];
     if (mainLog.isOutValid())
         mainLog << "RecStr: " << message.toString() << std::endl;
 

@@ -21,6 +21,7 @@ namespace endtoend
 {
 
 using runtimetest::readText;
+using runtimetest::sentByCycle;
 using runtimetest::splitLines;
 using runtimetest::writeText;
 
@@ -93,22 +94,6 @@ inline std::map<int, std::vector<StandInServer::Datagram>> byCycle(const std::ve
     for (const StandInServer::Datagram& datagram : datagrams)
         cycles[datagram.cycle].push_back(datagram);
     return cycles;
-}
-
-// The texts sent in each cycle, from the "SendStr: " lines of a main log.
-inline std::map<int, std::string> sentByCycle(const std::string& mainLog)
-{
-    std::map<int, std::string> sent;
-    int cycle = -1;
-    for (const std::string& line : splitLines(mainLog))
-    {
-        if (line.size() == 6 && line[0] == '[')
-            cycle = std::stoi(line.substr(1, 4));
-        const std::size_t at = line.find(". SendStr: ");
-        if (at != std::string::npos && cycle >= 0)
-            sent[cycle] += line.substr(at + 11);
-    }
-    return sent;
 }
 
 // One datagram as the player's main log records it.

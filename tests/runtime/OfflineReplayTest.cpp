@@ -23,6 +23,7 @@ using runtimetest::parameterMessages;
 using runtimetest::readText;
 using runtimetest::seeText;
 using runtimetest::senseBodyText;
+using runtimetest::sentByCycle;
 using runtimetest::Setting;
 using runtimetest::splitLines;
 using runtimetest::writeText;
@@ -47,22 +48,6 @@ std::string logStart(int firstSenseBodyMS)
     for (const std::string& message : parameterMessages())
         text += logLine(0, "RecStr: " + message);
     return text + logLine(firstSenseBodyMS, "EndInf: 0000");
-}
-
-// The texts sent in each cycle, from the "SendStr: " lines of a main log.
-std::map<int, std::string> sentByCycle(const std::string& mainLog)
-{
-    std::map<int, std::string> sent;
-    int cycle = -1;
-    for (const std::string& line : splitLines(mainLog))
-    {
-        if (line.size() == 6 && line[0] == '[')
-            cycle = std::stoi(line.substr(1, 4));
-        const std::size_t at = line.find(". SendStr: ");
-        if (at != std::string::npos && cycle >= 0)
-            sent[cycle] += line.substr(at + 11);
-    }
-    return sent;
 }
 
 TEST(OfflineReplayLines, LineGivesItsMillisecondsHeaderAndText)

@@ -6,6 +6,7 @@
 // of the server messages it is fed.
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,22 @@ private:
 
     bool drawKeys;
 };
+
+// The texts sent in each cycle, from the "SendStr: " lines of a main log.
+inline std::map<int, std::string> sentByCycle(const std::string& mainLog)
+{
+    std::map<int, std::string> sent;
+    int cycle = -1;
+    for (const std::string& line : splitLines(mainLog))
+    {
+        if (line.size() == 6 && line[0] == '[')
+            cycle = std::stoi(line.substr(1, 4));
+        const std::size_t at = line.find(". SendStr: ");
+        if (at != std::string::npos && cycle >= 0)
+            sent[cycle] += line.substr(at + 11);
+    }
+    return sent;
+}
 
 // The server's parameter messages, from the recorded stream.
 inline const std::vector<std::string>& parameterMessages()
