@@ -90,9 +90,10 @@ Vector polar(float magnitude, float direction)
     return v;
 }
 
+// Direction (degrees) from one point to another; no vector (and no length) is built.
 float directionTo(const Point& from, const Point& to)
 {
-    return Vector(to.x - from.x, to.y - from.y).getDirection();
+    return Degree::arcTan2(to.y - from.y, to.x - from.x);
 }
 
 } // namespace
@@ -143,17 +144,17 @@ void Dribble::setTargetAndFlags()
     corridorLength = 12.0f;
     angleFactor = 1.6f;
     crowdFactor = 8.0f;
-    for (int i = 0; i < targetDirsNum; ++i)
-    {
-        targetDirs[i] = 0.0f;
-        targetWeights[i] = 0.0f;
-    }
+    targetDirs.fill(0.0f);
+    targetWeights.fill(0.0f);
 }
 
 void Dribble::finishFill()
 {
+    // Every dribble point lies around the same agent one cycle ahead: simulate it once.
+    Body next = worldModel->getBody();
+    next.simulateByDynamics(false);
     for (unsigned int i = 0; i < ROWS; ++i)
-        dribblePoints[i] = setByPointInformation(rows[i].direction, rows[i].pointDepth);
+        dribblePoints[i] = pointAround(next, rows[i].direction, rows[i].pointDepth);
     crowdScores.fill(0.0f);
 }
 
@@ -200,6 +201,11 @@ Point Dribble::setByPointInformation(float direction, float depth) const
 {
     Body next = worldModel->getBody();
     next.simulateByDynamics(false);
+    return pointAround(next, direction, depth);
+}
+
+Point Dribble::pointAround(const Body& next, float direction, float depth) const
+{
     const Vector point = next.getPos() +
         polar(kickableRadius() - depth, Degree::normalizeAngle(next.getBodyDir() + direction));
     return point.asPoint();

@@ -58,6 +58,8 @@ protected:
     // The dribble point of a direction (degrees relative to the body) `depth` metres
     // inside the kickable radius, around the agent moved one cycle without action.
     Point setByPointInformation(float direction, float depth) const;
+    // The same around `next`, the agent already moved one cycle without action.
+    Point pointAround(const Body& next, float direction, float depth) const;
     // The row to dribble in (crowd scans with radius 2, crowded fill when needed).
     unsigned int bestDribblePoint();
     // Crowd scan of every dribble point with `radius` metres.

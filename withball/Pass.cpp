@@ -45,27 +45,7 @@ constexpr float THROUGH_MIN_AGENT_X = -15.0f;
 
 float clamp01(float v)
 {
-    if (v < 0.0f)
-        return 0.0f;
-    if (v > 1.0f)
-        return 1.0f;
-    return v;
-}
-
-float clampTo(float v, float lo, float hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
-// +1 for y > 0, else -1 (0 counts as negative, as on the field's mirrored side).
-float signOf(float y)
-{
-    return y > 0.0f ? 1.0f : -1.0f;
-}
-
-float distance(Point a, Point b)
-{
-    return a.getDistance(b);
+    return std::clamp(v, 0.0f, 1.0f);
 }
 
 // A cycle difference as the candidate's unsigned margin: an opponent faster than the
@@ -415,7 +395,7 @@ void Pass::getLeadingPassPointsFor(const Player* receiver, std::vector<PassLine>
 
     if (Areas::isInArea(AREA_1, r))
     {
-        const Point begin(r.x, clampTo(r.y, -25.0f, 25.0f));
+        const Point begin(r.x, std::clamp(r.y, -25.0f, 25.0f));
         Point end(begin.x + 10.0f, begin.y);
         if (std::fabs(r.y - b.y) > 3.0f)
             end.y += towards;
@@ -443,26 +423,26 @@ void Pass::getLeadingPassPointsFor(const Player* receiver, std::vector<PassLine>
     {
         Point end(std::min(r.x + 20.0f, LEADING_MAX_X), r.y + towards);
         if (std::fabs(end.y) > 23.0f)
-            end.y = signOf(end.y) * 23.0f;
+            end.y = sign(end.y) * 23.0f;
         out->emplace_back(r, end, 1.0f);
     }
     else if (Areas::isInArea(AREA_4A, r) || Areas::isInArea(AREA_4B, r))
     {
         Point end(std::min(r.x + 10.0f, LEADING_MAX_X),
-                  o - r.x < 4.0f ? r.y + away : signOf(r.y) * 22.0f);
-        end.y = clampTo(end.y, -23.0f, 23.0f);
+                  o - r.x < 4.0f ? r.y + away : sign(r.y) * 22.0f);
+        end.y = std::clamp(end.y, -23.0f, 23.0f);
         out->emplace_back(r, end, 1.0f);
     }
     else if (Areas::isInArea(AREA_5A, r) || Areas::isInArea(AREA_5B, r))
     {
-        const Point end(LEADING_MAX_X, signOf(r.y) * (std::fabs(r.y) > 22.0f ? 22.0f : 18.0f));
+        const Point end(LEADING_MAX_X, sign(r.y) * (std::fabs(r.y) > 22.0f ? 22.0f : 18.0f));
         out->emplace_back(Point(r.x - 0.5f, r.y), end, 1.0f);
     }
     else if (Areas::isInArea(AREA_6, r))
     {
         const Point upper(GOAL_POST_X, GOAL_POST_Y);
         const Point lower(GOAL_POST_X, -GOAL_POST_Y);
-        const Point post = distance(r, upper) < distance(r, lower) ? upper : lower;
+        const Point post = r.getDistance(upper) < r.getDistance(lower) ? upper : lower;
         // Where the line from the receiver to the nearer post crosses x = 49.
         constexpr float CROSS_X = 49.0f;
         if (post.x - r.x > 0.0f)
@@ -682,7 +662,7 @@ float Pass::getThroughPassRate(const PassPoint& point)
     }
     throughParts[TP_CROWDING] = std::max(0.0f, throughParts[TP_CROWDING]);
 
-    const float length = distance(t, a);
+    const float length = t.getDistance(a);
     if (length < 1.0f)
         return 0.0f;
     throughParts[TP_LENGTH] = std::min(0.1f, length / 700.0f);
@@ -724,7 +704,7 @@ float Pass::getThroughPassRate(const PassPoint& point)
         float lead = dx / 10.0f;
         if (lead > 1.0f)
             lead /= 10.0f;
-        throughParts[TP_LEAD] = clampTo(lead, 0.0f, 0.15f);
+        throughParts[TP_LEAD] = std::clamp(lead, 0.0f, 0.15f);
     }
 
     const Player* racer = worldModel->getNearestOppToPoint(t);
@@ -733,7 +713,7 @@ float Pass::getThroughPassRate(const PassPoint& point)
         const float race = static_cast<float>(predictor.predictNrCycleToPoint(*racer, t) -
                                               predictor.predictNrCycleToPoint(*point.receiver, t) + 2) /
                            10.0f;
-        throughParts[TP_RACE] = clampTo(race, 0.0f, 0.25f);
+        throughParts[TP_RACE] = std::clamp(race, 0.0f, 0.25f);
     }
 
     throughParts[TP_WIDTH] = std::min(0.15f, std::fabs(a.y - r.y) / 150.0f);
@@ -801,7 +781,7 @@ float Pass::getPointRate(const PassPoint& point, const Library& library) const
     // The offside line is set by their defenders, not by the ball.
     const bool byDefenders = o < 38.0f && o != b.x;
     const bool self = point.receiver->isBody();
-    const float passLength = distance(i, b);
+    const float passLength = i.getDistance(b);
 
     float sum = 0.0f;
     float total = 0.0f;
@@ -828,7 +808,7 @@ float Pass::getPointRate(const PassPoint& point, const Library& library) const
         {
             weight += 1.5f;
             v = std::fabs(i.y) > 8.0f
-                    ? distance(i, Point(GOAL_POST_X, signOf(i.y) * GOAL_POST_Y)) / 30.0f
+                    ? i.getDistance(Point(GOAL_POST_X, sign(i.y) * GOAL_POST_Y)) / 30.0f
                     : (52.5f - i.x) / 30.0f;
         }
         else
@@ -961,7 +941,7 @@ float Pass::getKICRate(const KickInterceptCalculate& kic)
     add(7, i.x - oppOffsideLine);
     add(8, inGoalFront ? getShootDirValue(i, worldModel) : 0.0f);
     add(9, inGoalFront ? (std::fabs(i.y) < 6.0f ? 52.5f - i.x
-                                                : distance(i, Point(52.5f, signOf(i.y) * 6.0f)))
+                                                : i.getDistance(Point(52.5f, sign(i.y) * 6.0f)))
                        : 1000.0f);
     {
         const float deviation = first->getPosDeviation();
@@ -974,8 +954,8 @@ float Pass::getKICRate(const KickInterceptCalculate& kic)
     }
     add(13, inGoalFront ? 0.0f : i.x - b.x);
     balance.isValid(14); // tested only: it measures nothing
-    add(16, distance(i, b));
-    add(17, distance(i, b));
+    add(16, i.getDistance(b));
+    add(17, i.getDistance(b));
 
     std::cout << first->getUniNum() << " : " << worldModel->getCurCycle() << " : ";
     return total == 0.0f ? sum : sum / total;

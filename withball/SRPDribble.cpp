@@ -46,17 +46,10 @@ const KickInterceptPlayer* bodyCatcher(const KickInterceptCalculate* sim, const 
     return sim->getCheckedInterPlayer(index);
 }
 
-// Valid, reached by someone, and the agent among the catchers: its record, else null.
-const KickInterceptPlayer* caughtByBody(const KickInterceptCalculate* sim, const Body& body)
-{
-    if (sim == nullptr || !sim->isValid() || !sim->existFastestPlayer())
-        return nullptr;
-    return bodyCatcher(sim, body);
-}
-
+// Direction (degrees) from one point to another; no vector (and no length) is built.
 float directionTo(const Point& from, const Point& to)
 {
-    return Vector(to.x - from.x, to.y - from.y).getDirection();
+    return Degree::arcTan2(to.y - from.y, to.x - from.x);
 }
 
 } // namespace
@@ -80,6 +73,24 @@ void SRPDribble::execute(Form&, const Library&)
 unsigned int SRPDribble::candidatesNum() const
 {
     return std::min(worldModel->getCurKickCalculate().getSimulatesNum(), MAX_CANDIDATES);
+}
+
+void SRPDribble::findOwnCatchers()
+{
+    const KickCalculate& kicks = worldModel->getCurKickCalculate();
+    const Body& body = worldModel->getBody();
+    const unsigned int count = candidatesNum();
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        const KickInterceptCalculate* sim = kicks.getSimulate(i);
+        reached[i] = sim != nullptr && sim->isValid() && sim->existFastestPlayer();
+        ownCatchers[i] = bodyCatcher(sim, body);
+    }
+}
+
+const KickInterceptPlayer* SRPDribble::caughtByBody(unsigned int i) const
+{
+    return reached[i] ? ownCatchers[i] : nullptr;
 }
 
 void SRPDribble::setAlpha()
@@ -118,12 +129,11 @@ Point SRPDribble::getNextBallPos(const Vector& position, float xStep) const
 
 void SRPDribble::getNextStatusValue()
 {
-    const KickCalculate& kicks = worldModel->getCurKickCalculate();
     const Body& body = worldModel->getBody();
     const unsigned int count = candidatesNum();
     for (unsigned int i = 0; i < count; ++i)
     {
-        const KickInterceptPlayer* own = caughtByBody(kicks.getSimulate(i), body);
+        const KickInterceptPlayer* own = caughtByBody(i);
         if (own == nullptr)
         {
             termValues[NEXT_STATUS][i] = NOT_CAUGHT;
@@ -137,12 +147,11 @@ void SRPDribble::getNextStatusValue()
 void SRPDribble::getDangerActionValue()
 {
     const KickCalculate& kicks = worldModel->getCurKickCalculate();
-    const Body& body = worldModel->getBody();
     const unsigned int count = candidatesNum();
     for (unsigned int i = 0; i < count; ++i)
     {
         const KickInterceptCalculate* sim = kicks.getSimulate(i);
-        const KickInterceptPlayer* own = caughtByBody(sim, body);
+        const KickInterceptPlayer* own = caughtByBody(i);
         if (own == nullptr)
         {
             termValues[DANGER_ACTION][i] = NOT_CAUGHT;
@@ -178,13 +187,12 @@ void SRPDribble::getDangerActionValue()
 
 void SRPDribble::getSeeInformationValue()
 {
-    const KickCalculate& kicks = worldModel->getCurKickCalculate();
     const Body& body = worldModel->getBody();
     const Point agent = body.getPos().asPoint();
     const unsigned int count = candidatesNum();
     for (unsigned int i = 0; i < count; ++i)
     {
-        const KickInterceptPlayer* own = caughtByBody(kicks.getSimulate(i), body);
+        const KickInterceptPlayer* own = caughtByBody(i);
         if (own == nullptr)
         {
             termValues[SEE_INFORMATION][i] = NOT_CAUGHT;
@@ -204,7 +212,6 @@ void SRPDribble::getSeeInformationValue()
 
 void SRPDribble::getPathValue()
 {
-    const KickCalculate& kicks = worldModel->getCurKickCalculate();
     const Body& body = worldModel->getBody();
     const Point agent = body.getPos().asPoint();
     const Point forward(51.0f, agent.x < 42.0f ? agent.y : 0.0f);
@@ -212,7 +219,7 @@ void SRPDribble::getPathValue()
     const unsigned int count = candidatesNum();
     for (unsigned int i = 0; i < count; ++i)
     {
-        const KickInterceptPlayer* own = caughtByBody(kicks.getSimulate(i), body);
+        const KickInterceptPlayer* own = caughtByBody(i);
         if (own == nullptr)
         {
             termValues[PATH][i] = NOT_CAUGHT;
@@ -226,12 +233,10 @@ void SRPDribble::getPathValue()
 
 void SRPDribble::getDangerFieldValue()
 {
-    const KickCalculate& kicks = worldModel->getCurKickCalculate();
-    const Body& body = worldModel->getBody();
     const unsigned int count = candidatesNum();
     for (unsigned int i = 0; i < count; ++i)
     {
-        const KickInterceptPlayer* own = bodyCatcher(kicks.getSimulate(i), body);
+        const KickInterceptPlayer* own = ownCatchers[i];
         if (own == nullptr)
         {
             termValues[DANGER_FIELD][i] = NOT_CAUGHT_FIELD;
@@ -246,14 +251,13 @@ void SRPDribble::getDangerFieldValue()
 
 void SRPDribble::getSpeedValue()
 {
-    const KickCalculate& kicks = worldModel->getCurKickCalculate();
     const Body& body = worldModel->getBody();
     const Point agent = body.getPos().asPoint();
     const Point ballPos = worldModel->getBall().getPos().asPoint();
     const unsigned int count = candidatesNum();
     for (unsigned int i = 0; i < count; ++i)
     {
-        const KickInterceptPlayer* own = bodyCatcher(kicks.getSimulate(i), body);
+        const KickInterceptPlayer* own = ownCatchers[i];
         if (own == nullptr)
         {
             termValues[SPEED][i] = NOT_CAUGHT_FIELD;
@@ -288,8 +292,7 @@ void SRPDribble::getBreakDefenseLineValue()
     const unsigned int count = candidatesNum();
     for (unsigned int i = 0; i < count; ++i)
     {
-        const KickInterceptCalculate* sim = kicks.getSimulate(i);
-        if (sim == nullptr || !sim->isValid() || !sim->existFastestPlayer())
+        if (!reached[i])
         {
             termValues[BREAK_DEFENSE_LINE][i] = NOT_CAUGHT;
             continue;
@@ -299,7 +302,7 @@ void SRPDribble::getBreakDefenseLineValue()
             termValues[BREAK_DEFENSE_LINE][i] = 5.9999f;
             continue;
         }
-        const float gain = sim->getFastestInterPlayer()->getInterPoint().x - line;
+        const float gain = kicks.getSimulate(i)->getFastestInterPlayer()->getInterPoint().x - line;
         termValues[BREAK_DEFENSE_LINE][i] = std::min(std::max(gain, 0.0f), 8.0f);
     }
 }
@@ -313,7 +316,7 @@ void SRPDribble::getOppBallVectorValue()
     for (unsigned int i = 0; i < count; ++i)
     {
         const KickInterceptCalculate* sim = kicks.getSimulate(i);
-        const KickInterceptPlayer* own = caughtByBody(sim, body);
+        const KickInterceptPlayer* own = caughtByBody(i);
         if (own == nullptr)
         {
             termValues[OPP_BALL_VECTOR][i] = NOT_CAUGHT;
@@ -335,15 +338,12 @@ void SRPDribble::getOppBallVectorValue()
 
 void SRPDribble::getQuantomicStaminaValue()
 {
-    const KickCalculate& kicks = worldModel->getCurKickCalculate();
     const Body& body = worldModel->getBody();
     const unsigned int count = candidatesNum();
     for (unsigned int i = 0; i < count; ++i)
     {
-        const KickInterceptCalculate* sim = kicks.getSimulate(i);
         const float t = bodyInterTimes[i];
-        staminaFlags[i] = sim != nullptr && sim->isValid() && sim->existFastestPlayer() &&
-                          t >= 0.0f &&
+        staminaFlags[i] = reached[i] && t >= 0.0f &&
                           body.getStamina() + body.getStaminaIncMax() * t + (t - 1.0f) * RUN_COST >=
                               LOW_STAMINA;
     }
@@ -361,6 +361,7 @@ float SRPDribble::getValue(const Library&)
     const KickCalculate& kicks = wm.getCurKickCalculate();
     const unsigned int count = candidatesNum();
 
+    findOwnCatchers();
     getNextStatusValue();
     getDangerActionValue();
     getSeeInformationValue();
@@ -390,8 +391,7 @@ float SRPDribble::getValue(const Library&)
         if (t == 1.0f)
             rating += FORBIDDEN;
         const KickInterceptCalculate* sim = kicks.getSimulate(i);
-        if (sim != nullptr && sim->isValid() && sim->existFastestPlayer() &&
-            sim->existFastestOppPlayer() && sim->getFastestOppInterPlayer() != nullptr)
+        if (reached[i] && sim->existFastestOppPlayer() && sim->getFastestOppInterPlayer() != nullptr)
         {
             const Player* opp = sim->getFastestOppInterPlayer()->getPlayer();
             if (opp != nullptr && opp->isGoalie() && danger / termWeights[DANGER_ACTION] <= 1.0f)

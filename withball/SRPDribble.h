@@ -9,6 +9,8 @@
 #include "foundation/Vector.h"
 #include "protocol/Command.h"
 
+class KickInterceptPlayer;
+
 // The second dribble: rates the world model's trial kicks by where and how soon the agent
 // itself gets the ball again, and kicks the ball ahead along a parabola ending at the
 // centre of the opponents' goal.
@@ -63,6 +65,11 @@ protected:
 
     // Number of candidates of this cycle's kick calculator (at most MAX_CANDIDATES).
     unsigned int candidatesNum() const;
+    // Looks up, once per getValue, whether each trial is valid and reached by someone and
+    // the agent's catcher record in it; the terms read these instead of searching again.
+    void findOwnCatchers();
+    // The agent's record of trial i when the trial is valid and reached, else null.
+    const KickInterceptPlayer* caughtByBody(unsigned int i) const;
 
     std::unique_ptr<Command> preparedCommand; // owned until execute hands it over
     std::array<std::array<float, MAX_CANDIDATES>, TERMS> termValues{};
@@ -71,6 +78,8 @@ protected:
     std::array<float, MAX_CANDIDATES> bodyInterTimes{}; // cycles
     std::array<float, MAX_CANDIDATES> oppInterTimes{};  // cycles
     std::array<Point, MAX_CANDIDATES> catchPoints{};
+    std::array<bool, MAX_CANDIDATES> reached{};                         // valid, someone catches
+    std::array<const KickInterceptPlayer*, MAX_CANDIDATES> ownCatchers{}; // null: not the agent
     std::array<float, TERMS> termWeights{};
     int bestIndex = 0;
     std::array<float, ALPHAS> alphas{};

@@ -1,43 +1,24 @@
 #ifndef TESTS_WITHBALL_DRIBBLESCENE_H
 #define TESTS_WITHBALL_DRIBBLESCENE_H
 
-// Scene builder of the dribble tests: the prediction scene with a world model whose play
-// modes the test sets, the agent's stamina and effort as a sense_body reports them, and a
-// library built from the formation file.
+// Scene builder of the dribble tests: the with-ball scene with the agent's stamina and
+// effort as a sense_body reports them.
 
-#include <memory>
 #include <string>
 
-#include "decision/Form.h"
-#include "decision/Library.h"
-#include "worldmodel/PredictionScene.h"
+#include "support/WithBallScene.h"
 
 namespace dribbletest
 {
 
-// A world model whose play mode a test may set directly.
-class SceneWorldModel : public WorldModel
-{
-public:
-    void forcePlayMode(PlayMode mode) { playMode = mode; }
-};
-
-class DribbleScene : public prediction::PredictionScene
+class DribbleScene : public withballtest::WithBallScene
 {
 protected:
     void SetUp() override
     {
-        PredictionScene::SetUp();
-        library = std::make_unique<Library>(wm.get(), CONFIGS_DIR "/Formation.conf");
+        WithBallScene::SetUp();
         setStamina(8000.0f);
     }
-
-    std::unique_ptr<WorldModel> createWorldModel() override
-    {
-        return std::make_unique<SceneWorldModel>();
-    }
-
-    SceneWorldModel& sceneModel() { return static_cast<SceneWorldModel&>(*wm); }
 
     // Stamina as the last sense_body reported it, with full effort and the head straight.
     void setStamina(float stamina)
@@ -67,9 +48,6 @@ protected:
         const Body& body = wm->getBody();
         return body.getSize() + body.getKickableMargin() + wm->getBall().getSize();
     }
-
-    Form form;
-    std::unique_ptr<Library> library;
 };
 
 } // namespace dribbletest

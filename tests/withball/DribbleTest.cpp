@@ -159,7 +159,7 @@ TEST_F(DribbleTest, FillFollowsBallSpeedAndPosition)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        sceneModel().forcePlayMode(c.penalty ? PENALTY_READY : PLAY_ON);
+        scene().setPlayMode(c.penalty ? PENALTY_READY : PLAY_ON);
         wm->setVirtualPlayMode(c.penalty ? PENALTY_TAKEN : NO_VIRTUAL_PLAY_MODE);
         SetUpScene(Point(c.ball.x - 0.6f, c.ball.y), 0.0f);
         placeBall(c.ball, Vector(c.speed, 0.0f));
