@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "decision/Library.h"
+#include "foundation/Basics.h"
 #include "foundation/Degree.h"
 #include "foundation/Line.h"
 #include "foundation/Logger.h"
@@ -70,13 +71,9 @@ void Defense::prepare(Command* newCommand) { preparedCommand.reset(newCommand); 
 
 std::string Defense::getStringUniNum(int number)
 {
-    if (number >= 1 && number <= 9)
-        return std::string(1, static_cast<char>('0' + number));
-    if (number == 10)
-        return "A";
-    if (number == 11)
-        return "B";
-    return std::string();
+    if (number < 1 || number > 11)
+        return std::string();
+    return std::string(1, Basics::uniNumToChar(static_cast<unsigned int>(number)));
 }
 
 Point Defense::getHomePoint(int) const { return homePoint; }

@@ -5,6 +5,7 @@
 #include "foundation/Logger.h"
 #include "protocol/DashCommand.h"
 #include "withoutball/PlanPair.h"
+#include "worldmodel/KickModel.h"
 #include "worldmodel/WorldModel.h"
 
 namespace
@@ -32,7 +33,7 @@ float DribbleIntercept::getValue(const Library&)
     PlanPair base(wm);
     PlanPair leading(wm);
 
-    const float reach = agent.getSize() + agent.getKickableMargin() + wm.getBall().getSize();
+    const float reach = KickModel::getKickableDistance(wm.getBall(), agent);
     const float wideReach = reach + WIDE_REACH_MARGIN;
     // Stay above the stamina at which effort and recovery start to fall.
     const float staminaThreshold =

@@ -33,7 +33,7 @@ public:
     // Every formation at its defaults.
     Formations();
     // The defaults, then the file; messages on standard error when there is no name or the
-    // file cannot be read. `current` and `playerInFormation` are set in any case.
+    // file cannot be read. `current` and `playerInFormation` are set whenever a name is given.
     Formations(const char* fileName, FormationT current, int playerInFormation);
 
     // Reads the file into the formations as they stand; on success sets the current

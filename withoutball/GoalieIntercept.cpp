@@ -8,6 +8,7 @@
 #include "skills/PreciseGotoPoint.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
+#include "worldmodel/KickModel.h"
 #include "worldmodel/WorldModel.h"
 
 namespace
@@ -58,11 +59,9 @@ float GoalieIntercept::getValue(const Library&)
     const Point agentPos = agent.getPos();
     const Point ballPos = worldBall.getPos();
 
-    // The catch radius, as the world model's catchable test uses it.
-    const float halfWidth = 0.5f * agent.getCatchableAreaW();
-    const float catchRadius = std::sqrt(halfWidth * halfWidth +
-                                        agent.getCatchableAreaL() * agent.getCatchableAreaL());
-    simulatePlans(catchRadius, 0.12f * agentPos.getDistance(ballPos) + 0.3f);
+    // The catch radius of the world model's catchable test.
+    simulatePlans(KickModel::getCatchableDistance(agent),
+                  0.12f * agentPos.getDistance(ballPos) + 0.3f);
 
     for (int i = 0; i < planCount; ++i)
         planScore[i] -= planTime[i];

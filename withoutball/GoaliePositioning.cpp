@@ -42,12 +42,6 @@ bool isPenaltyMode(PlayMode mode)
 
 bool isFinite(const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-bool latestTrick()
-{
-    const Config& registry = config;
-    return registry["Agent"]["Public"]["LatestTrick"].asBool();
-}
-
 // The crossing of two lines; `fallback` when they are parallel (no finite crossing).
 Point crossingOr(const Line& a, const Line& b, Point fallback)
 {
@@ -96,6 +90,17 @@ void logHome(int step, const Point& home)
 GoaliePositioning::GoaliePositioning(const WorldModel* worldModel) : AdvancedAction(worldModel) {}
 
 GoaliePositioning::~GoaliePositioning() = default;
+
+bool GoaliePositioning::isLatestTrick()
+{
+    // The configuration does not change while the agent plays: looked up on first use only.
+    if (!latestTrick)
+    {
+        const Config& registry = config;
+        latestTrick = registry["Agent"]["Public"]["LatestTrick"].asBool();
+    }
+    return *latestTrick;
+}
 
 float GoaliePositioning::getValue(const Library&)
 {
@@ -202,7 +207,7 @@ void GoaliePositioning::setGoalieParamsLineMode()
     const float agentX = body.getPos().getX();
 
     float lineX = -47.0f;
-    if (!isPenaltyMode(wm.getPlayMode()) && latestTrick() && ball.getPos().getX() > -3.0f)
+    if (!isPenaltyMode(wm.getPlayMode()) && isLatestTrick() && ball.getPos().getX() > -3.0f)
         lineX = -34.0f;
 
     const Point q(ball.getPos().getX() + ball.getVel().getX(),
@@ -290,7 +295,7 @@ void GoaliePositioning::setGoalieParams()
         x = -40.0f;
         margin = 2.0f;
     }
-    else if (latestTrick() && ball.getPos().getX() > -3.0f)
+    else if (isLatestTrick() && ball.getPos().getX() > -3.0f)
         x = -40.0f;
 
     // Where the ball will be next cycle, never behind the goal line.

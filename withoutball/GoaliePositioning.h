@@ -2,6 +2,7 @@
 #define WITHOUTBALL_GOALIEPOSITIONING_H
 
 #include <memory>
+#include <optional>
 
 #include "decision/AdvancedAction.h"
 #include "foundation/Point.h"
@@ -43,9 +44,13 @@ public:
     const Command* peekPreparedCommand() const { return preparedCommand.get(); }
 
 private:
+    // "LatestTrick" of the agent's configuration: the goalkeeper's line moves forward.
+    bool isLatestTrick();
+
     std::unique_ptr<Command> preparedCommand; // owned until execute hands it over
     Point goalieHomePoint;                    // metres
     float midAngleDirection = 0.0f;           // degrees; stance = midAngleDirection - 90
+    std::optional<bool> latestTrick;          // read from the configuration on first use
 };
 
 #endif

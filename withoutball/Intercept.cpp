@@ -7,6 +7,7 @@
 #include "worldmodel/Body.h"
 #include "worldmodel/InterceptCalculate.h"
 #include "worldmodel/InterceptPlayer.h"
+#include "worldmodel/KickModel.h"
 #include "worldmodel/WorldModel.h"
 
 namespace
@@ -65,7 +66,7 @@ float Intercept::getValue(const Library& library)
     const Point agentPos = agent.getPos();
 
     // Kickable distance: also the goalkeeper's, the catch area plays no part here.
-    const float kickable = agent.getSize() + agent.getKickableMargin() + worldBall.getSize();
+    const float kickable = KickModel::getKickableDistance(worldBall, agent);
     simulatePlans(kickable, 0.07f * agentPos.getDistance(worldBall.getPos()));
 
     // Scoring.

@@ -142,15 +142,13 @@ void Positioning::setHomePoints()
     const PlayMode playMode = worldModel->getPlayMode();
     const bool oppOnBall = isOppOnBall();
 
-    // 1-3: the player in formation, the offside line and the anchor tables.
+    // 1-3: the player in formation, the offside line and the anchor tables. Only slots 0
+    // and 1 differ from the tables setSimplePos wrote: deep ones while the ball is deep.
     formations.setPlayerInFormation(static_cast<int>(body.getUniNum()) - 1);
     oppOffsideLine = worldModel->getOppOffsideLine(true);
-    setSimplePos();
-    if (b.x < -30.0f)
-    {
-        anchorHomes[0] = SLOT0_DEEP;
-        anchorHomes[1] = SLOT1_DEEP;
-    }
+    const bool deepBall = b.x < -30.0f;
+    anchorHomes[0] = deepBall ? SLOT0_DEEP : SLOT0;
+    anchorHomes[1] = deepBall ? SLOT1_DEEP : SLOT1;
 
     // 4: the two anchor slots around the ball's x; t is not clamped.
     unsigned int lo = 5;
@@ -186,6 +184,8 @@ void Positioning::setHomePoints()
         kickInBound = std::max(kickInBound, -36.0f);
     }
 
+    // The centre backs' limit reads only the world model: the same for posts 3 and 4.
+    const float maxXFor34 = getMaxXFor34() + (b.x <= -38.0f ? 7.0f : 2.0f);
     for (unsigned int p = 2; p <= POST_COUNT; ++p)
     {
         const unsigned int i = p - 1;
@@ -267,7 +267,7 @@ void Positioning::setHomePoints()
         }
         else if (p == 3 || p == 4)
         {
-            x = std::min(x, getMaxXFor34() + (b.x <= -38.0f ? 7.0f : 2.0f));
+            x = std::min(x, maxXFor34);
         }
         else if ((p == 6 || p == 7) && b.x > 42.0f && std::fabs(b.y) > 10.0f)
         {
