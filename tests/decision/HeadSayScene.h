@@ -8,18 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "support/SceneWorldModel.h"
 #include "worldmodel/PredictionScene.h"
 
 namespace headsaytest
 {
 
-// A world model whose referee state and clock the test writes directly.
-class HeadSayWorldModel : public WorldModel
-{
-public:
-    void setPlayMode(PlayMode mode) { playMode = mode; }
-    void setBallStatus(BallStatus status) { ballStatus = status; }
-};
+using HeadSayWorldModel = SceneWorldModel;
 
 class HeadSayScene : public prediction::PredictionScene
 {

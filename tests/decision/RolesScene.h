@@ -10,18 +10,13 @@
 #include "decision/Form.h"
 #include "decision/Library.h"
 #include "withoutball/Positioning.h"
+#include "support/SceneWorldModel.h"
 #include "worldmodel/PredictionScene.h"
 
 namespace rolestest
 {
 
-// A world model whose referee state and ball status the test writes directly.
-class RolesWorldModel : public WorldModel
-{
-public:
-    void setPlayMode(PlayMode mode) { playMode = mode; }
-    void setBallStatus(BallStatus status) { ballStatus = status; }
-};
+using RolesWorldModel = SceneWorldModel;
 
 class RolesScene : public prediction::PredictionScene
 {

@@ -10,18 +10,13 @@
 #include "decision/Form.h"
 #include "decision/Library.h"
 #include "protocol/KickCommand.h"
+#include "support/SceneWorldModel.h"
 #include "worldmodel/PredictionScene.h"
 
 namespace withballtest
 {
 
-// A world model whose referee state the test writes directly.
-class SceneWorldModel : public WorldModel
-{
-public:
-    void setPlayMode(PlayMode mode) { playMode = mode; }
-    void setBallStatus(BallStatus status) { ballStatus = status; }
-};
+using SceneWorldModel = ::SceneWorldModel;
 
 class WithBallScene : public prediction::PredictionScene
 {
