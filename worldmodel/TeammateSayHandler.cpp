@@ -107,10 +107,18 @@ bool TeammateSayHandler::selfHear(WorldModel& wm, const std::string& message)
     if (rightAfterReferee(wm))
         return false;
     SayPassReport report;
-    if (!SayLayout::readPass(message, report) || report.receiver > MAX_INTERCEPT_NUM)
+    if (!readPassSay(wm, message, wm.body->getUniNum(), report))
         return false;
     wm.hearedHeader = kind;
-    wm.hearedSender = wm.body->getUniNum();
+    return true;
+}
+
+bool TeammateSayHandler::readPassSay(WorldModel& wm, const std::string& message, unsigned sender,
+                                     SayPassReport& report)
+{
+    if (!SayLayout::readPass(message, report) || report.receiver > MAX_INTERCEPT_NUM)
+        return false;
+    wm.hearedSender = sender;
     wm.hearedInterceptNum = report.receiver;
     return true;
 }
@@ -119,10 +127,8 @@ bool TeammateSayHandler::beforePassTmmHear(WorldModel& wm, const std::string& me
                                            unsigned sender)
 {
     SayPassReport report;
-    if (!SayLayout::readPass(message, report) || report.receiver > MAX_INTERCEPT_NUM)
+    if (!readPassSay(wm, message, sender, report))
         return false;
-    wm.hearedSender = sender;
-    wm.hearedInterceptNum = report.receiver;
     wm.ball->updateByHear(report.position.x, report.position.y, report.speed, report.direction,
                           *wm.body);
     return true;
@@ -132,10 +138,8 @@ bool TeammateSayHandler::beforePassRelatedTmmHear(WorldModel& wm, const std::str
                                                   unsigned sender)
 {
     SayPassReport report;
-    if (!SayLayout::readPass(message, report) || report.receiver > MAX_INTERCEPT_NUM)
+    if (!readPassSay(wm, message, sender, report))
         return false;
-    wm.hearedSender = sender;
-    wm.hearedInterceptNum = report.receiver;
     // A block number names the teammate 11 below it; 0 names nobody.
     const unsigned receiver =
         report.receiver > TEAM_SIZE ? report.receiver - TEAM_SIZE : report.receiver;
@@ -222,10 +226,8 @@ bool TeammateSayHandler::beforeThroughPassTmmHear(WorldModel& wm, const std::str
                                                   unsigned sender)
 {
     SayPassReport report;
-    if (!SayLayout::readPass(message, report) || report.receiver > MAX_INTERCEPT_NUM)
+    if (!readPassSay(wm, message, sender, report))
         return false;
-    wm.hearedSender = sender;
-    wm.hearedInterceptNum = report.receiver;
     wm.setHeardThroughPassPos(report.position.x, report.position.y);
     // The message carries the pass's target, not the ball: only the velocity is heard.
     const Vector& ballPos = wm.ball->getPos();

@@ -61,6 +61,10 @@ public:
 private:
     // Whether `message` came in the time unit right after the last referee message.
     static bool rightAfterReferee(const WorldModel& wm);
+    // Reads a pass report ("A" or "B") whose receiver is a valid intercept number and
+    // records who said it and that number; false (nothing recorded) otherwise.
+    static bool readPassSay(WorldModel& wm, const std::string& message, unsigned sender,
+                            SayPassReport& report);
     // The agent's distance to the ball, and its kicking reach (metres).
     static float ballDistance(const WorldModel& wm);
     static float kickableReach(const WorldModel& wm);
