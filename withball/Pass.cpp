@@ -322,15 +322,21 @@ void Pass::addDirectPassPointFor(const Player* receiver, std::vector<PassPoint>*
     const float decay = ball.getDecay();
     v *= decay;
 
-    // Race the rolling ball: m is the fewest cycles anybody needs to one of its positions
-    // so far. An opponent who beats it takes the ball; the receiver must beat it by two
-    // cycles. The race ends when the ball has rolled longer than m, or stops, or leaves.
+    // Race the rolling ball, one of its positions per step: m is the fewest cycles anybody
+    // needs to this step's position; the receiver must beat the opponents there by two
+    // cycles. The race ends once the ball has rolled longer than that step's m, or stops,
+    // or leaves; whoever won the last step has the ball. Once the receiver has won a step,
+    // its own time counts as m, so that the race ends where it meets the ball.
     int i = 0;
     int m = 100;
     const Player* marked = nullptr;
     Point interceptPoint(PassPoint::NO_POINT, PassPoint::NO_POINT);
     for (;;)
     {
+        // Each step starts afresh: an opponent quick to the ball's first positions must
+        // not end the race while the ball runs away from it.
+        m = 100;
+        const bool receiverWonBefore = marked == receiver;
         for (unsigned int k = 0; k < WorldModel::TEAM_SIZE; ++k)
         {
             const Player& opp = worldModel->getFullPlayer(TI_OPP, k);
@@ -351,7 +357,7 @@ void Pass::addDirectPassPointFor(const Player* receiver, std::vector<PassPoint>*
             const int c = predictor.predictNrCycleToPoint(*receiver, p.asPoint());
             if (c + 2 < m)
             {
-                if (marked == receiver)
+                if (receiverWonBefore)
                     m = c;
                 interceptPoint = p.asPoint();
                 marked = receiver;

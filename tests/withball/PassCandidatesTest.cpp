@@ -83,6 +83,33 @@ TEST_F(PassCandidates, DirectPassIsAcceptedOnlyWhenTheReceiverWinsTheRace)
     }
 }
 
+TEST_F(PassCandidates, DirectPassToAFreeReceiverOutrunsAnOpponentJustBehindThePasser)
+{
+    // The opponent reaches the ball's first positions within a cycle or two, but the ball
+    // runs away from it: the receiver ahead still gets a direct candidate.
+    struct Case
+    {
+        float receiverX;
+        float opponentBehind;
+    };
+    const Case cases[] = {{12.0f, 1.0f}, {15.0f, 1.5f}, {18.0f, 2.0f}, {15.0f, 3.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "receiver at x = " << c.receiverX << ", opponent "
+                                          << c.opponentBehind << " m behind");
+        SetUp();
+        standardScene();
+        opponent(6, Point(-c.opponentBehind, 0.5f));
+        const Player& receiver = teammate(7, Point(c.receiverX, 0.0f));
+        Pass pass(wm.get());
+        pass.prepareCycle();
+        std::vector<PassPoint> out;
+        pass.addDirectPassPointFor(&receiver, &out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out.front().receiver, &receiver);
+    }
+}
+
 TEST_F(PassCandidates, DirectPassAimsAheadOfARunningReceiver)
 {
     placeAgentWithBall(Point(0.0f, 0.0f));
