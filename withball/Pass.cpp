@@ -760,21 +760,47 @@ float Pass::calcArriveVel() const
 // Rating
 // ---------------------------------------------------------------------------------------
 
-float Pass::getShootDirValue(const Point& p, const WorldModel* worldModel)
+namespace
 {
-    const float toUpper = Degree::arcTan2(GOAL_POST_Y - p.y, GOAL_POST_X - p.x);
-    const float toLower = Degree::arcTan2(-GOAL_POST_Y - p.y, GOAL_POST_X - p.x);
+
+// The open angle (degrees) from p into the opponent goal. With `insideArcOnly` their
+// goalkeeper narrows it only when its direction lies strictly inside the arc between the
+// posts' directions; otherwise whenever it is not strictly on one side of both, which also
+// counts a goalkeeper standing behind p.
+float openGoalAngle(const Point& p, const WorldModel* worldModel, bool insideArcOnly)
+{
+    const float toUpper = Degree::arcTan2(Pass::GOAL_POST_Y - p.y, Pass::GOAL_POST_X - p.x);
+    const float toLower = Degree::arcTan2(-Pass::GOAL_POST_Y - p.y, Pass::GOAL_POST_X - p.x);
     if (const Player* goalie = worldModel->getOppGoalie())
     {
         const Vector& g = goalie->getPos();
         const float toGoalie = Degree::arcTan2(g.getY() - p.y, g.getX() - p.x);
         const float a1 = Degree::getDeltaAngle(toGoalie, toUpper);
         const float a2 = Degree::getDeltaAngle(toGoalie, toLower);
-        const bool sameSide = (a1 > 0.0f && a2 > 0.0f) || (a1 < 0.0f && a2 < 0.0f);
-        if (!sameSide)
+        bool narrows = false;
+        if (insideArcOnly)
+        {
+            // The arc runs counter-clockwise from the lower post to the upper one when p is
+            // in front of the goal line, clockwise behind it.
+            const float arc = Degree::getDeltaAngle(toUpper, toLower);
+            narrows = arc > 0.0f ? (a2 > 0.0f && a1 < 0.0f) : (a2 < 0.0f && a1 > 0.0f);
+        }
+        else
+        {
+            const bool sameSide = (a1 > 0.0f && a2 > 0.0f) || (a1 < 0.0f && a2 < 0.0f);
+            narrows = !sameSide;
+        }
+        if (narrows)
             return std::max(std::fabs(a1), std::fabs(a2));
     }
     return std::fabs(Degree::getDeltaAngle(toUpper, toLower));
+}
+
+} // namespace
+
+float Pass::getShootDirValue(const Point& p, const WorldModel* worldModel)
+{
+    return openGoalAngle(p, worldModel, false);
 }
 
 float Pass::getPointRate(const PassPoint& point, const Library& library) const
@@ -844,7 +870,7 @@ float Pass::getPointRate(const PassPoint& point, const Library& library) const
     if (Areas::isInArea(AREA_6, i))
     {
         term(rateWeights[W_GOAL_FRONT], 1.0f);
-        term(rateWeights[W_OPEN_ANGLE], clamp01(getShootDirValue(i, worldModel) / 120.0f));
+        term(rateWeights[W_OPEN_ANGLE], clamp01(openGoalAngle(i, worldModel, true) / 120.0f));
     }
     if (!self && rateWeights[W_LENGTH] != 0.0f)
     {

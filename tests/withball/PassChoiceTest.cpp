@@ -118,6 +118,49 @@ TEST_F(PassChoice, RateIsTheWeightedMeanOfTheSwitchedOnTerms)
     }
 }
 
+TEST_F(PassChoice, OpenAngleTermCountsTheirGoalkeeperOnlyWhenItStandsBetweenThePosts)
+{
+    // Meeting point in front of their goal; their goalkeeper off its line. Standing behind
+    // the meeting point it blocks no part of the goal, so the term has the full angle, as
+    // with the goalkeeper far beside the posts; standing in the goal it narrows it.
+    struct Case
+    {
+        const char* name;
+        Point goaliePos;
+        bool narrows;
+    };
+    const Point meet(45.0f, 3.0f);
+    const Case cases[] = {
+        {"behind the meeting point", {40.0f, 2.0f}, false},
+        {"off its line behind and beside", {38.0f, -4.0f}, false},
+        {"in the goal", {51.0f, 0.0f}, true},
+    };
+    auto rateWithGoalieAt = [&](Point goaliePos) {
+        SetUp();
+        SetUpScene(Point(-0.5f, 0.0f), 0.0f);
+        placeBall(Point(0.0f, 0.0f), Vector(0.0f, 0.0f));
+        defendersAt(30.0f);
+        opponent(1, goaliePos, true);
+        const Player& receiver = teammate(7, meet);
+        refresh();
+        Pass pass(wm.get());
+        pass.prepareCycle();
+        const PassPoint candidate(meet, meet, KickCommand(AT_PASS, 50.0f, 0.0f), 0.0f, 10, 10.0f,
+                                  &receiver, PT_DIRECT_PASS);
+        return pass.getPointRate(candidate, *library);
+    };
+    const float full = rateWithGoalieAt(Point(50.0f, 20.0f));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const float rate = rateWithGoalieAt(c.goaliePos);
+        if (c.narrows)
+            EXPECT_LT(rate, full - 1e-3f);
+        else
+            EXPECT_NEAR(rate, full, 1e-5f);
+    }
+}
+
 TEST_F(PassChoice, StaleReceiverIsRatedByItsDistanceFromHome)
 {
     SetUpScene(Point(-0.5f, 0.0f), 0.0f);
