@@ -1,8 +1,14 @@
 #include "decision/GroupWorks.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <iostream>
 #include <ostream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "decision/Library.h"
 #include "decision/SayDecisionForm.h"
@@ -68,19 +74,65 @@ GroupWorks::GroupWorks(const WorldModel* worldModel, const std::string& configsD
       blockPriorityNet(0, nullptr, nullptr, true),
       worldModel(worldModel)
 {
-    loadNet(blockPriorityNet, configsDir + "/" + BLOCK_PRIORITY_FILE, 3);
-    loadNet(sensitivityNet, configsDir + "/" + SENSITIVITY_FILE, 2);
+    const std::string priorityFile = configsDir + "/" + BLOCK_PRIORITY_FILE;
+    const std::string sensitivityFile = configsDir + "/" + SENSITIVITY_FILE;
+    const std::string priorityProblem = loadNet(blockPriorityNet, priorityFile, 3);
+    if (!priorityProblem.empty())
+        reportNetProblem(priorityFile, priorityProblem);
+    const std::string sensitivityProblem = loadNet(sensitivityNet, sensitivityFile, 2);
+    if (!sensitivityProblem.empty())
+        reportNetProblem(sensitivityFile, sensitivityProblem);
 }
 
 GroupWorks::~GroupWorks() = default;
 
-void GroupWorks::loadNet(BPN& net, const std::string& fileName, int inputs)
+std::string GroupWorks::loadNet(BPN& net, const std::string& fileName, int inputs)
 {
-    net.RestoreNet(fileName.c_str(), 0);
+    if (net.RestoreNet(fileName.c_str(), 0) == 0)
+    {
+        // Tell the reader which of the reasons that the reader refuses a file holds.
+        struct stat info;
+        if (::stat(fileName.c_str(), &info) != 0)
+            return std::string("cannot be read: ") + std::strerror(errno);
+        if (!S_ISREG(info.st_mode))
+            return "is not a regular file";
+        if (::access(fileName.c_str(), R_OK) != 0)
+            return std::string("cannot be read: ") + std::strerror(errno);
+        if (static_cast<std::size_t>(info.st_size) >= BPN::FILE_BUFFER_SIZE)
+            return "is longer than " + std::to_string(BPN::FILE_BUFFER_SIZE - 1) + " characters";
+        return "is not a net in the expected text format";
+    }
     // The callers feed exactly `inputs` values and read one: a net of another shape
     // would read or write past them.
-    if (!net.isEmpty() && (net.getInputCount() != inputs || net.getOutputCount() != 1))
+    if (net.getInputCount() != inputs || net.getOutputCount() != 1)
+    {
+        const std::string shape = "has " + std::to_string(net.getInputCount()) + " inputs and " +
+                                  std::to_string(net.getOutputCount()) + " outputs where " +
+                                  std::to_string(inputs) + " inputs and 1 output are needed";
         net = BPN(0, nullptr, nullptr, true);
+        return shape;
+    }
+    return std::string();
+}
+
+void GroupWorks::reportNetProblem(const std::string& fileName, const std::string& reason)
+{
+    const std::string line = "Net file \"" + fileName + "\" not used: it " + reason +
+                             "; its net rates every input 0.";
+    std::cerr << line << std::endl;
+    netProblems.push_back(line);
+}
+
+void GroupWorks::updateAfterSenseBody()
+{
+    // The main log opens only once the server has given the agent its number, after the
+    // nets were read.
+    if (netProblems.empty())
+        return;
+    LogStream& mainLog = logger["MainLog"];
+    for (const std::string& line : netProblems)
+        mainLog << line << std::endl;
+    netProblems.clear();
 }
 
 double GroupWorks::simulate(BPN& net, const double* in)

@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "decision/BPN.h"
 #include "decision/WithoutBallSelection.h"
@@ -29,7 +30,8 @@ public:
     // Reads "<configsDir>/BlockPriorityWeights" and "<configsDir>/DFSensitivityWeights".
     // A file that is missing, invalid or of the wrong shape (the sensitivity net takes 2
     // inputs, the block-priority net 3, each gives 1 output) leaves that net empty; an
-    // empty net rates every input 0.
+    // empty net rates every input 0. Each such file is named, with the reason, on standard
+    // error at once and in the main log at the first sense_body.
     explicit GroupWorks(const WorldModel* worldModel,
                         const std::string& configsDir = DEFAULT_CONFIGS_DIR);
     ~GroupWorks();
@@ -39,7 +41,8 @@ public:
 
     // A referee message, or a lost pass: nobody goes for the ball, nothing to announce.
     void resetByChangePlayMode();
-    void updateAfterSenseBody() {}
+    // Writes the net files' problems to the main log the first time it is called.
+    void updateAfterSenseBody();
     void decide() {}
 
     // Chooses the intercept number and the block flag (body and say decisions).
@@ -75,8 +78,12 @@ public:
     bool hasBlockPriorityNet() const { return !blockPriorityNet.isEmpty(); }
 
 private:
-    // Restores `net` from the file; leaves it empty unless it has the given shape.
-    static void loadNet(BPN& net, const std::string& fileName, int inputs);
+    // Restores `net` from the file; leaves it empty unless it has the given shape. Returns
+    // why the file was not used, or nothing.
+    static std::string loadNet(BPN& net, const std::string& fileName, int inputs);
+    // Names the unusable net file and the reason on standard error and keeps the line for
+    // the main log.
+    void reportNetProblem(const std::string& fileName, const std::string& reason);
     // The net's single output for the inputs; 0 for an empty net.
     static double simulate(BPN& net, const double* in);
     void logFlags(const char* text) const;
@@ -88,6 +95,7 @@ private:
     BPN sensitivityNet;          // 2 inputs, 1 output
     BPN blockPriorityNet;        // 3 inputs, 1 output
     const WorldModel* worldModel; // not owned
+    std::vector<std::string> netProblems; // lines for the main log, written once
     unsigned int lastSrpDribbleTime = 0; // cycle of the last SRP-dribble body command
 };
 

@@ -1,8 +1,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -122,6 +124,78 @@ TEST_F(GroupWorksTest, MissingOrMisshapenNetFilesLeaveEmptyNets)
     EXPECT_FALSE(swapped->hasBlockPriorityNet());
     std::remove((dir + "/DFSensitivityWeights").c_str());
     std::remove((dir + "/BlockPriorityWeights").c_str());
+    rmdir(folder);
+}
+
+TEST_F(GroupWorksTest, UnusableNetFileIsNamedWithItsReasonOnceOnStandardErrorAndInTheMainLog)
+{
+    char folder[] = "/tmp/groupworks-test-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    const std::string priorityFile = dir + "/BlockPriorityWeights";
+    const std::string sensitivityFile = dir + "/DFSensitivityWeights";
+    auto copy = [](const char* from, const std::string& to) {
+        std::ifstream in(from);
+        std::ofstream(to) << in.rdbuf();
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> prepare;
+        const char* priorityReason;    // null: the file is used
+        const char* sensitivityReason; // null: the file is used
+    };
+    const Case cases[] = {
+        {"shipped files", [&] {
+             copy(CONFIGS_DIR "/BlockPriorityWeights", priorityFile);
+             copy(CONFIGS_DIR "/DFSensitivityWeights", sensitivityFile);
+         },
+         nullptr, nullptr},
+        {"both missing", [&] {
+             std::remove(priorityFile.c_str());
+             std::remove(sensitivityFile.c_str());
+         },
+         "cannot be read: No such file or directory", "cannot be read: No such file or directory"},
+        {"files swapped", [&] {
+             copy(CONFIGS_DIR "/DFSensitivityWeights", priorityFile);
+             copy(CONFIGS_DIR "/BlockPriorityWeights", sensitivityFile);
+         },
+         "has 2 inputs and 1 outputs where 3 inputs and 1 output are needed",
+         "has 3 inputs and 1 outputs where 2 inputs and 1 output are needed"},
+        {"not a net, too long", [&] {
+             std::ofstream(priorityFile) << "two layers";
+             std::ofstream(sensitivityFile) << std::string(2000, '1');
+         },
+         "is not a net in the expected text format", "is longer than 1999 characters"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        MainLogCapture log;
+        ::testing::internal::CaptureStderr();
+        const auto groupWorks = makeGroupWorks(dir);
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        groupWorks->updateAfterSenseBody();
+        groupWorks->updateAfterSenseBody();
+
+        std::vector<std::string> expected;
+        if (c.priorityReason != nullptr)
+            expected.push_back("Net file \"" + priorityFile + "\" not used: it " + c.priorityReason +
+                               "; its net rates every input 0.");
+        if (c.sensitivityReason != nullptr)
+            expected.push_back("Net file \"" + sensitivityFile + "\" not used: it " +
+                               c.sensitivityReason + "; its net rates every input 0.");
+        std::string expectedErrors;
+        for (const std::string& line : expected)
+            expectedErrors += line + "\n";
+        EXPECT_EQ(errors, expectedErrors);
+        EXPECT_EQ(log.lines(), expected);
+        EXPECT_EQ(groupWorks->hasBlockPriorityNet(), c.priorityReason == nullptr);
+        EXPECT_EQ(groupWorks->hasSensitivityNet(), c.sensitivityReason == nullptr);
+    }
+    std::remove(priorityFile.c_str());
+    std::remove(sensitivityFile.c_str());
     rmdir(folder);
 }
 
