@@ -336,7 +336,24 @@ bool SyncedAgent::synchronize()
     if (senseBodyReceived && initAccepted)
     {
         const int cycleTime = getCycleMS();
-        const bool seeLate = now > seeReceiveMS + cycleTime / 6.0 && seeReceiveMS > 0.5 * cycleTime;
+        const bool seeOverdue = now > seeReceiveMS + cycleTime / 6.0;
+        if (now >= cycleTime / 2 - 2 && now < cycleTime - 2 && seeOverdue && !seeReceived
+            && !bodyCycleCommand && bodyCycleCommandDecidePermitted)
+        {
+            // The body waits for a see expected early in the cycle; at the wider views the
+            // server sends one only every second or third cycle, so it may not come at all.
+            // From the middle of the cycle on, as when the see is not expected before it, the
+            // body is decided without it, so that the cycle still gets its body command.
+            logger["MainLog"] << "Overdue see: deciding the body without it." << std::endl;
+            bodyDecide(getQuickLevel());
+            if (bodyCycleCommand && bodyCycleCommandSendPermitted)
+            {
+                append(bodyCycleCommand.get());
+                bodyCycleCommandSent = true;
+                emergencySent = true;
+            }
+        }
+        const bool seeLate = seeOverdue && seeReceiveMS > 0.5 * cycleTime;
         if (now < cycleTime - 2 && (seeLate || now > 0.9 * cycleTime))
         {
             if (bodyCycleCommand && !bodyCycleCommandSent)

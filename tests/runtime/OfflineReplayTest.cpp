@@ -259,7 +259,8 @@ TEST(OfflineReplayRoundTrip, ReplayReproducesTheRecordedDecisionsAndSendings)
             driver.deliver(c == 0 ? 0 : 3 + c % 4, {senseBodyText(c, counts), "(hear " + std::to_string(c)
                                                                                    + " -30 our 2 \"Abc12\")"});
             // Sees early and late, some missing; after a cycle without a see, one too late to
-            // send anything, and one with no tick after 80 ms.
+            // send anything (no tick from the middle of that cycle on, which would decide the
+            // body without it), and one with no tick after 80 ms.
             int seeMS = (c * 37) % 95;
             int lastTick = 95;
             if (c == 9 || c == 15 || c == 16 || c == 22)
@@ -267,7 +268,7 @@ TEST(OfflineReplayRoundTrip, ReplayReproducesTheRecordedDecisionsAndSendings)
             if (c == 10)
             {
                 seeMS = 99;
-                lastTick = 90;
+                lastTick = 40;
             }
             if (c == 16)
                 lastTick = 80;

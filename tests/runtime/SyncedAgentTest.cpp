@@ -333,6 +333,45 @@ TEST_F(SyncedAgentTest, EmergencyComesEarlierWhenALateSeeIsOverdue)
     EXPECT_TRUE(driver.takeSent().empty());
 }
 
+TEST_F(SyncedAgentTest, BodyAwaitingASeeThatDoesNotComeIsDecidedFromTheMiddleOfTheCycle)
+{
+    // The see is expected early in the cycle (after a change to a wider view the server
+    // skips cycles) and does not come: the body is decided without it once the see is
+    // overdue and the middle of the cycle is reached; the head waits for the 90 % mark.
+    struct Case
+    {
+        int estimate;
+        int lastQuietTick;
+        int decidingTick;
+    };
+    const Case cases[] = {{30, 47, 48}, {-40, 47, 48}, {40, 56, 57}};
+    playUntil(7);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "estimate " << c.estimate);
+        agent().bodyDecideQuickLevels.clear();
+        nextCycleWithEstimate(c.estimate);
+        EXPECT_TRUE(driver.takeSent().empty());
+        EXPECT_TRUE(driver.tick(c.lastQuietTick));
+        EXPECT_TRUE(driver.takeSent().empty());
+        EXPECT_TRUE(driver.tick(c.decidingTick));
+        EXPECT_EQ(driver.takeSent(), std::vector<std::string>{bodyText(cycle - 1)});
+        EXPECT_EQ(agent().bodyDecideQuickLevels.size(), 1u);
+        EXPECT_TRUE(driver.tick(91));
+        EXPECT_EQ(driver.takeSent(), std::vector<std::string>{HEAD});
+        EXPECT_EQ(agent().bodyDecideQuickLevels.size(), 1u);
+    }
+
+    // A see that comes early, as expected, is waited for.
+    agent().bodyDecideQuickLevels.clear();
+    nextCycleWithEstimate(-40);
+    EXPECT_TRUE(driver.tick(20));
+    EXPECT_TRUE(driver.takeSent().empty());
+    see(25);
+    EXPECT_EQ(driver.takeSent(), std::vector<std::string>{bodyText(cycle - 1) + HEAD + SYNCH});
+    EXPECT_EQ(agent().bodyDecideQuickLevels.size(), 1u);
+}
+
 TEST_F(SyncedAgentTest, HeadCommandsNotPermittedToBeSentStayUnsentAlsoInAnEmergency)
 {
     playUntil(7);
