@@ -1,0 +1,117 @@
+// The world model: per-sense_body simulation of the objects, cycle counters and the
+// per-cycle intercept, kick, ball-status and marking updates.
+
+#include "worldmodel/WorldModel.h"
+
+#include "worldmodel/Body.h"
+#include "worldmodel/SituationJudge.h"
+
+namespace
+{
+// Directions of the nine view parts (degrees) at construction.
+constexpr float VIEW_PART_STEP = 40.0f;
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Per sense_body
+
+void WorldModel::simulateObjects(const Body& bodyCopy, const Command* command)
+{
+    // A goalkeeper who caught the ball carries it with his move.
+    const bool carry = playMode == FREE_KICK && virtualPlayMode == GOALIE_CATCH_BALL &&
+                       body->isGoalie();
+    ball->simulateByAction(bodyCopy, command, carry);
+    ball->simulateByDynamics(*body, 2, ballStatus, curTime);
+
+    for (unsigned int i = 0; i < TEAM_SIZE; ++i)
+        if (!isOwnSlot(i) && fullPlayer(TI_TMM, i).isAlive())
+            fullPlayer(TI_TMM, i).simulateByDynamics(*body);
+    for (unsigned int i = 0; i < TEAM_SIZE; ++i)
+        if (fullPlayer(TI_OPP, i).isAlive())
+            fullPlayer(TI_OPP, i).simulateByDynamics(*body);
+    for (int team = TI_TMM; team <= TI_OPP; ++team)
+        for (unsigned int i = 0; i < HALF_PLAYERS_PER_TEAM; ++i)
+            if (halfPlayer(team, i).isValid())
+                halfPlayer(team, i).simulateByDynamics(*body);
+    for (unsigned int i = 0; i < QUARTER_PLAYER_COUNT; ++i)
+        if (quarterPlayer(i).isValid())
+            quarterPlayer(i).simulateByDynamics(*body);
+}
+
+void WorldModel::updateSeeDeltaCyclesAfterSenseBody()
+{
+    for (unsigned int& cycles : viewPartCycle)
+        if (cycles < VIEW_PART_CYCLE_MAX)
+            ++cycles;
+}
+
+void WorldModel::updatePlayModeRemainCycleAfterSenseBody()
+{
+    if (playModeRemainCycle > 0)
+        --playModeRemainCycle;
+}
+
+void WorldModel::updateAfterSenseBody()
+{
+    curKickCalculate.setValid(false);
+    resetHearedVarsAfterSenseBody();
+    setBackPass();
+}
+
+void WorldModel::resetHearedVarsAfterSenseBody()
+{
+    hearedPlanStatus = 0;
+    hearedInterceptNum = 0;
+    hearedSuggestPassTime = 0;
+    heardThroughPassPos.reset();
+}
+
+void WorldModel::resetHearedVarsBeforeHear()
+{
+    hearedHeader = 0;
+    hearedSender = 0;
+}
+
+void WorldModel::setHeardThroughPassPos(double x, double y)
+{
+    heardThroughPassPos = Vector(static_cast<float>(x), static_cast<float>(y));
+}
+
+void WorldModel::initViewPartDirs()
+{
+    for (unsigned int i = 0; i < VIEW_PART_COUNT; ++i)
+        viewPartDir[i] = VIEW_PART_STEP * static_cast<float>(i);
+}
+
+void WorldModel::resetSeeDeltaCycles()
+{
+    viewPartCycle.fill(VIEW_PART_CYCLE_MAX);
+}
+
+void WorldModel::updateCurInterCalculate()
+{
+    curInterCalculate.startSession(0, nullptr, nullptr);
+    curInterCalculate.updateByWorldModel(this, false, false, false);
+    curInterCalculate.run();
+    curInterCalculate.logCheckedPlayers();
+}
+
+void WorldModel::updateCurKickCalculate()
+{
+    curKickCalculate.update(this);
+}
+
+void WorldModel::updateBallStatus()
+{
+    ballStatus = SituationJudge::getBallStatus(*this, curInterCalculate);
+}
+
+void WorldModel::updateMarkingPlayers()
+{
+    SituationJudge::updateMarkingPlayers(*this, curCycle, oppPosHistories, bodyPosHistory, markers);
+}
+
+void WorldModel::setBackPass()
+{
+    backPass = SituationJudge::getBackPass(*this, backPass);
+}
