@@ -40,16 +40,19 @@ void DashNormalGotoPoint::decide(const Point& target, float tolerance, const Bod
         tolerance = MIN_TOLERANCE;
     // Seen from the agent, the angle between the target and a point `tolerance` beside it.
     const float angleTolerance = Degree::arcTan2(tolerance, dist);
-    if (std::fabs(delta) <= DASH_ANGLE || std::fabs(delta) <= angleTolerance)
+    // Arrived: the arrival turn whatever the body faces. Turning towards a target that is
+    // already within the tolerance, and back to the final direction the cycle after, would
+    // swing the body to and fro for as long as the agent stands there.
+    if (dist <= tolerance)
     {
-        if (dist > tolerance)
-        {
-            command = std::make_unique<DashCommand>(creator, power);
-            mode = GM_DASH;
-            return;
-        }
         command.reset(arrivalTurn());
         mode = GM_TURN;
+        return;
+    }
+    if (std::fabs(delta) <= DASH_ANGLE || std::fabs(delta) <= angleTolerance)
+    {
+        command = std::make_unique<DashCommand>(creator, power);
+        mode = GM_DASH;
         return;
     }
     // The turn aims from the drifted next position.

@@ -113,6 +113,8 @@ TEST(DashNormalGotoPointTest, FinalDirectionForm)
         {"capped by the caller", Point(10, 0), 7000, 60, DASH, 60},
         {"low stamina capped by the caller", Point(10, 0), 6000, 30, DASH, 30},
         {"arrived turns to the final direction", Point(0.5f, 0), 8000, 100, TURN, 90},
+        {"arrived facing away from the point still turns to the final direction",
+         Point(-0.5f, -0.3f), 8000, 100, TURN, 90},
         {"power 0 only turns to the final direction", Point(10, 0), 8000, 0, TURN, 90},
         {"power 0 far off the target too", Point(-10, 5), 8000, 0, TURN, 90},
     };
