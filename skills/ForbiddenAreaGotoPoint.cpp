@@ -188,8 +188,26 @@ ForbiddenAreaGotoPoint::ForbiddenAreaGotoPoint(ActionType creator, const Point& 
     const float half = (goal - source) * 0.5f;
     const float extra = Basics::reRate(agentDist - radius, 0.0f, DETOUR_EXTRA, 0.0f,
                                        DETOUR_EXTRA, RRM_DESCENDING);
-    const Point tp1 = polarFrom(centre, radius + extra, source + half);
-    const Point tp2 = polarFrom(centre, radius + extra, source + half + 180.0f);
+    // A detour point that would lie beyond the usable region (near the goal line or a touch
+    // line, where the wide detour overshoots) is drawn in towards the rim: rejected, it
+    // would send the agent round the far side of the circle, away from its target.
+    auto detourPoint = [&](float direction) {
+        const float wide = radius + extra;
+        float distance = wide;
+        const float c = Degree::cos(direction);
+        const float sn = Degree::sin(direction);
+        if (c > 0.0f)
+            distance = std::min(distance, (USABLE_X - centre.x) / c);
+        else if (c < 0.0f)
+            distance = std::min(distance, (-USABLE_X - centre.x) / c);
+        if (sn > 0.0f)
+            distance = std::min(distance, (USABLE_Y - centre.y) / sn);
+        else if (sn < 0.0f)
+            distance = std::min(distance, (-USABLE_Y - centre.y) / sn);
+        return polarFrom(centre, distance >= radius + OUTSIDE_MARGIN ? distance : wide, direction);
+    };
+    const Point tp1 = detourPoint(source + half);
+    const Point tp2 = detourPoint(source + half + 180.0f);
     if (logging)
         log << "FAGotoPoint tp1 " << tp1 << " tp2 " << tp2 << std::endl;
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -405,6 +406,75 @@ TEST_F(GoaliePositioningTest, AfterOurFaultTheKeeperKeepsOutOfTheBallCircle)
         const std::unique_ptr<Command> expected(go.getCommand());
         positioning.execute(form, *library);
         EXPECT_TRUE(wobtest::sameCommand(positioning.getCommand().get(), expected.get()));
+    }
+}
+
+// Scenes from a match (positions in our frame: our goal at x = -52.5).
+
+TEST_F(GoaliePositioningTest, ShotFromOutsideTheAreaWhileTheKeeperStandsOffItsGoal)
+{
+    // Their shot from (-26.6, 8.1) while our goalkeeper still stands where it had taken the
+    // ball out after a catch: its home is on its line at x = -47 on the bisector of the
+    // ball's angle to the goal (no hand-over: 25.9 m from the near post, 72.6 degrees off the
+    // goal line), and it runs straight there, facing forwards.
+    placeAgent(Point(-38.0f, 15.6f), 0.0f);
+    placeBall(Point(-26.6f, 8.1f), Vector(0.0f, 0.0f));
+    GoaliePositioning positioning(wm.get());
+    EXPECT_FLOAT_EQ(positioning.getValue(*library), 10.0f);
+    const Point home = positioning.getGoalieHomePoint();
+    EXPECT_NEAR(home.x, -47.0f, 1e-3f);
+    EXPECT_NEAR(home.y, 2.12f, 0.02f);
+    const float tolerance = GoaliePositioning::getPositioningTolerance(
+        wm->getBody().getDistance(wm->getBall()), wm->getBody().getStamina(), PLAY_ON);
+    const std::unique_ptr<Command> expected(
+        PreciseGotoPoint(AT_GOALIE_POSITIONING, home, tolerance, wm->getBody(), false, 20.0f)
+            .getCommand());
+    positioning.execute(form, *library);
+    EXPECT_TRUE(wobtest::sameCommand(positioning.getCommand().get(), expected.get()));
+}
+
+TEST_F(GoaliePositioningTest, AtTheirIndirectFreeKickTheKeeperGoesBackInFrontOfItsGoal)
+{
+    // Their indirect free kick at (-40.8, 14.3) after our fault; the goalkeeper on the rim of
+    // the 9.15 m circle beside the goal. The way home past the circle runs between it and
+    // the goal line; the goalkeeper must not go round the field side of the circle, away
+    // from its goal. Each cycle the command is applied to the goalkeeper as the server would.
+    const Point ball(-40.8f, 14.3f);
+    struct Case
+    {
+        const char* playMode;
+        Point start;
+    };
+    const Case cases[] = {
+        {"back_pass_l", Point(-49.0f, 18.9f)},
+        {"free_kick_fault_l", Point(-49.0f, 18.9f)},
+        {"back_pass_l", Point(-46.0f, 16.0f)},
+        {"free_kick_fault_l", Point(-44.0f, 10.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.playMode << " from " << c.start);
+        setPlayMode(c.playMode);
+        placeAgent(c.start, 90.0f);
+        placeBall(ball, Vector(0.0f, 0.0f));
+        GoaliePositioning positioning(wm.get());
+        float largestX = c.start.x;
+        for (int cycle = 0; cycle < 40; ++cycle)
+        {
+            positioning.getValue(*library);
+            positioning.execute(form, *library);
+            const std::unique_ptr<Command> command = positioning.getCommand();
+            Body next = wm->getBody();
+            next.simulateByAction(command.get(), true);
+            next.simulateByDynamics(true);
+            placeAgent(next.getPos().asPoint(), next.getBodyDir(), next.getVel());
+            placeBall(ball, Vector(0.0f, 0.0f));
+            largestX = std::max(largestX, next.getPos().getX());
+        }
+        const Point end = wm->getBody().getPos().asPoint();
+        EXPECT_LE(largestX, std::max(c.start.x, -45.0f) + 0.5f);
+        EXPECT_LT(end.x, -45.0f) << end;
+        EXPECT_LT(std::fabs(end.y), 8.0f) << end;
     }
 }
 
