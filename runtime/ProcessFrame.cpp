@@ -120,7 +120,12 @@ bool ProcessFrame::receiveMessages(Connection& link, const Timer& timer, int& la
         const SExpAtomic* head = message ? message->atomAt(0) : nullptr;
         if (head == nullptr)
             continue;
-        if (!dispatch(head->asString(), *message))
+        // The server's error and warning replies go to standard error, where the match
+        // report counts them.
+        const std::string& header = head->asString();
+        if (header == "error" || header == "warning")
+            std::cerr << "Cycle " << timer.getCycle() << ": server replied " << message->toString() << std::endl;
+        if (!dispatch(header, *message))
         {
             LogStream& mainLog = logger["MainLog"];
             if (mainLog.isOutValid())

@@ -47,7 +47,9 @@ protected:
 
     // Takes every datagram waiting on `link`, setting `lastReceiveMS` to `timer`'s time at
     // each; one that is a list headed by an atom goes to dispatch, the rest is dropped
-    // unseen. True when any datagram was taken. No handler may release `link`.
+    // unseen. A server reply "(error ...)" or "(warning ...)" is also written to standard
+    // error once, as "Cycle N: server replied (error ...)" with `timer`'s cycle. True when
+    // any datagram was taken. No handler may release `link`.
     bool receiveMessages(Connection& link, const Timer& timer, int& lastReceiveMS);
 
     // Writes "RecStr: " and the message to the main and the offline log.

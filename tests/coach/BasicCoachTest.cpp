@@ -287,15 +287,23 @@ TEST(BasicCoachMessages, UnknownHeadersAreLoggedAndDecideStillRuns)
     driver.deliver("(init r ok)");
     testing::internal::GetCapturedStdout();
     const int before = driver.coach->decideCount;
+    // The server's error reply also goes to standard error, with the cycle: none before a view.
+    testing::internal::CaptureStderr();
     driver.deliver(0, {"(clang (ver (p \"Opp\" 7) 7 8))", "(error unknown_command)"});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cycle -1: server replied (error unknown_command)\n");
     EXPECT_EQ(driver.coach->decideCount, before + 1);
     const std::vector<std::string> log = mainLogLines();
     EXPECT_EQ(countOf(log, "Skipping message with unknown header: (clang (ver (p \"Opp\" 7) 7 8))"), 1u);
     EXPECT_EQ(countOf(log, "Skipping message with unknown header: (error unknown_command)"), 1u);
 
+    testing::internal::CaptureStderr();
+    driver.deliver(0, {seeGlobalText(12), "(error cannot_say_freeform_while_playon)"});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Cycle 12: server replied (error cannot_say_freeform_while_playon)\n");
+
     // A pass with nothing waiting still decides once.
     driver.deliver(0, {});
-    EXPECT_EQ(driver.coach->decideCount, before + 2);
+    EXPECT_EQ(driver.coach->decideCount, before + 3);
 }
 
 // Text from outside never stops the coach: whatever it is, the message is dropped or read

@@ -350,6 +350,18 @@ TEST_F(BasicAgentDispatch, UnknownHeaderIsLoggedAsSkippedAndStillDecided)
     EXPECT_TRUE(contains(readText("Zelvan1.log"), "  0005. Skipping message with unknown header: (ok synch_see)\n"));
 }
 
+TEST_F(BasicAgentDispatch, ServerErrorsAndWarningsGoToStandardErrorOnceWithTheCycle)
+{
+    driver.deliver(5, {senseBodyText(7)});
+    testing::internal::CaptureStderr();
+    driver.deliver(8, {"(error unknown_command)", "(warning message_not_null_terminated)", "(ok synch_see)",
+                       "(errors 1)"});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Cycle 7: server replied (error unknown_command)\n"
+              "Cycle 7: server replied (warning message_not_null_terminated)\n");
+    EXPECT_TRUE(contains(readText("Zelvan1.log"), "Skipping message with unknown header: (error unknown_command)\n"));
+}
+
 TEST_F(BasicAgentDispatch, MalformedDatagramsAreDroppedUnseenButCountAsRead)
 {
     const std::string before = readText("Zelvan1.log");

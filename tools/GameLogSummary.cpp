@@ -1,0 +1,29 @@
+#include "tools/GameLogSummary.h"
+
+#include <memory>
+
+#include "foundation/SExpression.h"
+#include "tools/BoundedLineReader.h"
+
+std::optional<GameLogSummary> GameLogSummary::read(std::istream& in)
+{
+    std::optional<GameLogSummary> summary;
+    BoundedLineReader reader(in);
+    std::string_view line;
+    while (reader.next(line))
+    {
+        if (line.substr(0, 6) != "(team ")
+            continue;
+        const std::unique_ptr<SExpression> team = SExpression::parse(line);
+        if (!team)
+            continue;
+        const SExpAtomic* left = team->atomAt(2);
+        const SExpAtomic* right = team->atomAt(3);
+        const std::optional<int> leftScore = team->intAt(4);
+        const std::optional<int> rightScore = team->intAt(5);
+        if (left == nullptr || right == nullptr || !leftScore || !rightScore)
+            continue;
+        summary = GameLogSummary{left->asString(), right->asString(), *leftScore, *rightScore};
+    }
+    return summary;
+}

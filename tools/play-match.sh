@@ -1,0 +1,552 @@
+#!/usr/bin/env bash
+# Plays one match on the real simulation server in real time and prints its report.
+#
+#   tools/play-match.sh [options]
+#
+# The server runs in a fresh output folder with automatic kick-off, the given half length,
+# no extra halves and no penalties; its game and text logs (match.rcg, match.rcl), its
+# output and every team process's standard output and error stay in that folder, with the
+# list of processes the report reads ("processes"). Each side is our team (this project's
+# build, or another checkout's, for a before/after match) or any command that starts a
+# team. Everything started here is ended by its PID: at the end, on Ctrl-C, and when a team
+# fails to connect.
+
+set -u
+
+usage()
+{
+    cat <<USAGE
+Usage: $0 [options]
+  --port PORT              players' port; the trainer's is PORT+1, the online coach's
+                           PORT+2 (default 6000)
+  --half CYCLES            cycles in each of the two halves, a multiple of 10 (default 300)
+  --out DIR                output folder, new or empty (default build/matches/TIME-PORT)
+  --server PATH            the server (else \$RCSSSERVER, else
+                           ../shared/rcssserver/rcssserver from the project's root)
+  --server-param KEY=VALUE extra server parameter, repeatable; comes after the runner's
+                           own and so overrides them (e.g. server::drop_ball_time=200)
+  --left-name NAME         left team's name (default Left)
+  --right-name NAME        right team's name (default Right)
+  --left-dir DIR           a checkout of this project to play the left side: its
+  --right-dir DIR          build/soccer_team runs from DIR, which holds Configs/ (default:
+                           this project); the online coach plays when Configs/Coach.conf
+                           is there
+  --left-program PATH      the executable for that side instead of DIR/build/soccer_team
+  --right-program PATH     (e.g. a sanitizer build)
+  --left-command CMD       any command that starts a whole team instead, run by bash in
+  --right-command CMD      the output folder with TEAM_NAME, SERVER_HOST, PLAYER_PORT,
+                           TRAINER_PORT and COACH_PORT in its environment
+  --check                  also run the report's checks; exit 1 when one fails
+  --help                   show this text
+The exit status is 0 when the match was played to its end (and the checks passed).
+USAGE
+}
+
+fail()
+{
+    echo "$0: $1" >&2
+    exit 1
+}
+
+bad_usage()
+{
+    echo "$0: $1" >&2
+    usage >&2
+    exit 1
+}
+
+is_port()
+{
+    [[ "$1" =~ ^[0-9]{1,5}$ ]] && (( 10#$1 >= 1 && 10#$1 <= 65533 ))
+}
+
+is_team_name()
+{
+    [[ "$1" =~ ^[A-Za-z0-9_-]{1,15}$ ]]
+}
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+# ---------------------------------------------------------------------------------------
+# Options
+
+port=6000
+half=300
+out=""
+server=""
+server_params=()
+check=0
+declare -A name=([l]=Left [r]=Right)
+declare -A dir=([l]="$root" [r]="$root")
+declare -A program=([l]="" [r]="")
+declare -A command=([l]="" [r]="")
+
+while (( $# > 0 )); do
+    option=$1
+    case "$option" in
+        --help)
+            usage; exit 0 ;;
+        --check)
+            check=1; shift; continue ;;
+    esac
+    case "$option" in
+        --port|--half|--out|--server|--server-param|--left-name|--right-name|--left-dir|--right-dir|\
+        --left-program|--right-program|--left-command|--right-command) ;;
+        *) bad_usage "unknown option '$option'" ;;
+    esac
+    (( $# >= 2 )) || bad_usage "missing value after $option"
+    value=$2
+    case "$option" in
+        --port)
+            is_port "$value" || bad_usage "bad port '$value'"
+            port=$((10#$value)) ;;
+        --half)
+            [[ "$value" =~ ^[0-9]{1,6}$ ]] && (( 10#$value >= 10 && 10#$value % 10 == 0 )) \
+                || bad_usage "bad half length '$value' (cycles, a multiple of 10)"
+            half=$((10#$value)) ;;
+        --out)
+            [[ -n "$value" ]] || bad_usage "empty output folder"
+            out=$value ;;
+        --server)
+            [[ -n "$value" ]] || bad_usage "empty server path"
+            server=$value ;;
+        --server-param)
+            [[ "$value" =~ ^[a-z_]+::[A-Za-z0-9_]+=[^[:space:]]*$ ]] \
+                || bad_usage "bad server parameter '$value' (KEY=VALUE, e.g. server::drop_ball_time=200)"
+            server_params+=("$value") ;;
+        --left-name|--right-name)
+            is_team_name "$value" || bad_usage "bad team name '$value' (1 to 15 letters, digits, '-' or '_')"
+            name[${option:2:1}]=$value ;;
+        --left-dir|--right-dir)
+            [[ -d "$value/Configs" ]] || bad_usage "no Configs/ folder in '$value'"
+            dir[${option:2:1}]=$(cd "$value" && pwd) ;;
+        --left-program|--right-program)
+            [[ -f "$value" && -x "$value" ]] || bad_usage "'$value' is not an executable file"
+            program[${option:2:1}]=$(cd "$(dirname "$value")" && pwd)/$(basename "$value") ;;
+        --left-command|--right-command)
+            [[ -n "$value" ]] || bad_usage "empty team command"
+            command[${option:2:1}]=$value ;;
+    esac
+    shift 2
+done
+[[ "${name[l]}" != "${name[r]}" ]] || bad_usage "both teams are named '${name[l]}'"
+
+# The server: --server, else $RCSSSERVER, else next to the project.
+looked=()
+if [[ -n "$server" ]]; then
+    looked+=("--server $server")
+elif [[ -n "${RCSSSERVER:-}" ]]; then
+    server=$RCSSSERVER
+    looked+=("RCSSSERVER=$server")
+else
+    server=$root/../shared/rcssserver/rcssserver
+    looked+=("$server")
+fi
+if [[ ! -f "$server" || ! -x "$server" ]]; then
+    echo "$0: no server found; looked at: ${looked[*]}" >&2
+    exit 1
+fi
+server=$(cd "$(dirname "$server")" && pwd)/$(basename "$server")
+
+# ---------------------------------------------------------------------------------------
+# The output folder and the programs
+
+if [[ -z "$out" ]]; then
+    out=$root/build/matches/$(date +%Y%m%d-%H%M%S)-$port
+fi
+if [[ -e "$out" ]] && [[ ! -d "$out" || -n "$(ls -A "$out")" ]]; then
+    fail "output folder '$out' exists and is not empty"
+fi
+mkdir -p "$out" || fail "cannot create output folder '$out'"
+out=$(cd "$out" && pwd)
+
+# Our own build, brought up to date (the team's program when a side uses it, and the
+# report); another checkout's program must already be built.
+build_ours()
+{
+    local generator=()
+    echo "Bringing the team and the report in $root/build up to date (a first build takes minutes) ..."
+    if [[ ! -f "$root/build/CMakeCache.txt" ]]; then
+        command -v ninja > /dev/null 2>&1 && generator=(-G Ninja)
+        cmake -S "$root" -B "$root/build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+              -DBUILD_TESTS=OFF -DBUILD_BENCH=OFF > "$out/build.log" 2>&1 \
+            || { tail -n 20 "$out/build.log" >&2; fail "could not configure the build (see $out/build.log)"; }
+    fi
+    cmake --build "$root/build" --target soccer_team match_report >> "$out/build.log" 2>&1 \
+        || { tail -n 30 "$out/build.log" >&2; fail "could not build (see $out/build.log)"; }
+}
+build_ours
+report=$root/build/match_report
+for side in l r; do
+    if [[ -z "${command[$side]}" && -z "${program[$side]}" ]]; then
+        program[$side]=${dir[$side]}/build/soccer_team
+        [[ -x "${program[$side]}" ]] || fail "no team program '${program[$side]}': build that checkout first"
+    fi
+done
+
+# ---------------------------------------------------------------------------------------
+# Processes: everything started is recorded here and ended by its PID.
+
+server_pid=""
+pids=()                 # team processes, in the order started
+declare -A proc_name proc_team proc_role proc_start proc_end proc_ended
+command_pids=()         # leaders of team commands
+clock_ticks=$(getconf CLK_TCK)
+
+# The fields of /proc/PID/stat after the command name (which may hold blanks and
+# parentheses, so they start after the last ")"), into `stat_fields`; false when the process
+# is gone. Builtins only: this runs every poll, and a failed fork must not look like an end.
+stat_fields=()
+read_stat()
+{
+    local line
+    [[ -e /proc/$1 ]] || return 1
+    read -r line < "/proc/$1/stat" 2> /dev/null || { stat_fields=(); return 0; }
+    read -r -a stat_fields <<< "${line##*) }"
+}
+
+# utime + stime of a process in clock ticks; empty when it is gone.
+cpu_ticks()
+{
+    read_stat "$1" || return 0
+    (( ${#stat_fields[@]} > 12 )) && echo $(( stat_fields[11] + stat_fields[12] ))
+}
+
+# True while the process runs (a zombie has ended).
+is_running()
+{
+    read_stat "$1" || return 1
+    [[ "${stat_fields[0]:-R}" != Z ]]
+}
+
+# Takes the exit status of an ended child into `ended`: "exit N" or "signal N". (Not in
+# a subshell: only this shell can wait for its children.)
+ended=""
+take_status()
+{
+    local status
+    wait "$1" 2> /dev/null
+    status=$?
+    if (( status > 128 )); then
+        ended="signal $((status - 128))"
+    else
+        ended="exit $status"
+    fi
+}
+
+# Every process below `pid` (children of children, also in sessions of their own).
+descendants()
+{
+    local pid=$1 child
+    local stack=("$pid")
+    while (( ${#stack[@]} > 0 )); do
+        local top=${stack[-1]}
+        unset 'stack[-1]'
+        local kids
+        kids=$(cat /proc/"$top"/task/*/children 2> /dev/null)
+        for child in $kids; do
+            echo "$child"
+            stack+=("$child")
+        done
+    done
+}
+
+# SIGINT lets each client say goodbye to the server; one still running after five seconds
+# is killed.
+stop_processes()
+{
+    local pid
+    (( $# > 0 )) || return 0
+    for pid in "$@"; do
+        kill -INT "$pid" 2> /dev/null
+    done
+    for _ in $(seq 50); do
+        local running=0
+        for pid in "$@"; do
+            is_running "$pid" && running=1
+        done
+        (( running )) || break
+        sleep 0.1
+    done
+    for pid in "$@"; do
+        is_running "$pid" && kill -KILL "$pid" 2> /dev/null
+    done
+}
+
+stopped=0
+stop_everything()
+{
+    (( stopped )) && return
+    stopped=1
+    local team_pids=("${pids[@]}") pid
+    for pid in "${command_pids[@]}"; do
+        team_pids+=($(descendants "$pid"))
+    done
+    stop_processes "${team_pids[@]}"
+    if [[ -n "$server_pid" ]]; then
+        stop_processes "$server_pid"
+    fi
+    wait 2> /dev/null
+}
+
+on_signal()
+{
+    trap - INT TERM
+    echo "$0: interrupted; ending every process started" >&2
+    stop_everything
+    exit 130
+}
+trap on_signal INT TERM
+trap stop_everything EXIT
+
+# ---------------------------------------------------------------------------------------
+# The server
+
+udp_port_in_use()
+{
+    local hex
+    hex=$(printf '%04X' "$1")
+    grep -q ":$hex " /proc/net/udp /proc/net/udp6 2> /dev/null
+}
+
+for p in "$port" $((port + 1)) $((port + 2)); do
+    udp_port_in_use "$p" && fail "UDP port $p is in use: choose other ports with --port"
+done
+
+server_args=(
+    server::port=$port server::coach_port=$((port + 1)) server::olcoach_port=$((port + 2))
+    server::synch_mode=false server::auto_mode=true
+    server::half_time=$((half / 10)) server::nr_extra_halfs=0 server::penalty_shoot_outs=false
+    server::game_log_fixed=true server::game_log_fixed_name=match
+    server::text_log_fixed=true server::text_log_fixed_name=match
+    "${server_params[@]}"
+)
+printf '%s\n' "$server" "${server_args[@]}" > "$out/server.args"
+# The server writes its configuration under a folder named "~" in its working folder.
+(cd "$out" && exec setsid "$server" "${server_args[@]}" > server.out 2> server.err) &
+server_pid=$!
+for _ in $(seq 100); do
+    udp_port_in_use "$port" && break
+    is_running "$server_pid" || break
+    sleep 0.1
+done
+if ! udp_port_in_use "$port"; then
+    tail -n 10 "$out/server.err" >&2
+    fail "the server did not start (see $out/server.err)"
+fi
+echo "Server on ports $port-$((port + 2)), output in $out"
+
+# ---------------------------------------------------------------------------------------
+# The teams
+
+start_process()   # side role name program args...
+{
+    local side=$1 role=$2 pname=$3
+    shift 3
+    (cd "${dir[$side]}" && exec setsid "$@" > "$out/$pname.out" 2> "$out/$pname.err") &
+    local pid=$!
+    pids+=("$pid")
+    proc_name[$pid]=$pname
+    proc_team[$pid]=${name[$side]}
+    proc_role[$pid]=$role
+}
+
+start_team()      # side
+{
+    local side=$1 prefix
+    prefix=$( [[ $side == l ]] && echo left || echo right )
+    if [[ -n "${command[$side]}" ]]; then
+        (cd "$out" && TEAM_NAME=${name[$side]} SERVER_HOST=127.0.0.1 PLAYER_PORT=$port \
+            TRAINER_PORT=$((port + 1)) COACH_PORT=$((port + 2)) \
+            exec setsid bash -c "${command[$side]}" > "$out/$prefix-command.out" 2> "$out/$prefix-command.err") &
+        command_pids+=("$!")
+        declare -g "command_pid_$side=$!"
+        return
+    fi
+    local run=("${program[$side]}")
+    # The server numbers the players in the order they connect: the goalkeeper comes first.
+    start_process "$side" goalie "$prefix-01" "${run[@]}" --goalie --team "${name[$side]}" \
+        --host 127.0.0.1 --player-port "$port"
+    sleep 0.3
+    local n
+    for n in 02 03 04 05 06 07 08 09 10 11; do
+        start_process "$side" player "$prefix-$n" "${run[@]}" --team "${name[$side]}" \
+            --host 127.0.0.1 --player-port "$port"
+        sleep 0.1
+    done
+    if [[ -f "${dir[$side]}/Configs/Coach.conf" ]]; then
+        start_process "$side" coach "$prefix-coach" "${run[@]}" --coach --team "${name[$side]}" \
+            --host 127.0.0.1 --coach-port $((port + 2))
+    fi
+}
+
+connected_players()   # team name
+{
+    grep -c "player ($1 [0-9]*) connected" "$out/server.out" 2> /dev/null
+}
+
+connected_coach()     # team name
+{
+    grep -q "online coach ($1) connected" "$out/server.out" 2> /dev/null
+}
+
+# Records the team processes that have ended; a team command's processes are not this
+# script's children, so their status is unknown.
+ended_processes()
+{
+    local pid
+    for pid in "${pids[@]}"; do
+        [[ -z "${proc_ended[$pid]:-}" ]] || continue
+        is_running "$pid" && continue
+        if [[ "${proc_role[$pid]}" == process ]]; then
+            proc_ended[$pid]=unknown
+        else
+            take_status "$pid"
+            proc_ended[$pid]=$ended
+        fi
+    done
+}
+
+start_team l
+start_team r
+
+# All players (and the coaches of our own teams) must connect within 30 s.
+connect_missing()
+{
+    local side missing=()
+    for side in l r; do
+        local players
+        players=$(connected_players "${name[$side]}")
+        (( players >= 11 )) || missing+=("${name[$side]}: $players of 11 players")
+        if [[ -z "${command[$side]}" && -f "${dir[$side]}/Configs/Coach.conf" ]]; then
+            connected_coach "${name[$side]}" || missing+=("${name[$side]}: no online coach")
+        fi
+    done
+    local IFS=';'
+    echo "${missing[*]}"
+}
+missing=$(connect_missing)
+for _ in $(seq 300); do
+    [[ -n "$missing" ]] || break
+    sleep 0.1
+    missing=$(connect_missing)
+    ended_processes
+    for pid in "${pids[@]}"; do
+        [[ -n "${proc_ended[$pid]:-}" ]] && break 2
+    done
+    is_running "$server_pid" || break
+done
+missing=$(connect_missing)
+if [[ -n "$missing" ]]; then
+    for pid in "${pids[@]}"; do
+        [[ -n "${proc_ended[$pid]:-}" ]] && echo "${proc_name[$pid]} ended: ${proc_ended[$pid]}" >&2
+    done
+    fail "a team failed to connect (${missing//;/, }); outputs are in $out"
+fi
+echo "Both teams connected: ${name[l]} (left) and ${name[r]} (right)"
+
+# ---------------------------------------------------------------------------------------
+# The match: CPU is sampled at the first play_on and at time_over.
+
+log_has()
+{
+    grep -q -F "$1" "$out/match.rcl" 2> /dev/null
+}
+
+sample_cpu()      # array name to fill: proc_start or proc_end
+{
+    local -n sample=$1
+    local pid
+    for pid in "${pids[@]}"; do
+        [[ -n "${proc_ended[$pid]:-}" ]] && continue
+        sample[$pid]=$(cpu_ticks "$pid")
+    done
+}
+
+# A team command's processes join the list at the first play_on.
+adopt_command_processes()
+{
+    local side leader pid number=0
+    for side in l r; do
+        leader=$(eval echo "\${command_pid_$side:-}")
+        [[ -n "$leader" ]] || continue
+        for pid in $(descendants "$leader"); do
+            number=$((number + 1))
+            proc_name[$pid]=$( [[ $side == l ]] && echo left || echo right )-process-$pid
+            proc_team[$pid]=${name[$side]}
+            proc_role[$pid]=process
+            pids+=("$pid")
+        done
+    done
+}
+
+# Kick-off waits are in cycles; a generous bound for the whole match: four times its
+# nominal length and two minutes.
+limit=$(( (2 * half / 10) * 4 + 120 ))
+started=$SECONDS
+outcome=""
+while :; do
+    if log_has "(referee play_on)"; then
+        adopt_command_processes
+        sample_cpu proc_start
+        break
+    fi
+    is_running "$server_pid" || { outcome="the server ended before kick-off"; break; }
+    (( SECONDS - started < limit )) || { outcome="no kick-off after $limit s"; break; }
+    ended_processes
+    sleep 0.2
+done
+if [[ -z "$outcome" ]]; then
+    echo "Kick-off; the match takes about $(( 2 * half / 10 )) s"
+    while :; do
+        if log_has "(referee time_over)"; then
+            ended_processes
+            sample_cpu proc_end
+            break
+        fi
+        is_running "$server_pid" || { outcome="the server ended before time_over"; break; }
+        (( SECONDS - started < limit )) || { outcome="no time_over after $limit s"; break; }
+        ended_processes
+        sleep 0.5
+    done
+fi
+
+# Processes that ended during the match are recorded; the rest are ended now.
+ended_processes
+declare -A early_status
+for pid in "${pids[@]}"; do
+    [[ -n "${proc_ended[$pid]:-}" ]] && early_status[$pid]=${proc_ended[$pid]}
+done
+stop_processes "${pids[@]}"
+declare -A after_status
+for pid in "${pids[@]}"; do
+    [[ -z "${early_status[$pid]:-}" && "${proc_role[$pid]}" != process ]] || continue
+    take_status "$pid"
+    after_status[$pid]=$ended
+done
+# After time_over the server quits by itself (auto_mode) once its game-over wait has passed.
+for _ in $(seq 300); do
+    is_running "$server_pid" || break
+    sleep 0.1
+done
+stop_everything
+
+{
+    echo "(runner (clock_ticks_per_second $clock_ticks) (half_cycles $half)$( [[ -n "$outcome" ]] && echo " (aborted \"$outcome\")"))"
+    for pid in "${pids[@]}"; do
+        line="(process (name ${proc_name[$pid]}) (team ${proc_team[$pid]}) (role ${proc_role[$pid]}) (pid $pid)"
+        [[ -n "${proc_start[$pid]:-}" ]] && line+=" (cpu_ticks_at_play_on ${proc_start[$pid]})"
+        [[ -n "${proc_end[$pid]:-}" ]] && line+=" (cpu_ticks_at_end ${proc_end[$pid]})"
+        [[ -n "${early_status[$pid]:-}" ]] && line+=" (ended_early ${early_status[$pid]})"
+        [[ -n "${after_status[$pid]:-}" ]] && line+=" (ended_after ${after_status[$pid]})"
+        echo "$line)"
+    done
+} > "$out/processes"
+
+[[ -z "$outcome" ]] || echo "$0: match not played to its end: $outcome" >&2
+report_options=()
+(( check )) && report_options+=(--check)
+"$report" "${report_options[@]}" "$out"
+status=$?
+[[ -z "$outcome" ]] || exit 1
+exit $status
