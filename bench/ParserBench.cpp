@@ -1,4 +1,6 @@
-// Cost of parsing one recorded datagram, the parser's share of every cycle.
+// Cost of parsing one recorded datagram, the parser's share of every cycle: time and heap
+// allocations per message.
+#include "AllocationCounter.h"
 #include "foundation/SExpression.h"
 
 #include <benchmark/benchmark.h>
@@ -19,26 +21,58 @@ std::string recordedLine(const std::string& prefix)
     return "";
 }
 
-void parseLine(benchmark::State& state, const std::string& prefix)
+unsigned int entriesOf(const std::string& line)
 {
-    const std::string line = recordedLine(prefix);
+    unsigned int count = 0;
+    for (std::size_t at = line.find("(("); at != std::string::npos; at = line.find("((", at + 2))
+        ++count;
+    return count;
+}
+
+// The see of the player's recorded stream with the most object entries.
+std::string busiestSee()
+{
+    std::ifstream in(std::string(FIXTURE_DIR) + "/player-v13.txt");
+    std::string busiest;
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, 5, "(see ") == 0 && entriesOf(line) > entriesOf(busiest))
+            busiest = line;
+    return busiest;
+}
+
+void parseText(benchmark::State& state, const std::string& line)
+{
     if (line.empty())
     {
         state.SkipWithError("fixture line not found");
         return;
     }
+    const unsigned long long before = bench::allocationCount.load();
     for (auto _ : state)
     {
         std::unique_ptr<SExpression> message = SExpression::parse(line);
         benchmark::DoNotOptimize(message.get());
     }
+    bench::reportAllocations(state, before);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
     state.counters["bytes"] = static_cast<double>(line.size());
+}
+
+void parseLine(benchmark::State& state, const std::string& prefix)
+{
+    parseText(state, recordedLine(prefix));
 }
 
 void BM_ParseSee(benchmark::State& state)
 {
     parseLine(state, "(see ");
+}
+
+void BM_ParseBusiestSee(benchmark::State& state)
+{
+    const std::string line = busiestSee();
+    parseText(state, line);
+    state.counters["entries"] = static_cast<double>(entriesOf(line));
 }
 
 void BM_ParseSenseBody(benchmark::State& state)
@@ -69,6 +103,7 @@ void BM_ParseSenseBodyAndRead(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ParseSee);
+BENCHMARK(BM_ParseBusiestSee);
 BENCHMARK(BM_ParseSenseBody);
 BENCHMARK(BM_ParseServerParam);
 BENCHMARK(BM_ParseSenseBodyAndRead);

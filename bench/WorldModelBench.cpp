@@ -1,5 +1,7 @@
 // One cycle's world-model work on the recorded player stream: parse and handle a
 // sense_body and a see message, as the runtime does every cycle that brings a see.
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -93,11 +95,13 @@ void BM_CycleParseAndHandle(benchmark::State& state)
     Scene scene;
     const std::string& senseBody = scene.senseBody();
     const std::string& see = scene.see();
+    const unsigned long long before = bench::allocationCount.load();
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(scene.feeder->feed(senseBody));
         benchmark::DoNotOptimize(scene.feeder->feed(see));
     }
+    bench::reportAllocations(state, before);
     if (scene.feeder->counts().rejected != 0)
         state.SkipWithError("a message was rejected");
     state.counters["seeBytes"] = static_cast<double>(see.size());
@@ -124,8 +128,10 @@ void BM_SeeHandleOnly(benchmark::State& state)
 {
     Scene scene;
     const std::unique_ptr<SExpression> see = SExpression::parse(scene.see());
+    const unsigned long long before = bench::allocationCount.load();
     for (auto _ : state)
         benchmark::DoNotOptimize(scene.feeder->handleSee(*see));
+    bench::reportAllocations(state, before);
 }
 BENCHMARK(BM_SeeHandleOnly);
 
