@@ -129,6 +129,11 @@ void BasicCoach::sendCommand(const Command& command)
 // ---------------------------------------------------------------------------------------------
 // Receive loop
 
+const Timer& BasicCoach::cycleTimer() const
+{
+    return worldModel->getTimer();
+}
+
 bool BasicCoach::sigIOHandler()
 {
     if (connection)

@@ -101,6 +101,12 @@ bool SyncedCoach::synchronize()
     return false;
 }
 
+int SyncedCoach::nextSynchronizeMS() const
+{
+    const int now = worldModel->getTimer().now();
+    return now < SERVER_SILENCE_MS + 1 ? SERVER_SILENCE_MS + 1 : now + 1;
+}
+
 void SyncedCoach::logEndInf()
 {
     logEndOfCycle(freeFormCycleCommand != nullptr, freeFormCycleCommandSent, changePlayerCycleCommand != nullptr,

@@ -33,6 +33,8 @@ public:
     bool decide() override;
     // False (the loop ends) after more than 9990 ms without a global view.
     bool synchronize() override;
+    // The silence check is the only one: 9991 ms into the cycle.
+    int nextSynchronizeMS() const override;
 
     // Runs the coach's tasks for the cycle; must leave both cycle commands set.
     virtual bool processTasks() = 0;

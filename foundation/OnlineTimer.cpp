@@ -11,6 +11,14 @@ int OnlineTimer::now() const
     return elapsedMS(cycleStart, Clock::now());
 }
 
+long long OnlineTimer::microsecondsUntil(int ms) const
+{
+    const long long elapsed =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - cycleStart).count();
+    // now() rounds halves up: it reads `ms` from half a millisecond before.
+    return static_cast<long long>(ms) * 1000 - 500 - elapsed;
+}
+
 void OnlineTimer::resetCycle(long cycle)
 {
     Timer::resetCycle(cycle);

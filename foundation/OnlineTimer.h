@@ -18,6 +18,7 @@ public:
 
     // Milliseconds since the cycle began, rounded to the nearest, halves up.
     int now() const override;
+    long long microsecondsUntil(int ms) const override;
     void resetCycle(long cycle) override;
 
     // Whole milliseconds from `start` to `end` by the rule of now(): the elapsed

@@ -19,6 +19,11 @@ void SignalHandled::sigAlrmTiming(long& firstMS, long& periodMS)
     periodMS = 10;
 }
 
+long long SignalHandled::nextAlarmDelayUS()
+{
+    return -1;
+}
+
 void SignalHandled::run()
 {
     SignalHandler::initSignalHandlers(this);

@@ -40,6 +40,11 @@ public:
     virtual int signalsMask() = 0;
     // Milliseconds until the first alarm and between alarms; 10 and 10 here.
     virtual void sigAlrmTiming(long& firstMS, long& periodMS);
+    // Microseconds from now until the alarm hook is next due, asked when the handlers are
+    // installed and after every alarm and I/O hook. 0 or more replaces the periodic alarm
+    // by a single one at that moment, set anew after each of those hooks, so the process
+    // wakes only when something is due; negative (here) keeps the periodic alarm.
+    virtual long long nextAlarmDelayUS();
 
     // Installs the handlers for this object, waits in the main loop until a
     // hook asks to stop, then restores the default handling.

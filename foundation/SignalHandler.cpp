@@ -1,6 +1,8 @@
 #include "foundation/SignalHandler.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <initializer_list>
 #include <sys/time.h>
@@ -14,6 +16,7 @@ std::atomic<bool> SignalHandler::finished{false};
 int SignalHandler::installedMask = 0;
 sigset_t SignalHandler::maskBeforeRun;
 bool SignalHandler::runMaskHeld = false;
+long long SignalHandler::armedDueUS = -1;
 
 namespace {
 
@@ -50,12 +53,23 @@ sigset_t deferrableSet(int mask)
     return set;
 }
 
+// Two requested moments this close are the same: the alarm set for one stays.
+constexpr long long SAME_MOMENT_US = 50;
+
 timeval fromMilliseconds(long ms)
 {
     timeval time{};
     time.tv_sec = ms / 1000;
     time.tv_usec = (ms % 1000) * 1000;
     return time;
+}
+
+// The clock of the real-time interval timer.
+long long monotonicMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void setAction(int signo, void (*handler)(int))
@@ -87,6 +101,7 @@ void SignalHandler::initSignalHandlers(SignalHandled* handled)
     installedMask = handled->signalsMask();
     // Cleared before any handler can run, so an early stop request stands.
     finished = false;
+    armedDueUS = -1;
 
     const sigset_t blocked = deferrableSet(installedMask);
     for (const SignalEntry& entry : kSignals)
@@ -116,6 +131,31 @@ void SignalHandler::initSignalHandlers(SignalHandled* handled)
             setitimer(ITIMER_REAL, &timer, nullptr);
         }
     }
+    // Held back meanwhile: an alarm or I/O hook sets the alarm as well.
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &blocked, &previous);
+    scheduleAlarm();
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void SignalHandler::scheduleAlarm()
+{
+    SignalHandled* handled = sh;
+    if (handled == nullptr || (installedMask & SB_ALRM) == 0 || finished)
+        return;
+    const long long requested = handled->nextAlarmDelayUS();
+    if (requested < 0)
+        return;
+    const long long delay = std::max(requested, MIN_ALARM_DELAY_US);
+    const long long due = monotonicMicroseconds() + delay;
+    // A message that changes nothing due (a hear later in the cycle) costs no new setting.
+    if (armedDueUS >= 0 && due - armedDueUS < SAME_MOMENT_US && armedDueUS - due < SAME_MOMENT_US)
+        return;
+    itimerval timer{};
+    timer.it_value.tv_sec = static_cast<time_t>(delay / 1000000);
+    timer.it_value.tv_usec = static_cast<suseconds_t>(delay % 1000000);
+    setitimer(ITIMER_REAL, &timer, nullptr);
+    armedDueUS = due;
 }
 
 void SignalHandler::run()
@@ -143,6 +183,7 @@ void SignalHandler::finalSignalHandlers()
 
     const itimerval disarmed{};
     setitimer(ITIMER_REAL, &disarmed, nullptr);
+    armedDueUS = -1;
     // Ignoring drops an alarm still pending, which the default action would
     // turn into the end of the process.
     setAction(SIGALRM, SIG_IGN);
@@ -166,9 +207,25 @@ void SignalHandler::finalSignalHandlers()
     runMaskHeld = false;
 }
 
-void SignalHandler::sigAlrmHandler(int) { dispatch(&SignalHandled::sigAlrmHandler); }
+void SignalHandler::sigAlrmHandler(int)
+{
+    // A single alarm has fired and is set no more.
+    armedDueUS = -1;
+    dispatch(&SignalHandled::sigAlrmHandler);
+    const int savedErrno = errno;
+    scheduleAlarm();
+    errno = savedErrno;
+}
+
 void SignalHandler::sigIntHandler(int) { dispatch(&SignalHandled::sigIntHandler); }
-void SignalHandler::sigIOHandler(int) { dispatch(&SignalHandled::sigIOHandler); }
+void SignalHandler::sigIOHandler(int)
+{
+    dispatch(&SignalHandled::sigIOHandler);
+    const int savedErrno = errno;
+    scheduleAlarm();
+    errno = savedErrno;
+}
+
 void SignalHandler::sigKillHandler(int) { dispatch(&SignalHandled::sigKillHandler); }
 void SignalHandler::sigQuitHandler(int) { dispatch(&SignalHandled::sigQuitHandler); }
 void SignalHandler::sigTermHandler(int) { dispatch(&SignalHandled::sigTermHandler); }

@@ -7,7 +7,8 @@
 #include "foundation/SignalHandled.h"
 
 // Dispatches the process's POSIX signals to the hooks of one SignalHandled
-// object, keeps the 10 ms interval timer and runs the signal-driven main loop.
+// object, keeps the alarm timer (periodic, or set for the moment the object asks
+// for) and runs the signal-driven main loop.
 // Static members only: a process has one set of signal handlers.
 class SignalHandler
 {
@@ -20,8 +21,13 @@ public:
     // never withdrawn); initSignalHandlers clears it.
     static std::atomic<bool> finished;
 
+    // Shortest delay of an alarm set for a requested moment, microseconds: a
+    // moment already past still leaves the I/O hook of a waiting datagram its turn.
+    static constexpr long long MIN_ALARM_DELAY_US = 100;
+
     // Installs a handler for each signal of handled->signalsMask() and arms the
-    // interval timer when SIGALRM is among them. While any of these handlers
+    // interval timer when SIGALRM is among them (then at once the requested
+    // moment instead, when the object asks for one). While any of these handlers
     // runs, every handled signal but SIGSEGV is blocked, so no hook interrupts
     // another. Null does nothing.
     static void initSignalHandlers(SignalHandled* handled);
@@ -48,11 +54,17 @@ public:
     static void sigAbrtHandler(int);
 
 private:
+    // Sets the alarm for the moment the object asks for, if it asks for one.
+    static void scheduleAlarm();
+
     // The signalsMask() read by the last initSignalHandlers.
     static int installedMask;
     // The signal mask from before run, while run has left its signals blocked.
     static sigset_t maskBeforeRun;
     static bool runMaskHeld;
+    // The moment, on the monotonic clock in microseconds, the single alarm is set
+    // for; negative when none is set (the periodic alarm, or after it has fired).
+    static long long armedDueUS;
 };
 
 #endif

@@ -12,6 +12,8 @@ public:
 
     // Milliseconds since the current cycle began.
     virtual int now() const = 0;
+    // Microseconds until now() first reads `ms`; 0 or less when it does already.
+    virtual long long microsecondsUntil(int ms) const = 0;
     // The current cycle number; -1 before the first cycle.
     virtual int getCycle() const { return cycle; }
     // Starts cycle `cycle`.

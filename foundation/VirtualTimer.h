@@ -14,6 +14,10 @@ public:
     VirtualTimer& operator=(const VirtualTimer&) = default;
 
     int now() const override { return currentMS; }
+    long long microsecondsUntil(int ms) const override
+    {
+        return (static_cast<long long>(ms) - currentMS) * 1000;
+    }
     // Starts cycle `cycle` at 0 ms.
     void resetCycle(long cycle) override;
     // Sets the milliseconds that now() reports.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -193,4 +194,13 @@ int OnlineConnection::receive(std::string& text)
 void OnlineConnection::setLocalBuffer(const std::string& text)
 {
     localBuffer = text;
+}
+
+bool OnlineConnection::isMessageWaiting() const
+{
+    if (!localBuffer.empty())
+        return true;
+    // The size of the next datagram; an empty one carries no message either.
+    int next = 0;
+    return ioctl(socketData->descriptor, FIONREAD, &next) == 0 && next > 0;
 }

@@ -33,6 +33,9 @@ public:
     int receive(std::string& text) override;
     // Pushes a message back: the next receive returns it without reading.
     void setLocalBuffer(const std::string& text);
+    // Whether a receive would find a message (a pushed-back one, or a datagram from
+    // anyone), without taking it.
+    bool isMessageWaiting() const;
 
     // The server's host as a dotted address once resolved, and its port as given.
     const std::string& getHost() const { return host; }

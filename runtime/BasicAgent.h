@@ -10,6 +10,7 @@
 class Command;
 class Connection;
 class SExpression;
+class Timer;
 class WorldModel;
 
 // The player's process frame: configuration, world model, the connection to the server and
@@ -70,6 +71,8 @@ public:
     static int parseOfflinePlayerLogLine(std::istream& in, std::string& header, std::string& text);
 
     const WorldModel* getWorldModel() const { return worldModel.get(); }
+    // The world model's timer.
+    const Timer& cycleTimer() const override;
 
     bool isBodyCycleCommandDecidePermitted() const { return bodyCycleCommandDecidePermitted; }
     bool isBodyCycleCommandSendPermitted() const { return bodyCycleCommandSendPermitted; }

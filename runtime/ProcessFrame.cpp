@@ -63,6 +63,11 @@ void ProcessFrame::sigAlrmTiming(long& firstMS, long& periodMS)
     periodMS = 10;
 }
 
+long long ProcessFrame::nextAlarmDelayUS()
+{
+    return cycleTimer().microsecondsUntil(nextSynchronizeMS());
+}
+
 bool ProcessFrame::sigAlrmHandler()
 {
     return synchronize();

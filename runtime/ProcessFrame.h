@@ -31,11 +31,21 @@ public:
     bool sigTermHandler() override;
     // SIGALRM, SIGINT, SIGIO, SIGKILL, SIGQUIT, SIGSEGV and SIGTERM: 127.
     int signalsMask() override;
-    // 10 ms to the first alarm and between alarms.
+    // 10 ms to the first alarm and between alarms; replaced at once by the alarm set for
+    // the moment synchronize is due.
     void sigAlrmTiming(long& firstMS, long& periodMS) override;
+    // Until the timer reads nextSynchronizeMS(): the process wakes only when a check of
+    // synchronize can change something.
+    long long nextAlarmDelayUS() override;
 
     // Called on every timer tick; false ends the signal loop.
     virtual bool synchronize() = 0;
+    // The timer reading (milliseconds into the current cycle) from which synchronize may
+    // act on the frame's present state; later than the reading now. Any change of that
+    // state happens in a hook, after which the alarm is set anew.
+    virtual int nextSynchronizeMS() const = 0;
+    // The clock of synchronize: the world model's timer.
+    virtual const Timer& cycleTimer() const = 0;
 
 protected:
     // Registers the configuration "Agent" with the defaults both roles share; `portKey`

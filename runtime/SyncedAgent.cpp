@@ -1,5 +1,6 @@
 #include "runtime/SyncedAgent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/Config.h"
@@ -21,6 +22,12 @@
 
 namespace
 {
+
+// The first whole millisecond above `mark`: where a comparison "now > mark" starts to hold.
+int firstAbove(double mark)
+{
+    return static_cast<int>(std::floor(mark)) + 1;
+}
 
 // Whole milliseconds of a product of server parameters, truncated toward zero; values the
 // server would never send are held within 0 to one million.
@@ -315,30 +322,84 @@ bool SyncedAgent::decide()
     return true;
 }
 
+bool SyncedAgent::isBodyEmergencyPending() const
+{
+    return bodyCycleCommand && !bodyCycleCommandSent;
+}
+
+bool SyncedAgent::isHeadEmergencyPending() const
+{
+    return !turnNeckCommand && worldModel->getCurTime() > 3;
+}
+
+bool SyncedAgent::isOverdueSeeBodyPending() const
+{
+    return !seeReceived && !bodyCycleCommand && bodyCycleCommandDecidePermitted;
+}
+
+bool SyncedAgent::isOverdueSeeTime(int now) const
+{
+    const int cycleTime = getCycleMS();
+    return now >= cycleTime / 2 - 2 && now < cycleTime - 2 && now > seeReceiveMS + cycleTime / 6.0;
+}
+
+int SyncedAgent::overdueSeeFromMS() const
+{
+    return std::max(getCycleMS() / 2 - 2, firstAbove(seeReceiveMS + getCycleMS() / 6.0));
+}
+
+bool SyncedAgent::isEmergencyTime(int now) const
+{
+    const int cycleTime = getCycleMS();
+    const bool seeLate = now > seeReceiveMS + cycleTime / 6.0 && seeReceiveMS > 0.5 * cycleTime;
+    return now < cycleTime - 2 && (seeLate || now > 0.9 * cycleTime);
+}
+
+int SyncedAgent::emergencyFromMS() const
+{
+    const int cycleTime = getCycleMS();
+    int from = firstAbove(0.9 * cycleTime);
+    if (seeReceiveMS > 0.5 * cycleTime)
+        from = std::min(from, firstAbove(seeReceiveMS + cycleTime / 6.0));
+    return from;
+}
+
+int SyncedAgent::nextSynchronizeMS() const
+{
+    const int now = worldModel->getTimer().now();
+    int due = SERVER_SILENCE_MS + 1;
+    if (senseBodyReceived && initAccepted)
+    {
+        // A mark already passed (a tick that gave way to a datagram) is due at once; none
+        // counts in the last 2 ms of the cycle.
+        const auto consider = [&](int from) {
+            from = std::max(from, now + 1);
+            if (from < getCycleMS() - 2)
+                due = std::min(due, from);
+        };
+        if (isOverdueSeeBodyPending())
+            consider(overdueSeeFromMS());
+        if (isBodyEmergencyPending() || isHeadEmergencyPending())
+            consider(emergencyFromMS());
+    }
+    return std::max(due, now + 1);
+}
+
 bool SyncedAgent::synchronize()
 {
     logger["MainLog"] << "SyncedAgent::synchronize" << std::endl;
 
-    // A datagram that is waiting goes back to the connection, for the SIGIO handling first.
+    // A waiting datagram is handled first: its SIGIO handling follows this tick.
     if (auto* online = dynamic_cast<OnlineConnection*>(connection.get()))
-    {
-        std::string waiting;
-        if (online->receive(waiting) == 1)
-        {
-            online->setLocalBuffer(waiting);
+        if (online->isMessageWaiting())
             return true;
-        }
-    }
 
     const int now = worldModel->getTimer().now();
     sendText.clear();
     bool emergencySent = false;
     if (senseBodyReceived && initAccepted)
     {
-        const int cycleTime = getCycleMS();
-        const bool seeOverdue = now > seeReceiveMS + cycleTime / 6.0;
-        if (now >= cycleTime / 2 - 2 && now < cycleTime - 2 && seeOverdue && !seeReceived
-            && !bodyCycleCommand && bodyCycleCommandDecidePermitted)
+        if (isOverdueSeeTime(now) && isOverdueSeeBodyPending())
         {
             // The body waits for a see expected early in the cycle; at the wider views the
             // server sends one only every second or third cycle, so it may not come at all.
@@ -353,17 +414,16 @@ bool SyncedAgent::synchronize()
                 emergencySent = true;
             }
         }
-        const bool seeLate = seeOverdue && seeReceiveMS > 0.5 * cycleTime;
-        if (now < cycleTime - 2 && (seeLate || now > 0.9 * cycleTime))
+        if (isEmergencyTime(now))
         {
-            if (bodyCycleCommand && !bodyCycleCommandSent)
+            if (isBodyEmergencyPending())
             {
                 logger["MainLog"] << "Emergency Sending bodyCycleCommand." << std::endl;
                 append(bodyCycleCommand.get());
                 bodyCycleCommandSent = true;
                 emergencySent = true;
             }
-            if (!turnNeckCommand && worldModel->getCurTime() > 3)
+            if (isHeadEmergencyPending())
             {
                 // The view command goes only when the see is expected within this cycle.
                 const bool withView = seeReceiveMS <= 100;

@@ -47,6 +47,25 @@ public:
 
     bool decide() override;
     bool synchronize() override;
+    // The first reading at which a tick can decide or send what is still open (the body
+    // without an overdue see, the emergency sending), when it comes before the end of the
+    // cycle; else the silence check (9991 ms).
+    int nextSynchronizeMS() const override;
+
+    // Whether a tick at `now` decides a body still waiting for the see without it: from the
+    // middle of the cycle (2 ms before it) to its last 2 ms, once the see is overdue by a
+    // sixth of the cycle.
+    bool isOverdueSeeTime(int now) const;
+    // The first reading at which isOverdueSeeTime holds (the end of the cycle aside).
+    int overdueSeeFromMS() const;
+
+    // Whether a tick at `now` sends what is still unsent: before the last 2 ms of the cycle,
+    // once the see is overdue by a sixth of the cycle (when it was expected after the
+    // middle) or past nine tenths of the cycle.
+    bool isEmergencyTime(int now) const;
+    // The first reading at which the overdue see or the nine tenths hold (the end of the
+    // cycle aside).
+    int emergencyFromMS() const;
 
     // 1 from 0.6 of the cycle on (the decision may then spend less work), else 0.
     int getQuickLevel() const;
@@ -96,6 +115,12 @@ protected:
     bool headCycleCommandLost = false;
 
 private:
+    // Whether a tick would decide the body command without the overdue see.
+    bool isOverdueSeeBodyPending() const;
+    // Whether an emergency sending would send the body command, or decide and send the head
+    // commands.
+    bool isBodyEmergencyPending() const;
+    bool isHeadEmergencyPending() const;
     // Whether the sense_body's counters show the command executed.
     bool isCommandShown(const Command* command) const;
     // Appends a command's wire text to the datagram being built; nothing for null.

@@ -122,6 +122,13 @@ public:
             return false;
         return SyncedCoach::synchronize();
     }
+    // Once it should stop, at the next tick.
+    int nextSynchronizeMS() const override
+    {
+        if (stopAfterSeeGlobals > 0 && acceptedSeeGlobals >= stopAfterSeeGlobals)
+            return worldModel->getTimer().now() + 1;
+        return SyncedCoach::nextSynchronizeMS();
+    }
 
     CoachWorldModel& world() { return *worldModel; }
 

@@ -348,6 +348,54 @@ TEST(SignalDispatch, AlarmTimingIsSplitIntoSecondsAndMicroseconds)
     EXPECT_GT(report()->value[2], 1000000);
 }
 
+// An object that asks for its alarms gets one alarm at each asked moment instead of the
+// periodic one: asked at installation, then after every alarm and I/O hook.
+TEST(SignalDispatch, AlarmComesOnlyAtTheMomentTheObjectAsksFor)
+{
+    // count[0] alarms, count[1] I/O hooks; value[0] microseconds asked for.
+    class Asking : public SignalHandled
+    {
+    public:
+        int signalsMask() override { return SB_ALRM | SB_IO; }
+        long long nextAlarmDelayUS() override { return report()->value[0]; }
+        bool sigAlrmHandler() override { return ++report()->count[0] < 3; }
+        bool sigIOHandler() override
+        {
+            ++report()->count[1];
+            report()->value[0] = 30000;
+            return true;
+        }
+    };
+    const ChildOutcome outcome = runInChild([] {
+        report()->value[0] = 1500000;
+        Asking handled;
+        SignalHandler::initSignalHandlers(&handled);
+        itimerval timer{};
+        getitimer(ITIMER_REAL, &timer);
+        // One alarm, 1.5 s ahead, in place of the 10 ms period.
+        CHILD_CHECK(timer.it_interval.tv_sec == 0 && timer.it_interval.tv_usec == 0, 10);
+        const long ahead = timer.it_value.tv_sec * 1000000L + timer.it_value.tv_usec;
+        CHILD_CHECK(ahead > 1400000 && ahead <= 1500000, 11);
+
+        // The I/O hook asks for 30 ms: the alarm moves there, and every alarm after it
+        // comes 30 ms after the one before.
+        const auto start = std::chrono::steady_clock::now();
+        sendSelf(SIGIO);
+        CHILD_CHECK(report()->count[1] == 1, 12);
+        getitimer(ITIMER_REAL, &timer);
+        CHILD_CHECK(timer.it_value.tv_sec == 0 && timer.it_value.tv_usec <= 30000, 13);
+        SignalHandler::run();
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        report()->value[1] = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+        SignalHandler::finalSignalHandlers();
+        return 0;
+    });
+    ASSERT_TRUE(outcome.exitedWith(0)) << "failed check " << WEXITSTATUS(outcome.status)
+                                       << ", timed out: " << outcome.timedOut;
+    EXPECT_EQ(report()->count[0], 3);
+    EXPECT_GE(report()->value[1], 90000);
+}
+
 TEST(SignalDispatch, WithoutHandledObjectNothingChanges)
 {
     const ChildOutcome outcome = runInChild([] {

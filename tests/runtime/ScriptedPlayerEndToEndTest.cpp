@@ -4,7 +4,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -99,6 +101,74 @@ TEST(ScriptedPlayerEndToEnd, ConnectsSendsEachCycleInTimeAndSaysByeOnInterrupt)
     EXPECT_TRUE(contains(output, "Player 1 connected.\n")) << output;
     EXPECT_TRUE(contains(output, "Interrupt Handler.\n")) << output;
     EXPECT_FALSE(hasSanitizerReport(player.errors())) << player.errors();
+}
+
+// The recorded match's messages, cycle by cycle: in cycles whose see does not come, the
+// tick that decides the body without the overdue see and the emergency sending go at the
+// first millisecond past their marks, and the timer wakes the player only then; in the
+// other cycles it does not wake it at all.
+TEST(ScriptedPlayerEndToEnd, TicksComeAtTheirMarksAndOnlyWhenSomethingIsDue)
+{
+    StandInServer::Options options;
+    options.fixtureFile = FIXTURE_DIR "/player-v13.txt";
+    StandInServer server(options);
+    ASSERT_TRUE(server.ok()) << server.error();
+    server.start();
+
+    ProgramFolder folder(portSetting(server.port()) + "[AgentLog]\nLogToFile = True\n");
+    ChildProcess player;
+    ASSERT_TRUE(player.start(PROGRAM, {}, folder.path()));
+    ASSERT_TRUE(server.waitForCycles(40, 10000));
+    ASSERT_TRUE(player.signal(SIGINT));
+    EXPECT_EQ(exitStatus(player, 5000), 0) << player.errors();
+    server.stop();
+
+    // The marks with T = 100 ms, from the see expected at `estimate`.
+    const auto firstAbove = [](double mark) { return static_cast<int>(std::floor(mark)) + 1; };
+    const auto emergencyMark = [&](int estimate) {
+        return estimate > 50 ? std::min(91, firstAbove(estimate + 100 / 6.0)) : 91;
+    };
+    const auto overdueMark = [&](int estimate) { return std::max(48, firstAbove(estimate + 100 / 6.0)); };
+
+    int cycles = 0;
+    int ticks = 0;
+    int estimate = 0;
+    std::vector<int> lateness; // milliseconds past the mark, one per tick that sent
+    std::string lastSending;   // the cycle and kind of the last one counted
+    for (const std::string& line : splitLines(folder.read("Zelvan1.log")))
+    {
+        if (line.size() == 6 && line[0] == '[')
+            ++cycles;
+        const std::size_t estimateAt = line.find(". seeReceiveMS: ");
+        if (estimateAt != std::string::npos)
+            estimate = std::stoi(line.substr(estimateAt + 16));
+        ticks += contains(line, ". SyncedAgent::synchronize") ? 1 : 0;
+        const bool emergency = contains(line, ". Emergency Sending ");
+        const bool overdue = contains(line, ". Overdue see: deciding the body without it.");
+        if (!emergency && !overdue)
+            continue;
+        const int ms = std::stoi(line.substr(2, 4));
+        const int mark = emergency ? emergencyMark(estimate) : overdueMark(estimate);
+        SCOPED_TRACE("cycle " + std::to_string(cycles) + ": " + line + ", see expected at " + std::to_string(estimate));
+        // Never before the mark, never in the last 2 ms of the cycle.
+        EXPECT_GE(ms, mark);
+        EXPECT_LT(ms, 98);
+        // The body and the head commands of one emergency sending log a line each.
+        const std::string sending = std::to_string(cycles) + (emergency ? "E" : "O");
+        if (sending != lastSending)
+            lateness.push_back(ms - mark);
+        lastSending = sending;
+    }
+    ASSERT_GE(cycles, 30);
+    // The see is missing in about a third of the recorded cycles.
+    ASSERT_GE(lateness.size(), 5u);
+    // A 10 ms tick would come up to 9 ms past the mark; the alarm set for the mark itself
+    // comes within a millisecond or two of it, unless the machine is too busy.
+    std::sort(lateness.begin(), lateness.end());
+    EXPECT_LE(lateness[lateness.size() / 2], 2);
+    // One tick per sending (and a rare one that gives way to a datagram), none in the other
+    // cycles: a 10 ms tick would wake the player ten times a cycle.
+    EXPECT_LE(ticks, static_cast<int>(lateness.size()) + cycles / 10);
 }
 
 TEST(ScriptedPlayerEndToEnd, GoalieEndsAfterTheServerFallsSilent)

@@ -421,6 +421,102 @@ TEST_F(SyncedAgentTest, EmergencyWithoutTheViewCommandLeavesTheEstimateAloneWhen
     }
 }
 
+TEST_F(SyncedAgentTest, TickTimesBeginAtTheFirstMillisecondPastTheirMarks)
+{
+    playUntil(7);
+    // Estimates of the see: expected before or at the middle (only 90 % counts for the
+    // emergency; the overdue see from the middle on), after it (overdue by a sixth of the
+    // cycle: x.67 and x.33 marks), and late enough for the 90 %.
+    for (const int estimate : {-100, 0, 50, 51, 60, 61, 66, 74, 75, 80, 97, 150})
+    {
+        SCOPED_TRACE("estimate " + std::to_string(estimate));
+        agent().setSeeReceiveMS(estimate);
+        const int from = agent().emergencyFromMS();
+        const int overdueFrom = agent().overdueSeeFromMS();
+        for (int now = -5; now <= 110; ++now)
+        {
+            EXPECT_EQ(agent().isEmergencyTime(now), now >= from && now < 98) << "now " << now;
+            EXPECT_EQ(agent().isOverdueSeeTime(now), now >= overdueFrom && now < 98) << "now " << now;
+        }
+    }
+}
+
+// The alarm is set for the first moment at which a tick can decide or send what is still
+// open, not a tick of a 10 ms grid after it; with nothing open, for the silence check only.
+TEST_F(SyncedAgentTest, NextTickIsTheFirstMomentSomethingUnsentCanGo)
+{
+    playUntil(7);
+    struct Step
+    {
+        int due;          // nextSynchronizeMS
+        std::string sent; // by the tick at `due`
+    };
+    struct Case
+    {
+        int estimate;     // of the see, at the sense_body
+        bool hold;        // the body decided before the see is held for it
+        std::vector<Step> steps;
+    };
+    const std::string body = "BODY";
+    const Case cases[] = {
+        // Body held and head commands waiting for the see: 90 % of the cycle.
+        {50, true, {{91, body + HEAD}}},
+        // The see expected after the middle: overdue by a sixth of the cycle.
+        {60, true, {{77, body + HEAD}}},
+        {80, true, {{91, body + HEAD}}},
+        // The see expected early: the body is decided without it from the middle of the
+        // cycle once it is overdue, the head commands go at 90 %.
+        {20, true, {{48, body}, {91, HEAD}}},
+        {40, true, {{57, body}, {91, HEAD}}},
+        // Body sent at once; head commands waiting for the see.
+        {50, false, {{91, HEAD}}},
+        // Everything sent at the sense_body: only the silence check is left.
+        {98, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("estimate " + std::to_string(c.estimate) + (c.hold ? " held" : ""));
+        agent().holdBody = c.hold;
+        nextCycleWithEstimate(c.estimate, 1);
+        driver.takeSent();
+        for (const Step& step : c.steps)
+        {
+            ASSERT_EQ(agent().nextSynchronizeMS(), step.due);
+            // A tick just before sends nothing; the one at the mark sends.
+            EXPECT_TRUE(driver.tick(step.due - 1));
+            EXPECT_TRUE(driver.takeSent().empty());
+            EXPECT_TRUE(driver.tick(step.due));
+            std::string expected = step.sent;
+            const std::size_t at = expected.find(body);
+            if (at != std::string::npos)
+                expected.replace(at, body.size(), bodyText(cycle - 1));
+            EXPECT_EQ(driver.takeSent(), std::vector<std::string>{expected}) << "tick at " << step.due;
+        }
+        // Then only the silence check is due.
+        EXPECT_EQ(agent().nextSynchronizeMS(), 9991);
+        see(99);
+        driver.takeSent();
+    }
+
+    // The see settles the cycle: nothing is due before the silence check.
+    agent().holdBody = true;
+    nextCycleWithEstimate(50, 1);
+    EXPECT_EQ(agent().nextSynchronizeMS(), 91);
+    see(30);
+    EXPECT_EQ(agent().nextSynchronizeMS(), 9991);
+
+    // A mark already passed (a tick gave way to a waiting datagram) is due at the next
+    // millisecond; in the last 2 ms of the cycle nothing can go any more.
+    nextCycleWithEstimate(50, 1);
+    driver.timer->setCurMS(93);
+    EXPECT_EQ(agent().nextSynchronizeMS(), 94);
+    driver.timer->setCurMS(97);
+    EXPECT_EQ(agent().nextSynchronizeMS(), 9991);
+    // Past the silence mark, the check is due at once.
+    driver.timer->setCurMS(12000);
+    EXPECT_EQ(agent().nextSynchronizeMS(), 12001);
+}
+
 TEST_F(SyncedAgentTest, ServerSilenceEndsThePlayerAfter9990Milliseconds)
 {
     nextCycle(0, true);
