@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the team: the goalkeeper, ten field players and, when Configs/Coach.conf is
 # present, the online coach, all from the folder that holds Configs/. Ctrl-C (or SIGTERM)
-# ends them all.
+# ends them all. Each program that fails to start or ends with a status other than 0 is
+# named on standard error, and the script then ends with status 1.
 #
 #   ./start.sh [-h HOST] [-p PLAYER_PORT] [-c COACH_PORT] [-t TEAM]
 #
@@ -66,46 +67,82 @@ cd "$(dirname "$0")" || exit 1
 [[ -d Configs ]] || { echo "$0: no Configs/ folder in $(pwd)" >&2; exit 1; }
 
 program=build/soccer_team
-echo "Building $program ..."
+echo "Building $program (the first build takes about a minute) ..."
 need=()
 command -v cmake > /dev/null 2>&1 || need+=(cmake)
 command -v g++ > /dev/null 2>&1 || need+=(g++)
 if (( ${#need[@]} > 0 )); then
     apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"
 fi
+# The build's output is shown only when it fails.
+build_log=$(mktemp "${TMPDIR:-/tmp}/start-build.XXXXXX") || { echo "$0: cannot make a temporary file" >&2; exit 1; }
+build_failed()
+{
+    cat "$build_log" >&2
+    rm -f "$build_log"
+    echo "$0: $1" >&2
+    exit 1
+}
 # A build folder configured before (by this script or by run-tests.sh) is reused as it is.
 if [[ ! -f build/CMakeCache.txt ]]; then
     generator=()
     command -v ninja > /dev/null 2>&1 && generator=(-G Ninja)
     cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF \
-          -DBUILD_BENCH=OFF > /dev/null || { echo "$0: could not configure the build" >&2; exit 1; }
+          -DBUILD_BENCH=OFF > "$build_log" 2>&1 || build_failed "could not configure the build"
 fi
-cmake --build build --target soccer_team > /dev/null \
-    && [[ -x "$program" ]] || { echo "$0: $program could not be built" >&2; exit 1; }
+cmake --build build --target soccer_team >> "$build_log" 2>&1 || build_failed "$program could not be built"
+[[ -x "$program" ]] || build_failed "$program was not made by the build"
+rm -f "$build_log"
 
-children=()
+# The programs started, in starting order, and what each is called in reports (while it
+# has not been reported).
+started=()
+declare -A names=()
+failed=0
+
+# Says how the program `pid` ended when that was not a clean end, and remembers a failure.
+report()
+{
+    local pid=$1 status=$2
+    local name="${names[$pid]} (pid $pid)"
+    unset "names[$pid]"
+    (( status == 0 )) && return
+    failed=1
+    if (( status == 126 || status == 127 )); then
+        echo "$0: $name failed to start" >&2
+    elif (( status > 128 )); then
+        echo "$0: $name was ended by signal $(( status - 128 ))" >&2
+    else
+        echo "$0: $name ended with status $status" >&2
+    fi
+}
 
 stop_all()
 {
     trap - INT TERM
     # SIGINT lets every player and the coach say goodbye to the server before it ends; one
     # still running after five seconds is killed.
-    for pid in "${children[@]}"; do
+    for pid in "${!names[@]}"; do
         kill -INT "$pid" 2> /dev/null
     done
     for _ in $(seq 50); do
         running=0
-        for pid in "${children[@]}"; do
+        for pid in "${!names[@]}"; do
             kill -0 "$pid" 2> /dev/null && running=1
         done
         (( running )) || break
         sleep 0.1
     done
-    for pid in "${children[@]}"; do
+    for pid in "${!names[@]}"; do
         kill -KILL "$pid" 2> /dev/null
     done
-    wait
-    exit 0
+    # The shell's own notices of killed programs are left out: report names them.
+    for pid in "${started[@]}"; do
+        [[ -v "names[$pid]" ]] || continue
+        wait "$pid" 2> /dev/null
+        report "$pid" $?
+    done
+    exit "$failed"
 }
 trap stop_all INT TERM
 
@@ -113,21 +150,36 @@ trap stop_all INT TERM
 # every program gets exactly one SIGINT from it.
 start_program()
 {
+    local name=$1
+    shift
     setsid "$program" "$@" &
-    children+=($!)
+    started+=($!)
+    names[$!]=$name
 }
 
 # The server numbers the players in the order they connect: the goalkeeper comes first.
-start_program --goalie "${player_options[@]}"
+start_program goalkeeper --goalie "${player_options[@]}"
 sleep 0.5
-for _ in 2 3 4 5 6 7 8 9 10 11; do
-    start_program "${player_options[@]}"
+for number in 2 3 4 5 6 7 8 9 10 11; do
+    start_program "player $number" "${player_options[@]}"
     sleep 0.2
 done
 
 if [[ -f Configs/Coach.conf ]]; then
     sleep 0.5
-    start_program --coach "${coach_options[@]}"
+    start_program coach --coach "${coach_options[@]}"
 fi
 
-wait
+# Each program's end is reported as it comes (bash before 5.1 waits for them in starting order).
+while (( ${#names[@]} > 0 )); do
+    if (( BASH_VERSINFO[0] > 5 || (BASH_VERSINFO[0] == 5 && BASH_VERSINFO[1] >= 1) )); then
+        wait -n -p ended "${!names[@]}" 2> /dev/null
+        status=$?
+    else
+        for ended in "${started[@]}"; do [[ -v "names[$ended]" ]] && break; done
+        wait "$ended" 2> /dev/null
+        status=$?
+    fi
+    report "$ended" "$status"
+done
+exit "$failed"

@@ -136,20 +136,32 @@ bool acceptsValue(const Option& option, const std::string& value)
 
 } // namespace
 
-bool CommandLine::apply(ConfigFile& config, int argc, char** argv)
+CommandLine::Outcome CommandLine::read(ConfigFile& config, int argc, char** argv)
 {
     if (argc < 2 || argv == nullptr)
-        return true;
+        return Outcome::Applied;
     const std::string programName = argv[0] ? argv[0] : "";
 
     for (int i = 1; i < argc; ++i)
     {
         const char* argument = argv[i] ? argv[i] : "";
-        const Option* option = findOption(argument);
-        if (option == nullptr || (option->rule != ValueRule::None && i + 1 >= argc))
+        if (std::strcmp(argument, "--help") == 0)
         {
             config.argumentsError(programName);
-            return false;
+            return Outcome::HelpShown;
+        }
+        const Option* option = findOption(argument);
+        if (option == nullptr)
+        {
+            std::cerr << "Unknown option \"" << argument << "\"." << std::endl;
+            config.argumentsError(programName);
+            return Outcome::Rejected;
+        }
+        if (option->rule != ValueRule::None && i + 1 >= argc)
+        {
+            std::cerr << "Option " << option->name << " needs a value." << std::endl;
+            config.argumentsError(programName);
+            return Outcome::Rejected;
         }
         if (option->group == nullptr)
             continue;
@@ -166,17 +178,30 @@ bool CommandLine::apply(ConfigFile& config, int argc, char** argv)
             std::cerr << "Invalid value \"" << value << "\" for option " << option->name << ": expected "
                       << option->expected << '.' << std::endl;
             config.argumentsError(programName);
-            return false;
+            return Outcome::Rejected;
         }
         config[option->group].add(option->key, value);
     }
-    return true;
+    return Outcome::Applied;
+}
+
+bool CommandLine::apply(ConfigFile& config, int argc, char** argv)
+{
+    return read(config, argc, argv) == Outcome::Applied;
 }
 
 void CommandLine::applyOrExit(ConfigFile& config, int argc, char** argv)
 {
-    if (!config.setByArguments(argc, argv))
-        std::exit(1);
+    switch (read(config, argc, argv))
+    {
+    case Outcome::Applied:
+        return;
+    case Outcome::HelpShown:
+        std::exit(0);
+    case Outcome::Rejected:
+        break;
+    }
+    std::exit(1);
 }
 
 void CommandLine::printUsage(std::ostream& out, const std::string& programName)
@@ -184,7 +209,7 @@ void CommandLine::printUsage(std::ostream& out, const std::string& programName)
     out << "Usage : " << programName << " [Options]" << std::endl;
     out << "Options :" << std::endl;
     out << "  --goalie                  : Init agent as a goalie" << std::endl;
-    out << "  --coach                   : Init and run as coach" << std::endl;
+    out << "  --coach                   : Init and run as coach (must be the first option)" << std::endl;
     out << "  --offline-player          : Run as offline player" << std::endl;
     out << "  --offline-frames          : Run as offline frames player" << std::endl;
     out << "  --team teamname           : Set teamname to connect to server" << std::endl;
@@ -192,5 +217,6 @@ void CommandLine::printUsage(std::ostream& out, const std::string& programName)
     out << "  --player-port portnum     : Set player port number to connect to server" << std::endl;
     out << "  --coach-port portnum      : Set coach port number to connect to server" << std::endl;
     out << "  --number pnum             : Set player number" << std::endl;
+    out << "  --help                    : Show this text" << std::endl;
     out << std::endl;
 }

@@ -10,15 +10,27 @@ class ConfigFile;
 class CommandLine
 {
 public:
+    // How reading a command line ended.
+    enum class Outcome
+    {
+        Applied,   // every argument was an option with its value
+        HelpShown, // "--help": the usage text was written
+        Rejected,  // an argument was not accepted: its error and the usage text were written
+    };
+
     // Stores each option of argv[1..argc-1] in the groups "Public" and "Server" of `config`,
-    // left to right, the last occurrence winning. On an unknown option or a value option
-    // standing last it writes the usage text to standard output; on a value that the option
-    // cannot take it writes an error naming the option to standard error, then the usage
-    // text. Either way it returns false; options before the bad argument stay stored.
+    // left to right, the last occurrence winning, up to the first argument that is not
+    // accepted. "--help" writes the usage text to standard output and stops. An unknown
+    // option, a value option standing last or a value that the option cannot take writes an
+    // error naming the option to standard error, then the usage text to standard output.
+    // Options before the argument that stopped it stay stored.
+    static Outcome read(ConfigFile& config, int argc, char** argv);
+
+    // As read; true only when every argument was applied.
     static bool apply(ConfigFile& config, int argc, char** argv);
 
-    // As apply, for the process frames: an argument not accepted ends the process with
-    // exit status 1.
+    // As read, for the process frames: after "--help" the process ends with exit status 0,
+    // after an argument not accepted with exit status 1.
     static void applyOrExit(ConfigFile& config, int argc, char** argv);
 
     // The usage text, one flushed line each.

@@ -1,7 +1,10 @@
 #include "foundation/ConfigFile.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <system_error>
 
 #include "foundation/Assert.h"
 #include "foundation/CommandLine.h"
@@ -12,6 +15,24 @@ namespace
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
+}
+
+// The folder a configuration file was looked for in, as an absolute path where it can be
+// made one.
+std::string folderOf(const std::string& path)
+{
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    if (failed)
+        return std::filesystem::path(path).parent_path().string();
+    return absolute.lexically_normal().parent_path().string();
+}
+
+// A configuration file that cannot be used ends the process with a message naming it.
+[[noreturn]] void fileError(const std::string& path, int lineNumber, const std::string& what)
+{
+    std::cerr << "Configuration file \"" << path << "\", line " << lineNumber << ": " << what << std::endl;
+    std::exit(1);
 }
 
 } // namespace
@@ -25,15 +46,22 @@ void ConfigFile::readFile(const std::string& path)
 {
     using std::string;
     std::ifstream fin(path);
-    ASSERT_SOURCE(fin, "Config");
+    if (!fin)
+    {
+        std::cerr << "Cannot open configuration file \"" << path << "\" (looked in " << folderOf(path) << ")."
+                  << std::endl;
+        std::exit(1);
+    }
 
     // Key lines before the first header belong to the group with the empty name.
     addGroup("");
     ConfigGroup* current = &groups.find("")->second;
 
     string line;
+    int lineNumber = 0;
     while (std::getline(fin, line))
     {
+        ++lineNumber;
         const std::size_t cpos = line.find('#');
         const std::size_t limit = cpos == string::npos ? line.size() : cpos;
 
@@ -60,7 +88,8 @@ void ConfigFile::readFile(const std::string& path)
 
         if (line[vs] == '[')
         {
-            ASSERT_SOURCE(line[ve] == ']', "Config");
+            if (line[ve] != ']')
+                fileError(path, lineNumber, "a group header \"[\" without its closing \"]\"");
             const string name = line.substr(vs + 1, ve - vs - 1);
             addGroup(name);
             current = &groups.find(name)->second;
@@ -68,12 +97,14 @@ void ConfigFile::readFile(const std::string& path)
         }
 
         const std::size_t qpos = line.find('=');
-        ASSERT_SOURCE(qpos != string::npos && qpos < cpos, "Config");
+        if (qpos == string::npos || qpos >= cpos)
+            fileError(path, lineNumber, "expected \"[group]\" or \"key = value\"");
         std::size_t keyEnd = qpos;
         while (keyEnd > vs && isBlank(line[keyEnd - 1]))
             --keyEnd;
         const string key = line.substr(vs, keyEnd - vs);
-        ASSERT_SOURCE(!key.empty(), "Config");
+        if (key.empty())
+            fileError(path, lineNumber, "a value without a key before its \"=\"");
 
         // Nothing but blanks or a comment behind the "=" stores the empty value.
         std::size_t valueStart = qpos + 1;

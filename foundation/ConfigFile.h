@@ -30,7 +30,8 @@ public:
     const ConfigGroup& operator[](const std::string& name) const;
 
     // Applies the command-line options to the groups "Public" and "Server"; false (after
-    // the usage text or an error naming the option) when an argument is not accepted.
+    // the usage text, or an error naming the option and the usage text) after "--help" or
+    // when an argument is not accepted.
     bool setByArguments(int argc, char** argv);
     // Writes the usage text to standard output.
     void argumentsError(const std::string& programName);

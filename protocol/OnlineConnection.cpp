@@ -16,7 +16,6 @@
 #include <ctime>
 #include <iostream>
 
-#include "foundation/Assert.h"
 
 namespace {
 
@@ -62,7 +61,19 @@ struct OnlineConnection::SocketData
 OnlineConnection::OnlineConnection(const std::string& host, int port)
     : socketData(std::make_unique<SocketData>()), host(host), port(port)
 {
-    ASSERT(init());
+    switch (setUp())
+    {
+    case SetUp::Done:
+        return;
+    case SetUp::HostUnresolved:
+        std::cerr << "Cannot resolve the server host \"" << host << "\"." << std::endl;
+        break;
+    case SetUp::SocketFailed:
+        std::cerr << "Cannot open a UDP socket for the server at " << this->host << " port " << port << ": "
+                  << std::strerror(errno) << '.' << std::endl;
+        break;
+    }
+    std::exit(1);
 }
 
 OnlineConnection::~OnlineConnection()
@@ -73,25 +84,30 @@ OnlineConnection::~OnlineConnection()
 
 bool OnlineConnection::init()
 {
+    return setUp() == SetUp::Done;
+}
+
+OnlineConnection::SetUp OnlineConnection::setUp()
+{
     if (socketData->descriptor >= 0)
         close(socketData->descriptor);
     socketData->descriptor = -1;
 
     in_addr address{};
     if (!resolve(host, address))
-        return false;
+        return SetUp::HostUnresolved;
     char dotted[INET_ADDRSTRLEN];
     if (inet_ntop(AF_INET, &address, dotted, sizeof dotted) != nullptr)
         host = dotted;
 
     const int descriptor = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (descriptor < 0)
-        return false;
+        return SetUp::SocketFailed;
     // Every arriving datagram raises SIGIO for this process; reads never block.
     if (fcntl(descriptor, F_SETOWN, getpid()) < 0)
     {
         close(descriptor);
-        return false;
+        return SetUp::SocketFailed;
     }
     fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_ASYNC | O_NONBLOCK);
 
@@ -104,7 +120,7 @@ bool OnlineConnection::init()
     if (bind(descriptor, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
     {
         close(descriptor);
-        return false;
+        return SetUp::SocketFailed;
     }
 
     socketData->descriptor = descriptor;
@@ -112,7 +128,7 @@ bool OnlineConnection::init()
     socketData->server.sin_family = AF_INET;
     socketData->server.sin_addr = address;
     socketData->server.sin_port = htons(static_cast<std::uint16_t>(port));
-    return true;
+    return SetUp::Done;
 }
 
 void OnlineConnection::send(const std::string& text)

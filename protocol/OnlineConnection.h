@@ -18,7 +18,8 @@ public:
     static constexpr std::size_t RECEIVE_BUFFER_SIZE = 8192;
 
     // Sets up the socket for `host` (a name or a dotted IPv4 address) and
-    // `port`; the process stops with a fatal error when that fails.
+    // `port`. A host that cannot be resolved, or a socket that cannot be set
+    // up, is named on standard error and ends the process with status 1.
     OnlineConnection(const std::string& host, int port);
     ~OnlineConnection() override;
 
@@ -45,6 +46,15 @@ public:
 
 private:
     struct SocketData;
+
+    enum class SetUp
+    {
+        Done,
+        HostUnresolved,
+        SocketFailed,
+    };
+    // Resolves the host and opens the socket; on a failed socket call errno says why.
+    SetUp setUp();
 
     std::unique_ptr<SocketData> socketData;  // owned
     std::string host;

@@ -6,9 +6,26 @@
 
 #include "coach/AdvancedCoach.h"
 #include "decision/AdvancedAgent.h"
+#include "foundation/CommandLine.h"
+#include "foundation/ConfigFile.h"
 
 int main(int argc, char** argv)
 {
+    // The command line is checked before any configuration file is read, so that "--help"
+    // and a mistyped option are answered in any folder.
+    ConfigFile options;
+    options.addGroup("Public");
+    options.addGroup("Server");
+    switch (CommandLine::read(options, argc, argv))
+    {
+    case CommandLine::Outcome::Applied:
+        break;
+    case CommandLine::Outcome::HelpShown:
+        return 0;
+    case CommandLine::Outcome::Rejected:
+        return 1;
+    }
+
     std::unique_ptr<SignalHandled> role;
     if (argc >= 2 && std::strcmp(argv[1], "--coach") == 0)
         role = std::make_unique<AdvancedCoach>(argc, argv);

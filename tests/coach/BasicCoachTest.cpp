@@ -69,7 +69,7 @@ TEST(BasicCoachConstructionDeathTest, BadStartsEndWithStatus1)
 {
     {
         CoachFolder folder;
-        EXPECT_EXIT(CoachDriver({"--bogus"}), testing::ExitedWithCode(1), "");
+        EXPECT_EXIT(CoachDriver({"--bogus"}), testing::ExitedWithCode(1), "^Unknown option \"--bogus\"");
     }
     {
         CoachFolder folder({}, false);
@@ -78,7 +78,8 @@ TEST(BasicCoachConstructionDeathTest, BadStartsEndWithStatus1)
     {
         CoachFolder folder;
         std::filesystem::remove(folder.path() + "/Configs/Coach.conf");
-        EXPECT_EXIT(CoachDriver(), testing::ExitedWithCode(1), "Assertion failed");
+        EXPECT_EXIT(CoachDriver(), testing::ExitedWithCode(1),
+                    "^Cannot open configuration file \"\\./Configs/Coach\\.conf\"");
     }
 }
 

@@ -16,7 +16,7 @@ const char* const usageText =
     "Usage : team [Options]\n"
     "Options :\n"
     "  --goalie                  : Init agent as a goalie\n"
-    "  --coach                   : Init and run as coach\n"
+    "  --coach                   : Init and run as coach (must be the first option)\n"
     "  --offline-player          : Run as offline player\n"
     "  --offline-frames          : Run as offline frames player\n"
     "  --team teamname           : Set teamname to connect to server\n"
@@ -24,6 +24,7 @@ const char* const usageText =
     "  --player-port portnum     : Set player port number to connect to server\n"
     "  --coach-port portnum      : Set coach port number to connect to server\n"
     "  --number pnum             : Set player number\n"
+    "  --help                    : Show this text\n"
     "\n";
 
 // Sends a standard stream into a string while it lives.
@@ -53,7 +54,9 @@ protected:
         file["Server"].add("HostName", "localhost");
     }
 
-    bool apply(std::vector<std::string> arguments)
+    // Runs `call` over `arguments` as the argument vector, capturing standard output and error.
+    template <typename Call>
+    auto run(std::vector<std::string> arguments, Call call)
     {
         storage = std::move(arguments);
         argv.clear();
@@ -62,11 +65,23 @@ protected:
         argv.push_back(nullptr);
         StreamCapture capturedOut(std::cout);
         StreamCapture capturedErr(std::cerr);
-        const bool result = file.setByArguments(static_cast<int>(storage.size()), argv.data());
+        const auto result = call();
         out = capturedOut.text();
         err = capturedErr.text();
         return result;
     }
+
+    // Through the configuration's own entry, or through CommandLine::read for the outcome.
+    bool apply(std::vector<std::string> arguments)
+    {
+        return run(std::move(arguments), [this] { return file.setByArguments(argc(), argv.data()); });
+    }
+    CommandLine::Outcome read(std::vector<std::string> arguments)
+    {
+        return run(std::move(arguments), [this] { return CommandLine::read(file, argc(), argv.data()); });
+    }
+
+    int argc() const { return static_cast<int>(storage.size()); }
 
     const std::string& text(const char* group, const char* key) { return file[group][key].asString(); }
     bool has(const char* group, const char* key) { return file[group].values.count(key) == 1; }
@@ -116,19 +131,54 @@ TEST_F(CommandLineTest, ValueOptionTakesTheNextArgumentWhateverItIs)
     EXPECT_EQ(text("Server", "HostName"), "--number");
 }
 
-TEST_F(CommandLineTest, UnknownOptionOrMissingValuePrintsUsage)
+TEST_F(CommandLineTest, UnknownOptionOrMissingValueIsNamedBeforeTheUsage)
+{
+    struct Row
+    {
+        std::vector<std::string> arguments;
+        const char* error;
+    };
+    const Row rows[] = {
+        {{"team", "--Goalie"}, "Unknown option \"--Goalie\".\n"},
+        {{"team", "-goalie"}, "Unknown option \"-goalie\".\n"},
+        {{"team", "--team=x"}, "Unknown option \"--team=x\".\n"},
+        {{"team", "goalie"}, "Unknown option \"goalie\".\n"},
+        {{"team", ""}, "Unknown option \"\".\n"},
+        {{"team", "--coach", "--tea"}, "Unknown option \"--tea\".\n"},
+        {{"team", "-h"}, "Unknown option \"-h\".\n"},
+        {{"team", "--host"}, "Option --host needs a value.\n"},
+        {{"team", "--goalie", "--number"}, "Option --number needs a value.\n"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.arguments.back());
+        EXPECT_EQ(read(row.arguments), CommandLine::Outcome::Rejected);
+        EXPECT_EQ(err, row.error);
+        EXPECT_EQ(out, usageText);
+        EXPECT_FALSE(apply(row.arguments));
+        EXPECT_EQ(err, row.error);
+        EXPECT_EQ(out, usageText);
+    }
+}
+
+TEST_F(CommandLineTest, HelpShowsTheUsageAndStops)
 {
     const std::vector<std::vector<std::string>> rows = {
-        {"team", "--Goalie"},  {"team", "-goalie"},         {"team", "--team=x"}, {"team", "--host"},
-        {"team", "goalie"},    {"team", ""},                {"team", "--goalie", "--number"},
-        {"team", "--coach", "--tea"},
+        {"team", "--help"},
+        {"team", "--coach", "--help", "--bogus"},
+        {"team", "--number", "5", "--help"},
     };
     for (const std::vector<std::string>& row : rows)
     {
-        SCOPED_TRACE(row.back());
-        EXPECT_FALSE(apply(row));
+        SCOPED_TRACE(row[1]);
+        EXPECT_EQ(read(row), CommandLine::Outcome::HelpShown);
         EXPECT_EQ(out, usageText);
+        EXPECT_EQ(err, "");
+        EXPECT_FALSE(apply(row));
     }
+    // A value option takes "--help" as its value.
+    EXPECT_TRUE(apply({"team", "--host", "--help"}));
+    EXPECT_EQ(text("Server", "HostName"), "--help");
 }
 
 TEST_F(CommandLineTest, OptionsBeforeABadArgumentStayStored)
@@ -184,12 +234,16 @@ TEST_F(CommandLineTest, MissingGroupIsFatal)
     EXPECT_EXIT(bare.setByArguments(2, arguments), ::testing::ExitedWithCode(1), "\\(it != groups.end\\(\\)\\)");
 }
 
-TEST_F(CommandLineTest, FrameExitsWithStatusOneOnInvalidOption)
+TEST_F(CommandLineTest, FrameExitsWithStatusOneOnInvalidOptionAndZeroOnHelp)
 {
     char program[] = "team";
     char option[] = "--unknown";
     char* arguments[] = {program, option, nullptr};
-    EXPECT_EXIT(CommandLine::applyOrExit(file, 2, arguments), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(CommandLine::applyOrExit(file, 2, arguments), ::testing::ExitedWithCode(1),
+                "^Unknown option \"--unknown\"\\.\n$");
+    char help[] = "--help";
+    char* helpArguments[] = {program, help, nullptr};
+    EXPECT_EXIT(CommandLine::applyOrExit(file, 2, helpArguments), ::testing::ExitedWithCode(0), "^$");
 
     char good[] = "--goalie";
     char* accepted[] = {program, good, nullptr};

@@ -127,32 +127,32 @@ TEST_F(ConfigFileTest, MalformedLinesAreFatal)
         const char* line;
         const char* message; // regular expression of the fatal message
     };
+    const char* const pair = "line 2: expected \"\\[group\\]\" or \"key = value\"";
+    const char* const key = "line 2: a value without a key before its \"=\"";
+    const char* const header = "line 2: a group header \"\\[\" without its closing \"\\]\"";
     const Row rows[] = {
-        {"ab", "\\(qpos != string::npos && qpos < cpos\\), file Config, function readFile"},
-        {"   # note", "\\(qpos != string::npos && qpos < cpos\\)"},
-        {"key value", "\\(qpos != string::npos && qpos < cpos\\)"},
-        {"key # = value", "\\(qpos != string::npos && qpos < cpos\\)"},
-        {"= value", "\\(!key.empty\\(\\)\\), file Config, function readFile"},
-        {"  = value", "\\(!key.empty\\(\\)\\)"},
-        {"[Server", "\\(line\\[ve\\] == '\\]'\\), file Config, function readFile"},
-        {"[Server]\r", "\\(line\\[ve\\] == '\\]'\\)"},
-        {"[Server] x", "\\(line\\[ve\\] == '\\]'\\)"},
+        {"ab", pair},       {"   # note", pair}, {"key value", pair},    {"key # = value", pair},
+        {"= value", key},   {"  = value", key},  {"[Server", header},    {"[Server]\r", header},
+        {"[Server] x", header},
     };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(std::string("line '") + row.line + "'");
         const std::string path = write(std::string("ok = 1\n") + row.line + "\n");
         ConfigFile file;
-        EXPECT_EXIT(file.readFile(path), ::testing::ExitedWithCode(1), row.message);
+        EXPECT_EXIT(file.readFile(path), ::testing::ExitedWithCode(1),
+                    "^Configuration file \"" + path + "\", " + row.message + "\n$");
     }
 }
 
 TEST_F(ConfigFileTest, FileThatCannotBeOpenedIsFatal)
 {
     ConfigFile file;
-    EXPECT_EXIT(file.readFile(folder + "/missing.conf"), ::testing::ExitedWithCode(1),
-                "Assertion failed: \\(fin\\), file Config, function readFile");
-    EXPECT_EXIT(ConfigFile(folder + "/missing.conf"), ::testing::ExitedWithCode(1), "\\(fin\\)");
+    // The message names the file and the folder it was looked for in.
+    const std::string message = "^Cannot open configuration file \"" + folder + "/missing.conf\" \\(looked in " + folder
+                                + "\\)\\.\n$";
+    EXPECT_EXIT(file.readFile(folder + "/missing.conf"), ::testing::ExitedWithCode(1), message);
+    EXPECT_EXIT(ConfigFile(folder + "/missing.conf"), ::testing::ExitedWithCode(1), message);
 }
 
 TEST_F(ConfigFileTest, BinaryContentIsReadWithoutHarm)

@@ -78,7 +78,8 @@ TEST(ConfigTest, UnregisteredConfigurationIsFatal)
                 "Assertion failed: \\(it != files.end\\(\\)\\), file Config, function operator\\[\\]");
     EXPECT_EXIT(readOnly["NeverAdded"], ::testing::ExitedWithCode(1), "\\(it != files.end\\(\\)\\)");
     EXPECT_EXIT(config.add("TestMissingFile", "/nonexistent/folder/Agent.conf"), ::testing::ExitedWithCode(1),
-                "\\(fin\\), file Config");
+                "^Cannot open configuration file \"/nonexistent/folder/Agent\\.conf\" "
+                "\\(looked in /nonexistent/folder\\)");
 }
 
 } // namespace

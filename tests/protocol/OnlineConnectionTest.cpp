@@ -207,11 +207,10 @@ TEST_F(OnlineConnectionTest, TextEndsAtTheFirstNulAndTheSendersPortIsFollowed)
     EXPECT_EQ(sent, std::string("(turn 1)", 9));
 }
 
-TEST_F(OnlineConnectionTest, HostThatResolvesToNothingStopsTheProcess)
+TEST_F(OnlineConnectionTest, HostThatResolvesToNothingIsNamedAndEndsTheProcess)
 {
     EXPECT_EXIT(OnlineConnection("no such host", 6000), ::testing::ExitedWithCode(1),
-                "Assertion failed: \\(init\\(\\)\\), file OnlineConnection, function "
-                "OnlineConnection\\.");
+                "^Cannot resolve the server host \"no such host\"\\.\n$");
 }
 
 TEST_F(OnlineConnectionTest, FailedSendEndsTheProcessWithSendMessageFault)

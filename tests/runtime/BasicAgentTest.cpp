@@ -74,7 +74,7 @@ TEST(BasicAgentConstruction, OnlinePlayerGetsTheWallClockTimer)
 TEST(BasicAgentConstructionDeathTest, InvalidOptionEndsWithStatus1)
 {
     AgentFolder folder;
-    EXPECT_EXIT(Driver({"--bogus"}), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(Driver({"--bogus"}), testing::ExitedWithCode(1), "^Unknown option \"--bogus\"");
     EXPECT_EXIT(Driver({"--number", "12"}), testing::ExitedWithCode(1), "--number");
 }
 
@@ -82,7 +82,7 @@ TEST(BasicAgentConstructionDeathTest, MissingConfigurationFileIsFatal)
 {
     AgentFolder folder;
     std::filesystem::remove(folder.path() + "/Configs/Agent.conf");
-    EXPECT_EXIT(Driver(), testing::ExitedWithCode(1), "Assertion failed");
+    EXPECT_EXIT(Driver(), testing::ExitedWithCode(1), "^Cannot open configuration file \"\\./Configs/Agent\\.conf\"");
 }
 
 TEST(BasicAgentSignals, HooksWriteTheirTextAndEndTheLoop)

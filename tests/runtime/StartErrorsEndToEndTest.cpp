@@ -1,0 +1,148 @@
+// What a newcomer sees when the team's executable cannot start: the exit status and the
+// text on standard error for "--help", a bad command line, a host that cannot be resolved
+// and a folder without the configuration files; and the launcher start.sh, run with a
+// stand-in build and a stand-in executable, naming each process that failed.
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "EndToEndSupport.h"
+#include "support/ChildProcess.h"
+
+namespace
+{
+
+using namespace endtoend;
+
+const std::string PROGRAM = BUILD_DIR "/soccer_team";
+const std::string LAUNCHER = CONFIGS_DIR "/../start.sh";
+
+// Writes `text` to the file `name` below `folder`, making its folders; `executable` makes
+// it a program.
+void writeFile(const ProgramFolder& folder, const std::string& name, const std::string& text, bool executable = false)
+{
+    const std::filesystem::path file = folder.path() + "/" + name;
+    std::filesystem::create_directories(file.parent_path());
+    writeText(file.string(), text);
+    if (executable)
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+}
+
+TEST(StartErrorsEndToEnd, ExitStatusAndErrorTextOfEachBadStart)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool withConfigs;
+        int status;
+        std::string errors; // regular expression of the whole standard error ("@" is the folder)
+        bool usageOnOutput;
+    };
+    const Row rows[] = {
+        {"help", {"--help"}, false, 0, "", true},
+        {"coach help", {"--coach", "--help"}, false, 0, "", true},
+        {"unknown option", {"--goalie", "--bogus"}, true, 1, "Unknown option \"--bogus\"\\.\n", true},
+        {"option without value", {"--team"}, true, 1, "Option --team needs a value\\.\n", true},
+        {"bad value", {"--number", "12"}, true, 1,
+         "Invalid value \"12\" for option --number: expected a uniform number from 1 to 11\\.\n", true},
+        {"unresolvable host", {"--host", "no such host"}, true, 1,
+         "Cannot resolve the server host \"no such host\"\\.\n", false},
+        {"coach, unresolvable host", {"--coach", "--host", "no such host"}, true, 1,
+         "Cannot resolve the server host \"no such host\"\\.\n", false},
+        {"player without Configs", {}, false, 1,
+         "Cannot open configuration file \"\\./Configs/Agent\\.conf\" \\(looked in @/Configs\\)\\.\n", false},
+        {"coach without Configs", {"--coach"}, false, 1,
+         "Cannot open configuration file \"\\./Configs/Coach\\.conf\" \\(looked in @/Configs\\)\\.\n", false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ProgramFolder folder("", true);
+        writeFile(folder, "Configs/Coach.conf", "[Public]\nIsTrainer = False\n");
+        if (!row.withConfigs)
+            std::filesystem::remove_all(folder.path() + "/Configs");
+        ChildProcess program;
+        ASSERT_TRUE(program.start(PROGRAM, row.arguments, folder.path()));
+        EXPECT_EQ(exitStatus(program, 10000), row.status);
+        std::string expected = row.errors;
+        const std::size_t at = expected.find('@');
+        if (at != std::string::npos)
+            expected.replace(at, 1, folder.path());
+        EXPECT_TRUE(std::regex_match(program.errors(), std::regex(expected))) << program.errors();
+        EXPECT_EQ(program.output().rfind("Usage : " + PROGRAM + " [Options]\n", 0) == 0, row.usageOnOutput)
+            << program.output();
+    }
+}
+
+// The launcher in a folder of its own: a stand-in "cmake" on the path, and a stand-in
+// executable (a shell script) whose end is chosen per role.
+class Launcher
+{
+public:
+    Launcher(const std::string& cmakeScript, const std::string& programScript)
+    {
+        std::filesystem::copy_file(LAUNCHER, folder.path() + "/start.sh");
+        writeFile(folder, "Configs/Coach.conf", "");
+        writeFile(folder, "build/CMakeCache.txt", "");
+        writeFile(folder, "bin/cmake", "#!/bin/sh\n" + cmakeScript, true);
+        writeFile(folder, "build/soccer_team", "#!/bin/sh\n" + programScript, true);
+    }
+
+    // Runs the launcher to its end; its exit status, or -1 when it did not end in time.
+    int run()
+    {
+        const char* path = std::getenv("PATH");
+        const std::vector<std::string> arguments = {"PATH=" + folder.path() + "/bin:" + (path ? path : "/usr/bin:/bin"),
+                                                    "bash", folder.path() + "/start.sh", "--player-port", "6500"};
+        if (!launcher.start("/usr/bin/env", arguments, folder.path()))
+            return -1;
+        return exitStatus(launcher, 60000);
+    }
+    std::string errors() const { return launcher.errors(); }
+    std::string output() const { return launcher.output(); }
+
+private:
+    ProgramFolder folder{""};
+    ChildProcess launcher;
+};
+
+TEST(LauncherEndToEnd, BuildThatFailsShowsItsOutput)
+{
+    Launcher launcher("echo 'soccer_team.cpp:1: error: broken'\nexit 2\n", "exit 0\n");
+    EXPECT_EQ(launcher.run(), 1);
+    EXPECT_TRUE(contains(launcher.output(), "the first build takes about a minute")) << launcher.output();
+    EXPECT_TRUE(std::regex_match(launcher.errors(),
+                                 std::regex("soccer_team\\.cpp:1: error: broken\n.*start\\.sh: build/soccer_team "
+                                            "could not be built\n")))
+        << launcher.errors();
+}
+
+TEST(LauncherEndToEnd, NamesEachProcessThatFailedAndEndsWithStatusOne)
+{
+    // The goalkeeper ends with status 3 and the coach cannot be started (the status a
+    // program that cannot be run gives); the field players end cleanly.
+    Launcher failing("exit 0\n", "case \" $* \" in\n"
+                                 "  *' --goalie '*) echo 'goalkeeper failed' >&2; exit 3 ;;\n"
+                                 "  *' --coach '*) exit 127 ;;\n"
+                                 "esac\n"
+                                 "exit 0\n");
+    EXPECT_EQ(failing.run(), 1);
+    const std::string errors = failing.errors();
+    EXPECT_TRUE(std::regex_search(errors, std::regex("start\\.sh: goalkeeper \\(pid [0-9]+\\) ended with status 3\n")))
+        << errors;
+    EXPECT_TRUE(std::regex_search(errors, std::regex("start\\.sh: coach \\(pid [0-9]+\\) failed to start\n")))
+        << errors;
+    EXPECT_FALSE(contains(errors, "player ")) << errors;
+
+    Launcher clean("exit 0\n", "exit 0\n");
+    EXPECT_EQ(clean.run(), 0);
+    EXPECT_EQ(clean.errors(), "");
+}
+
+} // namespace
