@@ -34,17 +34,11 @@ int portSetting(const char* key)
     return port;
 }
 
-bool isAtomText(const SExpression& list, unsigned int i, const char* text)
-{
-    const SExpAtomic* atom = list.atomAt(i);
-    return atom != nullptr && atom->asString() == text;
-}
-
 // A team entry of the team-names reply: (team SIDE NAME); the name, or null.
 const SExpAtomic* teamNameEntry(const SExpression& reply, unsigned int i, const char* side)
 {
     const SExpression* entry = reply.listAt(i);
-    if (entry == nullptr || !isAtomText(*entry, 0, "team") || !isAtomText(*entry, 1, side))
+    if (entry == nullptr || !entry->isAtomAt(0, "team") || !entry->isAtomAt(1, side))
         return nullptr;
     return entry->atomAt(2);
 }
@@ -253,7 +247,7 @@ void BasicCoach::ok(const SExpression& message)
     logReceived(message);
     if (message.size() <= 1)
         return;
-    if (isAtomText(message, 1, "team_names"))
+    if (message.isAtomAt(1, "team_names"))
         okTeamNames(message);
     else
         mainLog << "Skipping _ok_ message with unknown header" << std::endl;
@@ -305,7 +299,7 @@ void BasicCoach::updateTeamNames()
 
 bool BasicCoach::isInitReplyAccepted(const SExpression& message, bool trainer)
 {
-    if (!isAtomText(message, 0, "init"))
+    if (!message.isAtomAt(0, "init"))
         return false;
     if (trainer)
         return true;

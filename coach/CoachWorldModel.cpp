@@ -1,7 +1,6 @@
 #include "coach/CoachWorldModel.h"
 
 #include <cstdio>
-#include <string_view>
 
 #include "foundation/Logger.h"
 #include "foundation/SExpression.h"
@@ -17,12 +16,6 @@ namespace
 constexpr unsigned int GOAL_VALUES = 2;
 constexpr unsigned int BALL_VALUES = 4;
 constexpr unsigned int PLAYER_VALUES = 6;
-
-bool isAtomText(const SExpression& list, unsigned int i, std::string_view text)
-{
-    const SExpAtomic* atom = list.atomAt(i);
-    return atom != nullptr && atom->asString() == text;
-}
 
 bool hasValues(const SExpression& entry, unsigned int count)
 {
@@ -111,7 +104,7 @@ void CoachWorldModel::copyFrom(const CoachWorldModel& other, bool deleteOld)
 
 bool CoachWorldModel::isSeeGlobalReadable(const SExpression& message) const
 {
-    if (!isAtomText(message, 0, "see_global") || message.atomAt(1) == nullptr)
+    if (!message.isAtomAt(0, "see_global") || message.atomAt(1) == nullptr)
         return false;
     for (int i = 2; i < message.size(); ++i)
     {
@@ -202,9 +195,9 @@ bool CoachWorldModel::parsePlayer(const SExpression& entry)
 
 bool CoachWorldModel::parseHear(const SExpression& message)
 {
-    if (!isAtomText(message, 0, "hear") || message.atomAt(1) == nullptr)
+    if (!message.isAtomAt(0, "hear") || message.atomAt(1) == nullptr)
         return false;
-    const bool referee = isAtomText(message, 2, "referee");
+    const bool referee = message.isAtomAt(2, "referee");
     // A referee message names the play mode; a player's say names its sender in a list.
     if (referee ? message.atomAt(3) == nullptr : message.listAt(2) == nullptr)
         return false;

@@ -207,3 +207,9 @@ void SExpression::appendText(std::string& out) const
     }
     out += ')';
 }
+
+bool SExpression::isAtomAt(unsigned int i, std::string_view text) const
+{
+    const SExpAtomic* atom = atomAt(i);
+    return atom != nullptr && atom->asString() == text;
+}

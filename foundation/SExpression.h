@@ -83,6 +83,8 @@ public:
     // Element i converted by the atom rules; empty when it is missing, a list or no number.
     std::optional<int> intAt(unsigned int i) const;
     std::optional<float> floatAt(unsigned int i) const;
+    // Whether element i is an atom whose characters are exactly `text`.
+    bool isAtomAt(unsigned int i, std::string_view text) const;
 
     // The last sub-list whose first element is the atom `header`, or null.
     const SExpression* find(std::string_view header) const;

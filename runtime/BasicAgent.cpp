@@ -253,12 +253,10 @@ void BasicAgent::changePlayerType(const SExpression& message)
 
 bool BasicAgent::isInitReplyAccepted(const SExpression& message)
 {
-    const SExpAtomic* head = message.atomAt(0);
     const SExpAtomic* side = message.atomAt(1);
     const SExpAtomic* number = message.atomAt(2);
-    const SExpAtomic* playMode = message.atomAt(3);
-    if (head == nullptr || head->asString() != "init" || side == nullptr || number == nullptr
-        || playMode == nullptr || playMode->asString() != "before_kick_off")
+    if (!message.isAtomAt(0, "init") || side == nullptr || number == nullptr
+        || !message.isAtomAt(3, "before_kick_off"))
         return false;
     const std::string& sideText = side->asString();
     if (sideText.empty() || (sideText[0] != 'l' && sideText[0] != 'r'))

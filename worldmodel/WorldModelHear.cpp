@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "foundation/Assert.h"
+#include "foundation/SExpression.h"
 #include "worldmodel/WorldModelDetail.h"
 
 namespace
@@ -101,7 +102,6 @@ bool matchesReferee(const std::string& text, const RefereeRow& row, char& side)
 }
 } // namespace
 
-using worldmodel_detail::isAtom;
 using worldmodel_detail::mainLog;
 
 // ---------------------------------------------------------------------------------------
@@ -113,7 +113,7 @@ bool WorldModel::parseHear(const SExpression& message)
     hearedPlanInfo.clear();
 
     const SExpAtomic* speakerAtom = message.atomAt(2);
-    if (!isAtom(message, 0, "hear") || !message.intAt(1) || speakerAtom == nullptr)
+    if (!message.isAtomAt(0, "hear") || !message.intAt(1) || speakerAtom == nullptr)
         return false;
     const std::string& speaker = speakerAtom->asString();
 
@@ -157,9 +157,9 @@ bool WorldModel::parseHear(const SExpression& message)
     const std::optional<int> direction = speakerAtom->asInt();
     if (!direction)
         return false;
-    if (isAtom(message, 3, "opp"))
+    if (message.isAtomAt(3, "opp"))
         return message[4] != nullptr;
-    if (!isAtom(message, 3, "our"))
+    if (!message.isAtomAt(3, "our"))
         return false;
     const std::optional<int> sender = message.intAt(4);
     const SExpElement* said = message[5];
@@ -229,7 +229,7 @@ bool WorldModel::parseRefereeHear(const SExpression& message)
 bool WorldModel::parseTeammateCoachHear(const SExpression& content)
 {
     mainLog() << "WorldModel::parseTeammateCoachHear" << std::endl;
-    if (!isAtom(content, 0, "freeform"))
+    if (!content.isAtomAt(0, "freeform"))
         return true;
     const SExpAtomic* textAtom = content.atomAt(1);
     if (textAtom == nullptr || textAtom->asString().size() < 2)
@@ -247,7 +247,7 @@ bool WorldModel::parseTeammateCoachHear(const SExpression& content)
     for (int e = 0; e < advice->size(); ++e)
     {
         const SExpression* entry = advice->listAt(static_cast<unsigned int>(e));
-        if (entry == nullptr || !isAtom(*entry, 0, "T"))
+        if (entry == nullptr || !entry->isAtomAt(0, "T"))
             continue;
         const SExpAtomic* digits = entry->atomAt(1);
         if (digits == nullptr || digits->asString().size() != TYPE_ADVICE_LENGTH)

@@ -2,6 +2,7 @@
 
 #include "worldmodel/WorldModel.h"
 
+#include "foundation/SExpression.h"
 #include "foundation/TextConversion.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/WorldModelDetail.h"
@@ -31,7 +32,6 @@ void addParameterPairs(const SExpression& message, unsigned int first, ConfigGro
 }
 } // namespace
 
-using worldmodel_detail::isAtom;
 using worldmodel_detail::mainLog;
 
 // ---------------------------------------------------------------------------------------
@@ -39,7 +39,7 @@ using worldmodel_detail::mainLog;
 
 bool WorldModel::initServerParam(const SExpression& message)
 {
-    if (!isAtom(message, 0, "server_param") || !allParameterPairs(message, 1))
+    if (!message.isAtomAt(0, "server_param") || !allParameterPairs(message, 1))
     {
         mainLog() << "WorldModel: malformed server_param ignored." << std::endl;
         return false;
@@ -64,7 +64,7 @@ bool WorldModel::initServerParam(const SExpression& message)
 
 bool WorldModel::initPlayerParam(const SExpression& message)
 {
-    if (!isAtom(message, 0, "player_param") || !allParameterPairs(message, 1))
+    if (!message.isAtomAt(0, "player_param") || !allParameterPairs(message, 1))
     {
         mainLog() << "WorldModel: malformed player_param ignored." << std::endl;
         return false;
@@ -104,7 +104,7 @@ bool WorldModel::initPlayerType(const SExpression& message)
 {
     const SExpression* idList = message.find("id");
     const int id = idList != nullptr ? idList->intAt(1).value_or(-1) : -1;
-    if (!isAtom(message, 0, "player_type") || id < 0 ||
+    if (!message.isAtomAt(0, "player_type") || id < 0 ||
         id >= static_cast<int>(playerTypes.size()) || !allParameterPairs(message, 2))
     {
         mainLog() << "WorldModel: player_type without a known type id ignored." << std::endl;
@@ -132,7 +132,7 @@ bool WorldModel::initPlayerType(const SExpression& message)
 
 bool WorldModel::parseChangePlayerType(const SExpression& message)
 {
-    if (!isAtom(message, 0, "change_player_type"))
+    if (!message.isAtomAt(0, "change_player_type"))
         return false;
     const std::optional<int> number = message.intAt(1);
     // The two-element form tells that an opponent changed type, not which type.

@@ -7,6 +7,7 @@
 
 #include "foundation/Assert.h"
 #include "foundation/Basics.h"
+#include "foundation/SExpression.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/FieldFlag.h"
 #include "worldmodel/FieldGoal.h"
@@ -34,7 +35,6 @@ constexpr float OVERLAP_MARGIN = 1.0f;
 constexpr float GOALIE_UNSEEN_DISTANCE = 1.5f;
 } // namespace
 
-using worldmodel_detail::isAtom;
 using worldmodel_detail::mainLog;
 
 // ---------------------------------------------------------------------------------------
@@ -71,7 +71,7 @@ void WorldModel::resetObjects()
 bool WorldModel::parseSee(const SExpression& message)
 {
     const std::optional<int> time = message.intAt(1);
-    if (!isAtom(message, 0, "see") || !time || *time < 0)
+    if (!message.isAtomAt(0, "see") || !time || *time < 0)
         return false;
     seeCycle = static_cast<unsigned int>(*time);
 
@@ -190,7 +190,7 @@ bool WorldModel::parsePlayer(const SExpression& entry)
     }
     if (name->size() >= 4)
     {
-        if (!isAtom(*name, 3, "goalie"))
+        if (!name->isAtomAt(3, "goalie"))
             return false;
         goalie = true;
     }

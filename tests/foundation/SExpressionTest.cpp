@@ -354,3 +354,25 @@ TEST(SExpression, AtomConversionsFollowTheTextRules)
     EXPECT_EQ(atom(*list, 9).asFloat(), std::nullopt);
     EXPECT_EQ(atom(*list, 10).asInt(), INT_MAX);
 }
+
+TEST(SExpression, IsAtomAtComparesTheWholeAtomAndNothingElse)
+{
+    const std::unique_ptr<SExpression> list = SExpression::parse("(see (b) 7 \"x\")");
+    ASSERT_NE(list, nullptr);
+    struct Row
+    {
+        unsigned int i;
+        const char* text;
+        bool expected;
+    };
+    const Row rows[] = {
+        {0, "see", true},  {0, "Se", false},     {0, "seen", false}, {0, "", false},
+        {1, "b", false},   {1, "(b)", false},    {2, "7", true},     {3, "\"x\"", true},
+        {3, "x", false},   {4, "", false},       {UINT_MAX, "see", false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.i) + " '" + row.text + "'");
+        EXPECT_EQ(list->isAtomAt(row.i, row.text), row.expected);
+    }
+}

@@ -11,15 +11,6 @@
 #include "worldmodel/Body.h"
 #include "worldmodel/WorldModel.h"
 
-namespace
-{
-bool isAtom(const SExpression& list, unsigned int i, const char* text)
-{
-    const SExpAtomic* atom = list.atomAt(i);
-    return atom != nullptr && atom->asString() == text;
-}
-} // namespace
-
 MessageStreamFeeder::MessageStreamFeeder(WorldModel& worldModel) : model(worldModel)
 {
 }
@@ -136,7 +127,7 @@ bool MessageStreamFeeder::handleInit(const SExpression& message)
     if (side->asString() != "l" && side->asString() != "r")
         return false;
     model.setFieldSide(side->asString() == "l" ? SIDE_LEFT : SIDE_RIGHT);
-    if (isAtom(message, 2, "ok"))
+    if (message.isAtomAt(2, "ok"))
         return true;
     const std::optional<int> number = message.intAt(2);
     if (!number || *number < 1 || *number > static_cast<int>(WorldModel::TEAM_SIZE))
