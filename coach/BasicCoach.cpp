@@ -140,27 +140,18 @@ bool BasicCoach::dispatch(const std::string& header, const SExpression& message)
 {
     if (header == "see_global")
         seeGlobal(message);
-    else if (header == "hear")
-        hear(message);
-    else if (header == "fullstate")
-        fullState(message);
-    else if (header == "server_param")
-        serverParam(message);
-    else if (header == "player_param")
-        playerParam(message);
-    else if (header == "player_type")
-        playerType(message);
     else if (header == "init")
         init(message);
-    else if (header == "think")
-        think(message);
-    else if (header == "change_player_type")
-        changePlayerType(message);
     else if (header == "ok")
         ok(message);
     else
-        return false;
+        return dispatchShared(header, message);
     return true;
+}
+
+WorldModel& BasicCoach::messageWorldModel()
+{
+    return *worldModel;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -198,46 +189,11 @@ void BasicCoach::seeGlobal(const SExpression& message)
     history.saveWorldModel(worldModel.get(), worldModel->getCurTime());
 }
 
-void BasicCoach::hear(const SExpression& message)
-{
-    logReceived(message);
-    worldModel->parseHear(message);
-}
-
-void BasicCoach::fullState(const SExpression& message)
-{
-    logReceived(message);
-}
-
-void BasicCoach::serverParam(const SExpression& message)
-{
-    logReceived(message);
-    worldModel->initServerParam(message);
-}
-
-void BasicCoach::playerParam(const SExpression& message)
-{
-    logReceived(message);
-    worldModel->initPlayerParam(message);
-}
-
 void BasicCoach::playerType(const SExpression& message)
 {
-    logReceived(message);
-    worldModel->initPlayerType(message);
+    ProcessFrame::playerType(message);
     logger["MainLog"] << "Sending Eye On" << std::endl;
     sendCommand(EyeCommand(AT_BASIC_COACH, true));
-}
-
-void BasicCoach::think(const SExpression& message)
-{
-    logReceived(message);
-}
-
-void BasicCoach::changePlayerType(const SExpression& message)
-{
-    logReceived(message);
-    worldModel->parseChangePlayerType(message);
 }
 
 void BasicCoach::ok(const SExpression& message)

@@ -30,7 +30,8 @@ public:
     // Returns at once when "OfflinePlayer" is true: the coach has no offline replay.
     void run() override;
 
-    // The message handlers; each records the message in the logs first.
+    // The coach's own message handlers (the others are the shared frame's); each records
+    // the message in the logs first.
     // "ok": "(ok team_names ...)" goes on to okTeamNames; others are logged and dropped.
     virtual void ok(const SExpression& message);
     // "(ok team_names (team l NAME) [(team r NAME)])": stores the names reported.
@@ -38,16 +39,10 @@ public:
     // Starts a cycle: clocks, team-name request every 20 cycles, world model, history.
     // A global view the world model cannot read is dropped whole.
     virtual void seeGlobal(const SExpression& message);
-    virtual void fullState(const SExpression& message);
-    virtual void hear(const SExpression& message);
-    virtual void serverParam(const SExpression& message);
-    virtual void playerParam(const SExpression& message);
     // Reads the type, then asks for the global view: "(eye on)".
-    virtual void playerType(const SExpression& message);
+    void playerType(const SExpression& message) override;
     // The server's reply to the init command: side, log files.
     virtual void init(const SExpression& message);
-    virtual void think(const SExpression& message);
-    virtual void changePlayerType(const SExpression& message);
 
     // Called after every pass of the receive loop, also when no datagram was waiting.
     virtual bool decide() = 0;
@@ -103,6 +98,7 @@ protected:
 
 private:
     bool dispatch(const std::string& header, const SExpression& message) override;
+    WorldModel& messageWorldModel() override;
     void registerLogs();
     // Sends a command through the connection, when there is one.
     void sendCommand(const Command& command);

@@ -23,44 +23,9 @@ void SyncedCoach::seeGlobal(const SExpression& message)
     seeGlobalReceived = true;
 }
 
-void SyncedCoach::changePlayerType(const SExpression& message)
-{
-    BasicCoach::changePlayerType(message);
-}
-
-void SyncedCoach::think(const SExpression& message)
-{
-    BasicCoach::think(message);
-}
-
 void SyncedCoach::init(const SExpression& message)
 {
     BasicCoach::init(message);
-}
-
-void SyncedCoach::playerType(const SExpression& message)
-{
-    BasicCoach::playerType(message);
-}
-
-void SyncedCoach::playerParam(const SExpression& message)
-{
-    BasicCoach::playerParam(message);
-}
-
-void SyncedCoach::serverParam(const SExpression& message)
-{
-    BasicCoach::serverParam(message);
-}
-
-void SyncedCoach::fullState(const SExpression& message)
-{
-    BasicCoach::fullState(message);
-}
-
-void SyncedCoach::hear(const SExpression& message)
-{
-    BasicCoach::hear(message);
 }
 
 bool SyncedCoach::decide()

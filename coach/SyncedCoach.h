@@ -19,14 +19,7 @@ public:
 
     // BasicCoach's handling, then the past cycle's commands are released.
     void seeGlobal(const SExpression& message) override;
-    void changePlayerType(const SExpression& message) override;
-    void think(const SExpression& message) override;
     void init(const SExpression& message) override;
-    void playerType(const SExpression& message) override;
-    void playerParam(const SExpression& message) override;
-    void serverParam(const SExpression& message) override;
-    void fullState(const SExpression& message) override;
-    void hear(const SExpression& message) override;
 
     // Once a global view has arrived: runs the tasks when a cycle command is missing,
     // then sends what is not yet sent as one datagram. Always true.

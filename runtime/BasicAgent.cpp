@@ -142,25 +142,16 @@ bool BasicAgent::dispatch(const std::string& header, const SExpression& message)
         senseBody(message);
     else if (header == "see")
         see(message);
-    else if (header == "hear")
-        hear(message);
-    else if (header == "fullstate")
-        fullState(message);
-    else if (header == "server_param")
-        serverParam(message);
-    else if (header == "player_param")
-        playerParam(message);
-    else if (header == "player_type")
-        playerType(message);
     else if (header == "init")
         init(message);
-    else if (header == "think")
-        think(message);
-    else if (header == "change_player_type")
-        changePlayerType(message);
     else
-        return false;
+        return dispatchShared(header, message);
     return true;
+}
+
+WorldModel& BasicAgent::messageWorldModel()
+{
+    return *worldModel;
 }
 
 void BasicAgent::senseBody(const SExpression& message)
@@ -209,46 +200,6 @@ void BasicAgent::see(const SExpression& message)
     worldModel->updateObjects();
     worldModel->updateSeeDeltaCyclesAfterSee();
     worldModel->logObjects();
-}
-
-void BasicAgent::hear(const SExpression& message)
-{
-    logReceived(message);
-    worldModel->parseHear(message);
-}
-
-void BasicAgent::fullState(const SExpression& message)
-{
-    logReceived(message);
-}
-
-void BasicAgent::serverParam(const SExpression& message)
-{
-    logReceived(message);
-    worldModel->initServerParam(message);
-}
-
-void BasicAgent::playerParam(const SExpression& message)
-{
-    logReceived(message);
-    worldModel->initPlayerParam(message);
-}
-
-void BasicAgent::playerType(const SExpression& message)
-{
-    logReceived(message);
-    worldModel->initPlayerType(message);
-}
-
-void BasicAgent::think(const SExpression& message)
-{
-    logReceived(message);
-}
-
-void BasicAgent::changePlayerType(const SExpression& message)
-{
-    logReceived(message);
-    worldModel->parseChangePlayerType(message);
 }
 
 bool BasicAgent::isInitReplyAccepted(const SExpression& message)

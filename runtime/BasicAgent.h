@@ -36,18 +36,12 @@ public:
     virtual bool isBodyCycleCommandLost() const = 0;
     virtual bool isHeadCycleCommandLost() const = 0;
 
-    // The message handlers; each records the message in the main and offline logs first.
+    // The player's own message handlers (the others are the shared frame's); each records
+    // the message in the main and offline logs first.
     virtual void senseBody(const SExpression& message);
     virtual void see(const SExpression& message);
-    virtual void hear(const SExpression& message);
-    virtual void fullState(const SExpression& message);
-    virtual void serverParam(const SExpression& message);
-    virtual void playerParam(const SExpression& message);
-    virtual void playerType(const SExpression& message);
     // The server's reply to the init command: side, uniform number, log files, clang version.
     virtual void init(const SExpression& message);
-    virtual void think(const SExpression& message);
-    virtual void changePlayerType(const SExpression& message);
 
     // Called once after each burst of datagrams.
     virtual bool decide() = 0;
@@ -124,6 +118,7 @@ protected:
 
 private:
     bool dispatch(const std::string& header, const SExpression& message) override;
+    WorldModel& messageWorldModel() override;
     void registerLogs(unsigned int uniformNumber);
 };
 

@@ -11,6 +11,7 @@
 #include "foundation/SExpression.h"
 #include "foundation/Timer.h"
 #include "protocol/Connection.h"
+#include "worldmodel/WorldModel.h"
 
 ProcessFrame::~ProcessFrame() = default;
 
@@ -138,6 +139,70 @@ bool ProcessFrame::receiveMessages(Connection& link, const Timer& timer, int& la
         }
     }
     return received;
+}
+
+bool ProcessFrame::dispatchShared(const std::string& header, const SExpression& message)
+{
+    if (header == "hear")
+        hear(message);
+    else if (header == "fullstate")
+        fullState(message);
+    else if (header == "server_param")
+        serverParam(message);
+    else if (header == "player_param")
+        playerParam(message);
+    else if (header == "player_type")
+        playerType(message);
+    else if (header == "think")
+        think(message);
+    else if (header == "change_player_type")
+        changePlayerType(message);
+    else
+        return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Message handlers both roles share
+
+void ProcessFrame::hear(const SExpression& message)
+{
+    logReceived(message);
+    messageWorldModel().parseHear(message);
+}
+
+void ProcessFrame::fullState(const SExpression& message)
+{
+    logReceived(message);
+}
+
+void ProcessFrame::serverParam(const SExpression& message)
+{
+    logReceived(message);
+    messageWorldModel().initServerParam(message);
+}
+
+void ProcessFrame::playerParam(const SExpression& message)
+{
+    logReceived(message);
+    messageWorldModel().initPlayerParam(message);
+}
+
+void ProcessFrame::playerType(const SExpression& message)
+{
+    logReceived(message);
+    messageWorldModel().initPlayerType(message);
+}
+
+void ProcessFrame::think(const SExpression& message)
+{
+    logReceived(message);
+}
+
+void ProcessFrame::changePlayerType(const SExpression& message)
+{
+    logReceived(message);
+    messageWorldModel().parseChangePlayerType(message);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 class Connection;
 class SExpression;
 class Timer;
+class WorldModel;
 
 // What the player's and the coach's process frames share: the signal hooks and their
 // texts, the receive loop's reading of datagrams, the record of received messages, the
@@ -38,6 +39,17 @@ public:
     // synchronize can change something.
     long long nextAlarmDelayUS() override;
 
+    // The message handlers both roles share; each records the message in the main and
+    // offline logs first. "fullstate" and "think" are only recorded; the others update the
+    // role's world model.
+    virtual void hear(const SExpression& message);
+    virtual void fullState(const SExpression& message);
+    virtual void serverParam(const SExpression& message);
+    virtual void playerParam(const SExpression& message);
+    virtual void playerType(const SExpression& message);
+    virtual void think(const SExpression& message);
+    virtual void changePlayerType(const SExpression& message);
+
     // Called on every timer tick; false ends the signal loop.
     virtual bool synchronize() = 0;
     // The timer reading (milliseconds into the current cycle) from which synchronize may
@@ -61,6 +73,12 @@ protected:
     // error once, as "Cycle N: server replied (error ...)" with `timer`'s cycle. True when
     // any datagram was taken. No handler may release `link`.
     bool receiveMessages(Connection& link, const Timer& timer, int& lastReceiveMS);
+
+    // The world model the shared handlers update: the player's or the coach's.
+    virtual WorldModel& messageWorldModel() = 0;
+    // Hands a message with the header of a shared handler to that handler; false for any
+    // other header.
+    bool dispatchShared(const std::string& header, const SExpression& message);
 
     // Writes "RecStr: " and the message to the main and the offline log.
     void logReceived(const SExpression& message) const;

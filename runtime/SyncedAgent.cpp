@@ -180,16 +180,6 @@ void SyncedAgent::see(const SExpression& message)
     setSeeReceiveMSAfterSee();
 }
 
-void SyncedAgent::hear(const SExpression& message)
-{
-    BasicAgent::hear(message);
-}
-
-void SyncedAgent::fullState(const SExpression& message)
-{
-    BasicAgent::fullState(message);
-}
-
 void SyncedAgent::serverParam(const SExpression& message)
 {
     BasicAgent::serverParam(message);
@@ -198,29 +188,9 @@ void SyncedAgent::serverParam(const SExpression& message)
     seeStepMS = -1;
 }
 
-void SyncedAgent::playerParam(const SExpression& message)
-{
-    BasicAgent::playerParam(message);
-}
-
-void SyncedAgent::playerType(const SExpression& message)
-{
-    BasicAgent::playerType(message);
-}
-
 void SyncedAgent::init(const SExpression& message)
 {
     BasicAgent::init(message);
-}
-
-void SyncedAgent::think(const SExpression& message)
-{
-    BasicAgent::think(message);
-}
-
-void SyncedAgent::changePlayerType(const SExpression& message)
-{
-    BasicAgent::changePlayerType(message);
 }
 
 // ---------------------------------------------------------------------------------------------

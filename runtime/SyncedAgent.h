@@ -36,14 +36,9 @@ public:
 
     void senseBody(const SExpression& message) override;
     void see(const SExpression& message) override;
-    void hear(const SExpression& message) override;
-    void fullState(const SExpression& message) override;
+    // The timing values are read again from the new parameters.
     void serverParam(const SExpression& message) override;
-    void playerParam(const SExpression& message) override;
-    void playerType(const SExpression& message) override;
     void init(const SExpression& message) override;
-    void think(const SExpression& message) override;
-    void changePlayerType(const SExpression& message) override;
 
     bool decide() override;
     bool synchronize() override;
