@@ -2,6 +2,7 @@
 // allocations per message.
 #include "AllocationCounter.h"
 #include "foundation/SExpression.h"
+#include "foundation/SExpressionTree.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,6 +59,23 @@ void parseText(benchmark::State& state, const std::string& line)
     state.counters["bytes"] = static_cast<double>(line.size());
 }
 
+// The receive loop's parse: in place, into one tree reused from message to message.
+void parseInPlace(benchmark::State& state, const std::string& line)
+{
+    if (line.empty())
+    {
+        state.SkipWithError("fixture line not found");
+        return;
+    }
+    SExpressionTree tree;
+    benchmark::DoNotOptimize(tree.parse(line));
+    const unsigned long long before = bench::allocationCount.load();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tree.parse(line));
+    bench::reportAllocations(state, before);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
+}
+
 void parseLine(benchmark::State& state, const std::string& prefix)
 {
     parseText(state, recordedLine(prefix));
@@ -73,6 +91,16 @@ void BM_ParseBusiestSee(benchmark::State& state)
     const std::string line = busiestSee();
     parseText(state, line);
     state.counters["entries"] = static_cast<double>(entriesOf(line));
+}
+
+void BM_ParseBusiestSeeInPlace(benchmark::State& state)
+{
+    parseInPlace(state, busiestSee());
+}
+
+void BM_ParseServerParamInPlace(benchmark::State& state)
+{
+    parseInPlace(state, recordedLine("(server_param "));
 }
 
 void BM_ParseSenseBody(benchmark::State& state)
@@ -104,6 +132,8 @@ void BM_ParseSenseBodyAndRead(benchmark::State& state)
 
 BENCHMARK(BM_ParseSee);
 BENCHMARK(BM_ParseBusiestSee);
+BENCHMARK(BM_ParseBusiestSeeInPlace);
+BENCHMARK(BM_ParseServerParamInPlace);
 BENCHMARK(BM_ParseSenseBody);
 BENCHMARK(BM_ParseServerParam);
 BENCHMARK(BM_ParseSenseBodyAndRead);

@@ -136,7 +136,7 @@ bool BasicCoach::sigIOHandler()
     return true;
 }
 
-bool BasicCoach::dispatch(const std::string& header, const SExpression& message)
+bool BasicCoach::dispatch(std::string_view header, const SExpression& message)
 {
     if (header == "see_global")
         seeGlobal(message);
@@ -229,13 +229,13 @@ void BasicCoach::okTeamNames(const SExpression& message)
     {
         mainLog << "Left Team exists" << std::endl;
         mainLog << "Setting left team name " << left->asString() << std::endl;
-        worldModel->setLeftTeam(left->asString());
+        worldModel->setLeftTeam(std::string(left->asString()));
     }
     if (right != nullptr)
     {
         mainLog << "Right team exists" << std::endl;
         mainLog << "Setting right team name " << right->asString() << std::endl;
-        worldModel->setRightTeam(right->asString());
+        worldModel->setRightTeam(std::string(right->asString()));
     }
 }
 
@@ -262,7 +262,7 @@ bool BasicCoach::isInitReplyAccepted(const SExpression& message, bool trainer)
     const SExpAtomic* side = message.atomAt(1);
     if (side == nullptr)
         return false;
-    const std::string& sideText = side->asString();
+    const std::string_view sideText = side->asString();
     return !sideText.empty() && (sideText[0] == 'l' || sideText[0] == 'r');
 }
 

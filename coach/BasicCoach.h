@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "coach/CoachWorldModel.h"
 #include "coach/CoachWorldModelHistory.h"
@@ -97,7 +98,7 @@ protected:
     int lastReceiveMS = 0;
 
 private:
-    bool dispatch(const std::string& header, const SExpression& message) override;
+    bool dispatch(std::string_view header, const SExpression& message) override;
     WorldModel& messageWorldModel() override;
     void registerLogs();
     // Sends a command through the connection, when there is one.

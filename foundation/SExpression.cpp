@@ -1,6 +1,7 @@
 #include "foundation/SExpression.h"
 
-#include <algorithm>
+#include <cstring>
+#include <new>
 
 #include "foundation/TextConversion.h"
 
@@ -24,43 +25,76 @@ std::optional<char> SExpAtomic::asChar() const
     return TextConversion::toChar(value);
 }
 
-// Recursive-descent parse of one message. The elements of every open list are collected on
-// one shared stack, so that each finished list takes them in one exact-sized allocation.
+namespace
+{
+
+bool isSeparator(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Rounds up to the alignment of the block's objects.
+constexpr std::size_t aligned(std::size_t bytes)
+{
+    constexpr std::size_t alignment = alignof(std::max_align_t);
+    return (bytes + alignment - 1) / alignment * alignment;
+}
+
+} // namespace
+
+// Recursive-descent parse of one message into its block, laid out as: the lists (the root
+// first, in the order their "(" stands), the atoms, the element pointers of every list
+// (each list's in one run), a stack of the elements of the lists still open, and the
+// copied text when there is one.
 class SExpression::Parser
 {
 public:
-    explicit Parser(std::string_view text) : text(text) { pending.reserve(64); }
+    Parser(std::string_view text, void* block, const Extent& extent) : text(text)
+    {
+        auto* bytes = static_cast<unsigned char*>(block);
+        lists = reinterpret_cast<SExpression*>(bytes);
+        bytes += aligned(extent.lists * sizeof(SExpression));
+        atoms = reinterpret_cast<SExpAtomic*>(bytes);
+        bytes += aligned(extent.atoms * sizeof(SExpAtomic));
+        const std::size_t elementSlots = extent.lists + extent.atoms;
+        elements = reinterpret_cast<const SExpElement**>(bytes);
+        bytes += aligned(elementSlots * sizeof(const SExpElement*));
+        pending = reinterpret_cast<const SExpElement**>(bytes);
+    }
 
     // Parses the list whose "(" stands at `pos`; on success `pos` is left on its ")".
-    std::unique_ptr<SExpression> parseList(std::size_t& pos, unsigned int depth)
+    SExpression* parseList(std::size_t& pos, unsigned int depth)
     {
         if (depth > MAX_DEPTH)
             return nullptr;
-        const std::size_t base = pending.size();
+        SExpression* list = new (&lists[listCount++]) SExpression();
+        const std::size_t base = pendingCount;
         std::size_t i = pos + 1;
         while (i < text.size())
         {
             const char c = text[i];
-            if (c == ' ' || c == '\t')
+            if (isSeparator(c))
             {
                 ++i;
             }
             else if (c == '(')
             {
-                std::unique_ptr<SExpression> sub = parseList(i, depth + 1);
-                if (!sub)
+                SExpression* sub = parseList(i, depth + 1);
+                if (sub == nullptr)
                     return nullptr;
-                pending.push_back(std::move(sub));
+                pending[pendingCount++] = sub;
                 ++i;
             }
             else if (c == ')')
             {
-                std::unique_ptr<SExpression> list(new SExpression());
-                list->elements.reserve(pending.size() - base);
-                for (std::size_t k = base; k < pending.size(); ++k)
-                    list->elements.push_back(std::move(pending[k]));
-                pending.resize(base);
-                list->buildIndex();
+                // The list's elements move from the stack into their own run.
+                const std::size_t size = pendingCount - base;
+                if (size > 0)
+                    std::memcpy(&elements[elementCount], &pending[base], size * sizeof(const SExpElement*));
+                list->elements = &elements[elementCount];
+                list->count = size;
+                elementCount += size;
+                pendingCount = base;
                 pos = i;
                 return list;
             }
@@ -68,11 +102,10 @@ public:
             {
                 const std::size_t start = i;
                 i = atomEnd(i);
-                pending.push_back(std::unique_ptr<SExpElement>(
-                    new SExpAtomic(text.substr(start, i - start))));
+                pending[pendingCount++] = new (&atoms[atomCount++]) SExpAtomic(text.substr(start, i - start));
             }
         }
-        // The end of the text before ")". Elements still pending are released with the parser.
+        // The end of the text before ")".
         return nullptr;
     }
 
@@ -87,15 +120,50 @@ private:
             const char c = text[i];
             if (c == '"')
                 quoted = !quoted;
-            else if (!quoted && (c == ' ' || c == '\t' || c == '(' || c == ')'))
+            else if (!quoted && (isSeparator(c) || c == '(' || c == ')'))
                 break;
         }
         return i;
     }
 
     std::string_view text;
-    std::vector<std::unique_ptr<SExpElement>> pending;
+    SExpression* lists = nullptr;
+    SExpAtomic* atoms = nullptr;
+    const SExpElement** elements = nullptr;
+    const SExpElement** pending = nullptr;
+    std::size_t listCount = 0;
+    std::size_t atomCount = 0;
+    std::size_t elementCount = 0;
+    std::size_t pendingCount = 0;
 };
+
+SExpression::Extent SExpression::measure(std::string_view text, std::size_t pos, bool copyText)
+{
+    // Every list opens with a "(" and every atom ends before a blank, a tab, a parenthesis
+    // or the end of the text, each a different one: bounds that hold whatever the quotes.
+    std::size_t opens = 0;
+    std::size_t ends = 0;
+    for (std::size_t i = pos; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        opens += c == '(' ? 1 : 0;
+        ends += (c == '(' || c == ')' || isSeparator(c)) ? 1 : 0;
+    }
+    Extent extent;
+    extent.lists = opens;
+    extent.atoms = ends + 1;
+    const std::size_t elementSlots = extent.lists + extent.atoms;
+    extent.bytes = aligned(extent.lists * sizeof(SExpression)) + aligned(extent.atoms * sizeof(SExpAtomic))
+                   + 2 * aligned(elementSlots * sizeof(const SExpElement*))
+                   + (copyText ? text.size() - pos : 0);
+    return extent;
+}
+
+SExpression* SExpression::build(std::string_view text, std::size_t& pos, void* block, const Extent& extent)
+{
+    Parser parser(text, block, extent);
+    return parser.parseList(pos, 1);
+}
 
 std::unique_ptr<SExpression> SExpression::parse(std::string_view text)
 {
@@ -107,48 +175,27 @@ std::unique_ptr<SExpression> SExpression::parse(std::string_view text, unsigned 
 {
     if (pos >= text.size() || text[pos] != '(')
         return nullptr;
-    Parser parser(text);
-    std::size_t end = pos;
-    std::unique_ptr<SExpression> list = parser.parseList(end, 1);
-    if (list)
-        pos = static_cast<unsigned int>(end);
-    return list;
+    const Extent extent = measure(text, pos, true);
+    void* block = ::operator new(extent.bytes);
+    // The text from `pos` on is kept at the block's end; the atoms view that copy.
+    const std::size_t textLength = text.size() - pos;
+    char* copy = static_cast<char*>(block) + (extent.bytes - textLength);
+    std::memcpy(copy, text.data() + pos, textLength);
+    std::size_t end = 0;
+    SExpression* root = build(std::string_view(copy, textLength), end, block, extent);
+    if (root == nullptr)
+    {
+        // Nothing in the block needs destroying: every element holds only views.
+        ::operator delete(block);
+        return nullptr;
+    }
+    pos += static_cast<unsigned int>(end);
+    return std::unique_ptr<SExpression>(root);
 }
 
-void SExpression::buildIndex()
+void SExpression::operator delete(void* block)
 {
-    std::size_t headed = 0;
-    for (const std::unique_ptr<SExpElement>& element : elements)
-    {
-        if (element->type() != SEXP_LIST)
-            continue;
-        const SExpression& sub = static_cast<const SExpression&>(*element);
-        if (!sub.elements.empty() && sub.elements[0]->type() == SEXP_ATOMIC)
-            ++headed;
-    }
-    if (headed == 0)
-        return;
-    indices.reserve(headed);
-    for (std::size_t k = 0; k < elements.size(); ++k)
-    {
-        if (elements[k]->type() != SEXP_LIST)
-            continue;
-        const SExpression& sub = static_cast<const SExpression&>(*elements[k]);
-        if (!sub.elements.empty() && sub.elements[0]->type() == SEXP_ATOMIC)
-            indices.emplace_back(static_cast<const SExpAtomic&>(*sub.elements[0]).asString(),
-                                 static_cast<int>(k));
-    }
-    // Equal headers: the one that stands last in the text wins.
-    std::stable_sort(indices.begin(), indices.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto last = std::unique(indices.rbegin(), indices.rend(),
-                            [](const auto& a, const auto& b) { return a.first == b.first; });
-    indices.erase(indices.begin(), last.base());
-}
-
-const SExpElement* SExpression::operator[](unsigned int i) const
-{
-    return i < elements.size() ? elements[i].get() : nullptr;
+    ::operator delete(block);
 }
 
 const SExpAtomic* SExpression::atomAt(unsigned int i) const
@@ -179,11 +226,17 @@ std::optional<float> SExpression::floatAt(unsigned int i) const
 
 const SExpression* SExpression::find(std::string_view header) const
 {
-    auto it = std::lower_bound(indices.begin(), indices.end(), header,
-                               [](const auto& entry, std::string_view key) { return entry.first < key; });
-    if (it == indices.end() || it->first != header)
-        return nullptr;
-    return listAt(static_cast<unsigned int>(it->second));
+    // From the end: of several sub-lists with the same header the last one counts.
+    for (std::size_t k = count; k-- > 0;)
+    {
+        if (elements[k]->type() != SEXP_LIST)
+            continue;
+        const auto* sub = static_cast<const SExpression*>(elements[k]);
+        const SExpAtomic* first = sub->atomAt(0);
+        if (first != nullptr && first->asString() == header)
+            return sub;
+    }
+    return nullptr;
 }
 
 std::string SExpression::toString() const
@@ -196,7 +249,7 @@ std::string SExpression::toString() const
 void SExpression::appendText(std::string& out) const
 {
     out += '(';
-    for (std::size_t k = 0; k < elements.size(); ++k)
+    for (std::size_t k = 0; k < count; ++k)
     {
         if (k > 0)
             out += ' ';

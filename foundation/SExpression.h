@@ -1,12 +1,11 @@
 #ifndef FOUNDATION_SEXPRESSION_H
 #define FOUNDATION_SEXPRESSION_H
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 // Kinds of parsed elements, as SExpElement::type() reports them.
 enum SExpElementType
@@ -37,9 +36,10 @@ class SExpAtomic : public SExpElement
 {
 public:
     int type() const override { return SEXP_ATOMIC; }
-    std::string toString() const override { return value; }
+    std::string toString() const override { return std::string(value); }
 
-    const std::string& asString() const { return value; }
+    // The characters, in the parsed message's text: valid as long as the message is.
+    std::string_view asString() const { return value; }
     // Conversions by the shared text rules; empty when the atom holds no such value
     // (a quoted atom holds no number).
     std::optional<int> asInt() const;
@@ -51,11 +51,13 @@ private:
     friend class SExpression;
     explicit SExpAtomic(std::string_view characters) : value(characters) {}
 
-    std::string value;
+    std::string_view value;
 };
 
-// One parenthesised list of a server message; owns its elements and finds sub-lists by
-// position or by their first atom. Built only by parse(), which rejects malformed text.
+// One parenthesised list of a server message; finds its elements by position or its
+// sub-lists by their first atom. Built only by parse() (or an SExpressionTree), which
+// rejects malformed text. A message's lists, atoms and text live in one block: parse()
+// allocates it once per message, and the root list returned owns it.
 class SExpression : public SExpElement
 {
 public:
@@ -64,7 +66,8 @@ public:
     static constexpr unsigned int MAX_DEPTH = 64;
 
     // Parses the list that opens at position 0 of `text`; null when the text is not one
-    // well-formed list there. Text behind the list's closing ")" is not examined.
+    // well-formed list there. Text behind the list's closing ")" is not examined. The
+    // result keeps a copy of the text: `text` need not outlive it.
     static std::unique_ptr<SExpression> parse(std::string_view text);
     // Parses the list that opens at `pos`; on success `pos` is left on the index of its
     // closing ")", on failure it is unchanged and the result is null.
@@ -74,9 +77,9 @@ public:
     std::string toString() const override;
 
     // Number of elements, atoms and sub-lists together.
-    int size() const { return static_cast<int>(elements.size()); }
+    int size() const { return static_cast<int>(count); }
     // Element i (0 is the first), or null past the end.
-    const SExpElement* operator[](unsigned int i) const;
+    const SExpElement* operator[](unsigned int i) const { return i < count ? elements[i] : nullptr; }
     // Element i when it is an atom (resp. a list), else null.
     const SExpAtomic* atomAt(unsigned int i) const;
     const SExpression* listAt(unsigned int i) const;
@@ -90,19 +93,35 @@ public:
     const SExpression* find(std::string_view header) const;
     bool hasSExpWithHeader(std::string_view header) const { return find(header) != nullptr; }
 
+    // A root from parse() releases its message's block with it; the other lists and the
+    // atoms live in that block and are never deleted on their own.
+    static void operator delete(void* block);
+
 private:
-    SExpression() = default;
-    void appendText(std::string& out) const;
-    void buildIndex();
-
-    // Elements in the order of the text.
-    std::vector<std::unique_ptr<SExpElement>> elements;
-    // Header atom -> position in `elements` of the last non-empty sub-list it opens, sorted
-    // by header. The keys view the header atoms' own characters, which live as long as the
-    // list does.
-    std::vector<std::pair<std::string_view, int>> indices;
-
+    friend class SExpressionTree;
     class Parser;
+
+    // Upper bounds of a message's lists and atoms, and the bytes of its block.
+    struct Extent
+    {
+        std::size_t lists = 0;
+        std::size_t atoms = 0;
+        std::size_t bytes = 0;
+    };
+
+    SExpression() = default;
+
+    // The extent of the message that opens at `pos` of `text`; with `copyText`, room for
+    // the text from `pos` on is added.
+    static Extent measure(std::string_view text, std::size_t pos, bool copyText);
+    // Builds the list that opens at `pos` into `block` (of `extent`'s size); its atoms view
+    // `text`. The root is the block's first object. Null on a malformed text.
+    static SExpression* build(std::string_view text, std::size_t& pos, void* block, const Extent& extent);
+    void appendText(std::string& out) const;
+
+    // The elements in the order of the text, in the message's block.
+    const SExpElement* const* elements = nullptr;
+    std::size_t count = 0;
 };
 
 #endif

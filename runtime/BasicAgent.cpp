@@ -136,7 +136,7 @@ bool BasicAgent::sigIOHandler()
     return true;
 }
 
-bool BasicAgent::dispatch(const std::string& header, const SExpression& message)
+bool BasicAgent::dispatch(std::string_view header, const SExpression& message)
 {
     if (header == "sense_body")
         senseBody(message);
@@ -209,11 +209,11 @@ bool BasicAgent::isInitReplyAccepted(const SExpression& message)
     if (!message.isAtomAt(0, "init") || side == nullptr || number == nullptr
         || !message.isAtomAt(3, "before_kick_off"))
         return false;
-    const std::string& sideText = side->asString();
+    const std::string_view sideText = side->asString();
     if (sideText.empty() || (sideText[0] != 'l' && sideText[0] != 'r'))
         return false;
     // The number as the server writes it: one or two decimal digits, 1 to 11.
-    const std::string& digits = number->asString();
+    const std::string_view digits = number->asString();
     if (digits.empty() || digits.size() > 2)
         return false;
     int value = 0;

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "runtime/ProcessFrame.h"
 
@@ -117,7 +118,7 @@ protected:
     bool senseBodyAccepted = false;
 
 private:
-    bool dispatch(const std::string& header, const SExpression& message) override;
+    bool dispatch(std::string_view header, const SExpression& message) override;
     WorldModel& messageWorldModel() override;
     void registerLogs(unsigned int uniformNumber);
 };

@@ -121,14 +121,14 @@ bool ProcessFrame::receiveMessages(Connection& link, const Timer& timer, int& la
     {
         lastReceiveMS = timer.now();
         received = true;
-        const std::unique_ptr<SExpression> message = SExpression::parse(receiveBuffer);
+        const SExpression* message = tree.parse(receiveBuffer);
         // Text that is not one list headed by an atom is dropped unseen.
         const SExpAtomic* head = message ? message->atomAt(0) : nullptr;
         if (head == nullptr)
             continue;
         // The server's error and warning replies go to standard error, where the match
         // report counts them.
-        const std::string& header = head->asString();
+        const std::string_view header = head->asString();
         if (header == "error" || header == "warning")
             std::cerr << "Cycle " << timer.getCycle() << ": server replied " << message->toString() << std::endl;
         if (!dispatch(header, *message))
@@ -141,7 +141,7 @@ bool ProcessFrame::receiveMessages(Connection& link, const Timer& timer, int& la
     return received;
 }
 
-bool ProcessFrame::dispatchShared(const std::string& header, const SExpression& message)
+bool ProcessFrame::dispatchShared(std::string_view header, const SExpression& message)
 {
     if (header == "hear")
         hear(message);

@@ -2,8 +2,10 @@
 #define RUNTIME_PROCESSFRAME_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "foundation/SExpressionTree.h"
 #include "foundation/SignalHandled.h"
 
 class Connection;
@@ -78,7 +80,7 @@ protected:
     virtual WorldModel& messageWorldModel() = 0;
     // Hands a message with the header of a shared handler to that handler; false for any
     // other header.
-    bool dispatchShared(const std::string& header, const SExpression& message);
+    bool dispatchShared(std::string_view header, const SExpression& message);
 
     // Writes "RecStr: " and the message to the main and the offline log.
     void logReceived(const SExpression& message) const;
@@ -105,12 +107,13 @@ protected:
 
 private:
     // Hands a received message to its handler; false for a header the role does not know.
-    virtual bool dispatch(const std::string& header, const SExpression& message) = 0;
+    virtual bool dispatch(std::string_view header, const SExpression& message) = 0;
     // A signal hook's text, to the main log and to standard output.
     static void writeSignalText(const char* text);
 
-    // The datagram being handled; reused.
+    // The datagram being handled and its parse, which views it; both reused.
     std::string receiveBuffer;
+    SExpressionTree tree;
     // The logs registerLog has given a file or a null log.
     std::vector<const char*> registeredLogs;
     bool silenceReported = false;

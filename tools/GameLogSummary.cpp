@@ -23,7 +23,7 @@ std::optional<GameLogSummary> GameLogSummary::read(std::istream& in)
         const std::optional<int> rightScore = team->intAt(5);
         if (left == nullptr || right == nullptr || !leftScore || !rightScore)
             continue;
-        summary = GameLogSummary{left->asString(), right->asString(), *leftScore, *rightScore};
+        summary = GameLogSummary{std::string(left->asString()), std::string(right->asString()), *leftScore, *rightScore};
     }
     return summary;
 }

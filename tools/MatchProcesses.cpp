@@ -10,7 +10,7 @@ namespace
 {
 
 // A name that is safe as a file name in the match folder: letters, digits, "-", "_".
-bool isPlainName(const std::string& name)
+bool isPlainName(std::string_view name)
 {
     if (name.empty() || name.size() > 64)
         return false;
@@ -51,7 +51,7 @@ std::string endOf(const SExpression& list, const char* key)
     for (int i = 1; i < ended->size() && i < 3; ++i)
     {
         if (const SExpAtomic* word = ended->atomAt(i))
-            text += (i > 1 ? " " : "") + word->asString().substr(0, 40);
+            text += (i > 1 ? " " : "") + std::string(word->asString().substr(0, 40));
     }
     return text.empty() ? "unknown" : text;
 }

@@ -235,7 +235,7 @@ void MatchTally::commands(int side, int number, std::string_view text)
         ++stepBody[side][number];
         if (!stepIsPlayOn)
             continue;
-        const std::string& name = head->asString();
+        const std::string_view name = head->asString();
         const std::optional<float> value = command->floatAt(1);
         if (!value || !std::isfinite(*value))
             continue;

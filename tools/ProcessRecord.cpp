@@ -34,7 +34,7 @@ std::string replyKind(std::string_view line, std::size_t start)
     std::string kind(head);
     const SExpAtomic* word = reply ? reply->atomAt(1) : nullptr;
     if (word != nullptr)
-        kind += " " + word->asString().substr(0, MAX_KIND);
+        kind += " " + std::string(word->asString().substr(0, MAX_KIND));
     return kind;
 }
 

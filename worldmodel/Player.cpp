@@ -358,7 +358,7 @@ bool Player::parseFullState(TeamId team, unsigned int number, bool isGoalie,
     pointingDir = 0.0f;
     if (const SExpAtomic* seventh = entry.atomAt(7))
     {
-        const std::string& text = seventh->asString();
+        const std::string_view text = seventh->asString();
         if (text == "t")
             tackling = true;
         else if (text == "k")

@@ -16,7 +16,7 @@ constexpr std::size_t COACH_PREFIX_LENGTH = 12;
 // The coach's player-type advice holds one digit per opponent.
 constexpr std::size_t TYPE_ADVICE_LENGTH = 11;
 // A server text made safe for a terminal: every byte outside printable ASCII becomes '?'.
-std::string printable(const std::string& text)
+std::string printable(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
@@ -85,7 +85,7 @@ constexpr RefereeRow REFEREE_TABLE[] = {
 };
 
 // Whether `text` matches `row`; `side` receives the side letter of a paired row.
-bool matchesReferee(const std::string& text, const RefereeRow& row, char& side)
+bool matchesReferee(std::string_view text, const RefereeRow& row, char& side)
 {
     const std::size_t length = std::strlen(row.text);
     if (text.compare(0, length, row.text) != 0 || text.size() < length)
@@ -115,7 +115,7 @@ bool WorldModel::parseHear(const SExpression& message)
     const SExpAtomic* speakerAtom = message.atomAt(2);
     if (!message.isAtomAt(0, "hear") || !message.intAt(1) || speakerAtom == nullptr)
         return false;
-    const std::string& speaker = speakerAtom->asString();
+    const std::string_view speaker = speakerAtom->asString();
 
     if (speaker == "referee")
     {
@@ -147,7 +147,7 @@ bool WorldModel::parseHear(const SExpression& message)
         if (said == nullptr)
             return false;
         if (said->type() == SEXP_ATOMIC)
-            selfHear(static_cast<const SExpAtomic*>(said)->asString());
+            selfHear(std::string(static_cast<const SExpAtomic*>(said)->asString()));
         else
             selfHear(said->toString());
         return true;
@@ -168,7 +168,7 @@ bool WorldModel::parseHear(const SExpression& message)
         return false;
     if (said->type() == SEXP_ATOMIC)
         teammateHear(static_cast<float>(*direction), static_cast<unsigned int>(*sender),
-                     static_cast<const SExpAtomic*>(said)->asString());
+                     std::string(static_cast<const SExpAtomic*>(said)->asString()));
     else
         teammateHear(static_cast<float>(*direction), static_cast<unsigned int>(*sender),
                      said->toString());
@@ -180,7 +180,7 @@ bool WorldModel::parseRefereeHear(const SExpression& message)
     const SExpAtomic* textAtom = message.atomAt(3);
     if (textAtom == nullptr)
         return false;
-    const std::string& text = textAtom->asString();
+    const std::string_view text = textAtom->asString();
     playModeRemainCycle = 0;
 
     for (const RefereeRow& row : REFEREE_TABLE)
@@ -234,7 +234,7 @@ bool WorldModel::parseTeammateCoachHear(const SExpression& content)
     const SExpAtomic* textAtom = content.atomAt(1);
     if (textAtom == nullptr || textAtom->asString().size() < 2)
         return false;
-    const std::string& quoted = textAtom->asString();
+    const std::string_view quoted = textAtom->asString();
     std::string enclosed;
     enclosed.reserve(quoted.size());
     enclosed += '(';

@@ -27,7 +27,7 @@ void addParameterPairs(const SExpression& message, unsigned int first, ConfigGro
     for (int i = static_cast<int>(first); i < message.size(); ++i)
     {
         const SExpression* pair = message.listAt(static_cast<unsigned int>(i));
-        group.add(pair->atomAt(0)->asString(), pair->atomAt(1)->asString());
+        group.add(std::string(pair->atomAt(0)->asString()), std::string(pair->atomAt(1)->asString()));
     }
 }
 } // namespace

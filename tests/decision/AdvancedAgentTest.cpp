@@ -104,7 +104,7 @@ protected:
     {
         const std::unique_ptr<SExpression> message = SExpression::parse(text);
         ASSERT_NE(message, nullptr) << text;
-        const std::string kind = message->atomAt(0)->asString();
+        const std::string_view kind = message->atomAt(0)->asString();
         if (kind == "init")
             agent->init(*message);
         else if (kind == "server_param")

@@ -1,4 +1,5 @@
 #include "foundation/SExpression.h"
+#include "foundation/SExpressionTree.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ TEST_P(ServerFixtureParse, EveryMessageParsesAndPrintsWithBlanksFolded)
         {
             const SExpAtomic* said = message->atomAt(message->size() - 1);
             ASSERT_NE(said, nullptr);
-            const std::string& value = said->asString();
+            const std::string_view value = said->asString();
             EXPECT_EQ(value.front(), '"');
             EXPECT_EQ(value.back(), '"');
             EXPECT_EQ(value, lines[n].substr(lines[n].size() - 1 - value.size(), value.size()));
@@ -112,6 +113,29 @@ TEST_P(ServerFixtureParse, EveryMessageParsesAndPrintsWithBlanksFolded)
         }
     }
     EXPECT_TRUE(quotedSays > 0 || std::string(GetParam()) == "trainer-v13.txt");
+}
+
+// The receive loop parses each datagram in place, reusing one tree for all of them: every
+// recorded message, in the order received (small and large in turn), reads as parse()
+// reads it.
+TEST_P(ServerFixtureParse, TreeParsesEveryMessageInPlaceAsParseDoes)
+{
+    const std::vector<std::string> lines = fixtureLines(GetParam());
+    ASSERT_FALSE(lines.empty()) << "cannot read " << GetParam();
+    SExpressionTree tree;
+    for (std::size_t n = 0; n < lines.size(); ++n)
+    {
+        SCOPED_TRACE(std::string(GetParam()) + " line " + std::to_string(n + 1));
+        const std::unique_ptr<SExpression> expected = SExpression::parse(lines[n]);
+        const SExpression* inPlace = tree.parse(lines[n]);
+        ASSERT_NE(inPlace, nullptr);
+        EXPECT_EQ(inPlace->size(), expected->size());
+        EXPECT_EQ(inPlace->toString(), expected->toString());
+        // The atoms are the text's own characters, not a copy.
+        const SExpAtomic* kind = inPlace->atomAt(0);
+        ASSERT_NE(kind, nullptr);
+        EXPECT_EQ(kind->asString().data(), lines[n].data() + 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ServerFixtureParse,
@@ -278,13 +302,31 @@ TEST(SExpression, RejectsMalformedText)
         {"hostile depth", std::string(200000, '(') + std::string(200000, ')')},
         {"hostile open depth", std::string(200000, '(')},
     };
+    SExpressionTree tree;
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
         unsigned int pos = 0;
         EXPECT_EQ(SExpression::parse(row.text, pos), nullptr);
         EXPECT_EQ(pos, 0u);
+        EXPECT_EQ(tree.parse(row.text), nullptr);
     }
+}
+
+// parse() keeps what it read: the message stays readable when its text is gone.
+TEST(SExpression, ParsedMessageOutlivesItsText)
+{
+    std::unique_ptr<SExpression> message;
+    unsigned int pos = 4;
+    {
+        std::string text = "... (hear 12 -30 our 4 \"AdxhgHE7 (x)\") behind";
+        message = SExpression::parse(text, pos);
+        text.assign(text.size(), '#');
+    }
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(pos, 37u);
+    EXPECT_EQ(message->toString(), "(hear 12 -30 our 4 \"AdxhgHE7 (x)\")");
+    EXPECT_EQ(message->atomAt(5)->asString(), "\"AdxhgHE7 (x)\"");
 }
 
 TEST(SExpression, AcceptsDepthUpToTheBound)

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the message parser: no input may crash it, and whatever parses
 // must print, read back, and convert consistently with the C library's number rules.
 #include "foundation/SExpression.h"
+#include "foundation/SExpressionTree.h"
 #include "foundation/TextConversion.h"
 
 #include <cerrno>
@@ -23,7 +24,8 @@ void check(bool condition)
 
 void checkConversions(const SExpAtomic& atom)
 {
-    const std::string& value = atom.asString();
+    // A copy with a terminating NUL, for the C library's conversions.
+    const std::string value(atom.asString());
 
     char* end = nullptr;
     const long wide = std::strtol(value.c_str(), &end, 0);
@@ -87,11 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     unsigned int pos = 0;
     const std::unique_ptr<SExpression> message = SExpression::parse(text, pos);
+    // The receive loop's parse in place gives the same answer.
+    static SExpressionTree tree;
+    const SExpression* inPlace = tree.parse(text);
+    check((inPlace != nullptr) == (message != nullptr));
     if (!message)
     {
         check(pos == 0);
         return 0;
     }
+    check(inPlace->toString() == message->toString());
     check(pos < size && text[pos] == ')');
     walk(*message, 1);
     // The printed form is a fixed point: it reads back to the same text.

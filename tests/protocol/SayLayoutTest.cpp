@@ -42,7 +42,7 @@ TEST(SayLayoutTest, PassTextIsSentSaidAndHeardAtItsPositions)
         SExpression::parse("(hear 12 -30 our 4 \"" + text + "\")");
     ASSERT_NE(hear, nullptr);
     ASSERT_NE(hear->atomAt(5), nullptr);
-    const std::string& message = hear->atomAt(5)->asString();
+    const std::string message(hear->atomAt(5)->asString());
     ASSERT_EQ(message, heard("AdxhgHE7"));
     EXPECT_EQ(SayLayout::kindOf(message), 'A');
     EXPECT_EQ(message.substr(2, 3), "dxh");

@@ -68,7 +68,7 @@ bool MessageStreamFeeder::feed(const SExpression& message)
     const SExpAtomic* head = message.atomAt(0);
     if (head == nullptr)
         return reject(&message, nullptr);
-    const std::string& kind = head->asString();
+    const std::string_view kind = head->asString();
     LogStream& log = logger["MainLog"];
     if (kind == "sense_body")
     {

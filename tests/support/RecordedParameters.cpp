@@ -47,7 +47,7 @@ ConfigGroup RecordedParameters::parameterGroup(const SExpression& message, unsig
     {
         const SExpression* pair = message.listAt(static_cast<unsigned int>(i));
         if (pair != nullptr && pair->atomAt(0) != nullptr && pair->atomAt(1) != nullptr)
-            result.add(pair->atomAt(0)->asString(), pair->atomAt(1)->asString());
+            result.add(std::string(pair->atomAt(0)->asString()), std::string(pair->atomAt(1)->asString()));
     }
     return result;
 }

@@ -64,7 +64,7 @@ void ScriptedAgent::pointToDecide()
 void ScriptedAgent::record(const SExpression& message)
 {
     const SExpAtomic* head = message.atomAt(0);
-    handled.push_back({head ? head->asString() : std::string(), lastReceiveMS, decideCount});
+    handled.push_back({head ? std::string(head->asString()) : std::string(), lastReceiveMS, decideCount});
 }
 
 void ScriptedAgent::senseBody(const SExpression& message)

@@ -126,7 +126,7 @@ struct Replay
             const std::unique_ptr<SExpression> message = SExpression::parse(line);
             if (message == nullptr || message->atomAt(0) == nullptr)
                 continue;
-            const std::string& kind = message->atomAt(0)->asString();
+            const std::string_view kind = message->atomAt(0)->asString();
             if (kind == "sense_body")
             {
                 ++index;

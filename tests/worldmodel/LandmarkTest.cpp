@@ -160,7 +160,7 @@ TEST(LandmarkTest, RecordedSightingsMatchTheFieldPositions)
             const SExpression* name = object ? object->listAt(0) : nullptr;
             if (name == nullptr || name->atomAt(0) == nullptr)
                 continue;
-            const std::string kind = name->atomAt(0)->asString();
+            const std::string_view kind = name->atomAt(0)->asString();
             Object seen;
             if (kind == "f")
             {

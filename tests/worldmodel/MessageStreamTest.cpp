@@ -73,7 +73,7 @@ public:
     {
         const SExpAtomic* speaker = message.atomAt(2);
         if (speaker != nullptr && speaker->asString() == "referee")
-            referee.push_back({message.atomAt(3)->asString(), wm.getPlayMode(),
+            referee.push_back({std::string(message.atomAt(3)->asString()), wm.getPlayMode(),
                                wm.getVirtualPlayMode(), wm.getPlayModeRemainCycle()});
     }
 

@@ -72,7 +72,7 @@ protected:
         for (const std::string& text : parameterMessages())
         {
             const std::unique_ptr<SExpression> message = parsed(text);
-            const std::string kind = message->atomAt(0)->asString();
+            const std::string_view kind = message->atomAt(0)->asString();
             if (kind == "server_param")
                 ASSERT_TRUE(wm->initServerParam(*message));
             else if (kind == "player_param")

@@ -136,7 +136,7 @@ TEST_F(WorldModelTest, MalformedOrOutOfRangeParameterMessagesAreDroppedWhole)
     for (const Case& c : cases)
     {
         const std::unique_ptr<SExpression> message = parsed(c.text);
-        const std::string kind = message->atomAt(0)->asString();
+        const std::string_view kind = message->atomAt(0)->asString();
         bool accepted = true;
         if (kind == "server_param")
             accepted = wm->initServerParam(*message);
