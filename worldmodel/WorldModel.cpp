@@ -114,8 +114,8 @@ unsigned int WorldModel::getViewPartCycle(unsigned int i) const
 
 const ConfigGroup& WorldModel::getPlayerType(unsigned int i) const
 {
-    ASSERT(i < playerTypes.size());
-    return playerTypes[i];
+    ASSERT(i < playerTypes->groups.size());
+    return playerTypes->groups[i];
 }
 
 const Player& WorldModel::getFullPlayer(TeamId team, unsigned int i) const
@@ -295,10 +295,10 @@ void WorldModel::copyValueMembers(const WorldModel& other)
     // Every member held by value; a member added to the class is added here too.
     seeSynch = other.seeSynch;
     heardThroughPassPos = other.heardThroughPassPos;
+    // Shared, not copied: they are never changed in place.
     serverParam = other.serverParam;
     playerParam = other.playerParam;
     playerTypes = other.playerTypes;
-    playerTypeReceived = other.playerTypeReceived;
     fieldData = other.fieldData;
     // The trial kicks are carried, never owned, and marked unusable: they name the source's
     // players. The race is emptied for the same reason. The predictor reads this copy.

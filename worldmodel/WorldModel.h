@@ -280,16 +280,16 @@ public:
     const Timer& getTimer() const { return *timer; }
     Timer& setTimer() { return *timer; }
     unsigned int getPlayModeRemainCycle() const { return playModeRemainCycle; }
-    const ConfigGroup& getServerParam() const { return serverParam; }
-    const ConfigGroup& getPlayerParam() const { return playerParam; }
+    const ConfigGroup& getServerParam() const { return *serverParam; }
+    const ConfigGroup& getPlayerParam() const { return *playerParam; }
     // Number of player-type groups ("player_types"); 0 before "player_param".
-    unsigned int getPlayerTypesNum() const { return static_cast<unsigned int>(playerTypes.size()); }
+    unsigned int getPlayerTypesNum() const { return static_cast<unsigned int>(playerTypes->groups.size()); }
     // Type i's parameters; i must be below getPlayerTypesNum().
     const ConfigGroup& getPlayerType(unsigned int i) const;
     // Whether type i's own "player_type" message has arrived (its group is empty before).
     bool isPlayerTypeReceived(unsigned int i) const
     {
-        return i < playerTypeReceived.size() && playerTypeReceived[i];
+        return i < playerTypes->received.size() && playerTypes->received[i];
     }
     const FieldData& getFieldData() const { return fieldData; }
     FieldData& setFieldData() { return fieldData; }
@@ -368,11 +368,18 @@ protected:
     TeammateSayHandler sayHandler;
     std::optional<Vector> heardThroughPassPos;
     std::unique_ptr<Timer> timer;
-    ConfigGroup serverParam;
-    ConfigGroup playerParam;
-    std::vector<ConfigGroup> playerTypes;
-    // Whether the "player_type" message of each type id has arrived.
-    std::vector<bool> playerTypeReceived;
+    // The player types, and whether the "player_type" message of each type id has arrived.
+    struct PlayerTypes
+    {
+        std::vector<ConfigGroup> groups;
+        std::vector<bool> received;
+    };
+    // The values of the parameter messages; never null. A message replaces its group
+    // rather than changing it (a copy taken before keeps the old values), so the copies
+    // of this world model (the coach's history saves one every cycle) share them.
+    std::shared_ptr<const ConfigGroup> serverParam = std::make_shared<const ConfigGroup>();
+    std::shared_ptr<const ConfigGroup> playerParam = std::make_shared<const ConfigGroup>();
+    std::shared_ptr<const PlayerTypes> playerTypes = std::make_shared<const PlayerTypes>();
     FieldData fieldData;
     // The trial kicks of the cycle (owned), the race of the latest message, and the
     // predictor over this world model.

@@ -258,9 +258,9 @@ bool WorldModel::parseTeammateCoachHear(const SExpression& content)
             if (c < '0' || c > '9')
                 continue;
             const unsigned int type = static_cast<unsigned int>(c - '0');
-            if (type >= playerTypes.size() || !playerTypeReceived[type])
+            if (!isPlayerTypeReceived(type))
                 continue;
-            fullPlayer(TI_OPP, k).setType(static_cast<int>(type), playerTypes[type]);
+            fullPlayer(TI_OPP, k).setType(static_cast<int>(type), getPlayerType(type));
             mainLog() << "\tAOTR: Opp Num " << k + 1 << " setted to type " << type << std::endl;
         }
     }

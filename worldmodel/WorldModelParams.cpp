@@ -44,21 +44,24 @@ bool WorldModel::initServerParam(const SExpression& message)
         mainLog() << "WorldModel: malformed server_param ignored." << std::endl;
         return false;
     }
-    addParameterPairs(message, 1, serverParam);
+    auto updated = std::make_shared<ConfigGroup>(*serverParam);
+    addParameterPairs(message, 1, *updated);
+    serverParam = std::move(updated);
 
-    ball->setServerParamVars(serverParam);
+    const ConfigGroup& values = *serverParam;
+    ball->setServerParamVars(values);
     // The body reads its own keys through its player slot; before it is placed there it
     // reads them directly, so that it never runs without parameters.
     if (!bodyReplaced)
-        body->setServerParamVars(serverParam);
+        body->setServerParamVars(values);
     for (int team = TI_TMM; team <= TI_OPP; ++team)
         for (unsigned int i = 0; i < TEAM_SIZE; ++i)
-            fullPlayer(team, i).setServerParamVars(serverParam);
+            fullPlayer(team, i).setServerParamVars(values);
     for (int team = TI_TMM; team <= TI_OPP; ++team)
         for (unsigned int i = 0; i < HALF_PLAYERS_PER_TEAM; ++i)
-            halfPlayer(team, i).setServerParamVars(serverParam);
+            halfPlayer(team, i).setServerParamVars(values);
     for (unsigned int i = 0; i < QUARTER_PLAYER_COUNT; ++i)
-        quarterPlayer(i).setServerParamVars(serverParam);
+        quarterPlayer(i).setServerParamVars(values);
     return true;
 }
 
@@ -84,8 +87,8 @@ bool WorldModel::initPlayerParam(const SExpression& message)
     }
     if (!named)
     {
-        const auto known = playerParam.values.find("player_types");
-        if (known != playerParam.values.end())
+        const auto known = playerParam->values.find("player_types");
+        if (known != playerParam->values.end())
             types = TextConversion::toInt(known->second.asString());
     }
     if (!types || *types < 1 || *types > MAX_PLAYER_TYPES)
@@ -94,9 +97,13 @@ bool WorldModel::initPlayerParam(const SExpression& message)
                   << MAX_PLAYER_TYPES << " ignored." << std::endl;
         return false;
     }
-    addParameterPairs(message, 1, playerParam);
-    playerTypes.assign(static_cast<std::size_t>(*types), ConfigGroup());
-    playerTypeReceived.assign(static_cast<std::size_t>(*types), false);
+    auto updated = std::make_shared<ConfigGroup>(*playerParam);
+    addParameterPairs(message, 1, *updated);
+    playerParam = std::move(updated);
+    auto typeGroups = std::make_shared<PlayerTypes>();
+    typeGroups->groups.assign(static_cast<std::size_t>(*types), ConfigGroup());
+    typeGroups->received.assign(static_cast<std::size_t>(*types), false);
+    playerTypes = std::move(typeGroups);
     return true;
 }
 
@@ -105,14 +112,16 @@ bool WorldModel::initPlayerType(const SExpression& message)
     const SExpression* idList = message.find("id");
     const int id = idList != nullptr ? idList->intAt(1).value_or(-1) : -1;
     if (!message.isAtomAt(0, "player_type") || id < 0 ||
-        id >= static_cast<int>(playerTypes.size()) || !allParameterPairs(message, 2))
+        id >= static_cast<int>(playerTypes->groups.size()) || !allParameterPairs(message, 2))
     {
         mainLog() << "WorldModel: player_type without a known type id ignored." << std::endl;
         return false;
     }
-    ConfigGroup& group = playerTypes[static_cast<std::size_t>(id)];
-    addParameterPairs(message, 2, group);
-    playerTypeReceived[static_cast<std::size_t>(id)] = true;
+    auto updated = std::make_shared<PlayerTypes>(*playerTypes);
+    addParameterPairs(message, 2, updated->groups[static_cast<std::size_t>(id)]);
+    updated->received[static_cast<std::size_t>(id)] = true;
+    playerTypes = std::move(updated);
+    const ConfigGroup& group = playerTypes->groups[static_cast<std::size_t>(id)];
     if (id != 0)
         return true;
 
@@ -141,14 +150,13 @@ bool WorldModel::parseChangePlayerType(const SExpression& message)
     const std::optional<int> type = message.intAt(2);
     if (message.size() != 3 || !number || !type || *number < 1 ||
         *number > static_cast<int>(TEAM_SIZE) || *type < 0 ||
-        *type >= static_cast<int>(playerTypes.size()) ||
-        !playerTypeReceived[static_cast<std::size_t>(*type)])
+        !isPlayerTypeReceived(static_cast<unsigned int>(*type)))
     {
         mainLog() << "WorldModel: change_player_type out of range ignored." << std::endl;
         return false;
     }
     fullPlayer(TI_TMM, static_cast<unsigned int>(*number - 1))
-        .setType(*type, playerTypes[static_cast<std::size_t>(*type)]);
+        .setType(*type, getPlayerType(static_cast<unsigned int>(*type)));
     return true;
 }
 

@@ -5,7 +5,9 @@
 
 #include "coach/BasicCoach.h"
 #include "coach/CoachWorldModelHistory.h"
+#include "foundation/SExpression.h"
 #include "support/MainLogCapture.h"
+#include "support/RecordedParameters.h"
 
 namespace
 {
@@ -98,6 +100,74 @@ TEST_F(CoachWorldModelHistoryDeathTest, FullHistoryDropsTheOldestAndReusesItsObj
     EXPECT_EQ(history.getStartTime(), 251);
     for (int time = 251; time <= 350; ++time)
         ASSERT_EQ(history[time]->getCurTime(), static_cast<unsigned int>(time));
+}
+
+// The copies share the parameters instead of copying them; a parameter message that comes
+// later gives the model new values and leaves the saved copies theirs.
+TEST_F(CoachWorldModelHistoryTest, CopiesShareTheParametersAndKeepThoseOfTheirCycle)
+{
+    const RecordedParameters recorded("coach-v13.txt");
+    for (const std::string& text : recorded.messages())
+    {
+        const std::unique_ptr<SExpression> message = SExpression::parse(text);
+        ASSERT_NE(message, nullptr);
+        const bool read = message->isAtomAt(0, "server_param")   ? model->initServerParam(*message)
+                          : message->isAtomAt(0, "player_param") ? model->initPlayerParam(*message)
+                                                                 : model->initPlayerType(*message);
+        ASSERT_TRUE(read) << text;
+    }
+    ASSERT_EQ(model->getPlayerTypesNum(), 18u);
+    saveUpTo(3);
+    for (int time = 1; time <= 3; ++time)
+    {
+        SCOPED_TRACE("time " + std::to_string(time));
+        EXPECT_EQ(&history[time]->getServerParam(), &model->getServerParam());
+        EXPECT_EQ(&history[time]->getPlayerParam(), &model->getPlayerParam());
+        EXPECT_EQ(&history[time]->getPlayerType(17), &model->getPlayerType(17));
+        EXPECT_TRUE(history[time]->isPlayerTypeReceived(17));
+    }
+
+    struct Change
+    {
+        const char* message;
+        const char* value; // of the key, in the model afterwards
+    };
+    const Change changes[] = {
+        {"(server_param (ball_decay 0.9))", "0.9"},
+        {"(player_param (player_types 18) (pt_max 5))", "5"},
+        {"(player_type (id 17) (player_speed_max 1.3))", "1.3"},
+    };
+    const auto valueOf = [](const CoachWorldModel& world, int change) {
+        const ConfigGroup& group = change == 0   ? world.getServerParam()
+                                   : change == 1 ? world.getPlayerParam()
+                                                 : world.getPlayerType(17);
+        const char* key = change == 0 ? "ball_decay" : change == 1 ? "pt_max" : "player_speed_max";
+        const auto found = group.values.find(key);
+        return found == group.values.end() ? std::string("missing") : found->second.asString();
+    };
+    std::string before[3];
+    for (int c = 0; c < 3; ++c)
+        before[c] = valueOf(*history[3], c);
+    for (int c = 0; c < 3; ++c)
+    {
+        SCOPED_TRACE(changes[c].message);
+        const std::unique_ptr<SExpression> message = SExpression::parse(changes[c].message);
+        ASSERT_NE(message, nullptr);
+        const bool read = c == 0   ? model->initServerParam(*message)
+                          : c == 1 ? model->initPlayerParam(*message)
+                                   : model->initPlayerType(*message);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(valueOf(*model, c), changes[c].value);
+        EXPECT_NE(before[c], changes[c].value);
+    }
+    saveUpTo(4);
+    for (int c = 0; c < 3; ++c)
+    {
+        SCOPED_TRACE(changes[c].message);
+        for (int time = 1; time <= 3; ++time)
+            EXPECT_EQ(valueOf(*history[time], c), before[c]) << "time " << time;
+        EXPECT_EQ(valueOf(*history[4], c), changes[c].value);
+    }
 }
 
 TEST_F(CoachWorldModelHistoryTest, SavingLogsTheCounters)

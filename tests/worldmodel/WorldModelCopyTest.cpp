@@ -31,7 +31,7 @@ public:
     const FieldLine* lineViewAt(unsigned int i) const { return lineView[i]; }
     const std::map<unsigned int, PosHistory>& positionHistories() const { return oppPosHistories; }
     const std::vector<Vector>& bodyHistory() const { return bodyPosHistory; }
-    const std::vector<bool>& typesReceived() const { return playerTypeReceived; }
+    const std::vector<bool>& typesReceived() const { return playerTypes->received; }
     const std::string& teamName() const { return quotedTeamName; }
 };
 
