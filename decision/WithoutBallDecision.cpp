@@ -1,5 +1,7 @@
 #include "decision/WithoutBallDecision.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 #include "decision/Form.h"
@@ -58,9 +60,14 @@ void WithoutBallDecision::decide(int quickLevel, WithoutBallSelection selection,
     resetQuickLevels();
     setQuickLevel(TACKLE_INDEX, PRE_EMPTING);
 
-    std::cerr << "Cycle : " << worldModel->getCurCycle() << "\tSelection"
-              << static_cast<int>(selection) << "\tNumber :" << worldModel->getBody().getUniNum()
-              << std::endl;
+    // Composed first and written at once: standard error is unbuffered, so each part
+    // written on its own would cost a system call.
+    char line[80];
+    const int length = std::snprintf(line, sizeof line, "Cycle : %u\tSelection%d\tNumber :%u\n",
+                                     worldModel->getCurCycle(), static_cast<int>(selection),
+                                     worldModel->getBody().getUniNum());
+    if (length > 0)
+        std::cerr.write(line, std::min<std::streamsize>(length, sizeof line - 1)).flush();
 
     switch (selection)
     {
