@@ -32,7 +32,7 @@ void AdvancedCoach::createTrainer()
 
 bool AdvancedCoach::isFreeFormAllowed()
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     const ConfigGroup& server = worldModel->getServerParam();
     bool allowed = true;
     if (worldModel->getPlayMode() != PLAY_ON)
@@ -72,7 +72,7 @@ bool AdvancedCoach::isFreeFormAllowed()
 
 bool AdvancedCoach::processTasks()
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "AdvancedCoach::processTasks" << std::endl;
     changePlayerCycleCommand = std::make_unique<EmptyCommand>(AT_ADVANCED_COACH);
     freeFormText.clear();

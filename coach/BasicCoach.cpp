@@ -160,7 +160,7 @@ WorldModel& BasicCoach::messageWorldModel()
 void BasicCoach::seeGlobal(const SExpression& message)
 {
     lastSeeGlobalAccepted = false;
-    LogStream& mainLog = logger["MainLog"];
+    LogStream& mainLog = *logger.mainLog;
     // The whole view is checked before the cycle starts: one that cannot be read changes
     // neither the clocks nor the model nor the history.
     const std::optional<int> cycle = message.intAt(1);
@@ -174,7 +174,7 @@ void BasicCoach::seeGlobal(const SExpression& message)
 
     worldModel->setTimer().resetCycle(*cycle);
     mainLog.newCycle();
-    logger["DrawLog"].newCycle();
+    logger.drawLog->newCycle();
     if (*cycle % 20 == 0)
         updateTeamNames();
     if (mainLog.isOutValid())
@@ -192,13 +192,13 @@ void BasicCoach::seeGlobal(const SExpression& message)
 void BasicCoach::playerType(const SExpression& message)
 {
     ProcessFrame::playerType(message);
-    logger["MainLog"] << "Sending Eye On" << std::endl;
+    *logger.mainLog << "Sending Eye On" << std::endl;
     sendCommand(EyeCommand(AT_BASIC_COACH, true));
 }
 
 void BasicCoach::ok(const SExpression& message)
 {
-    LogStream& mainLog = logger["MainLog"];
+    LogStream& mainLog = *logger.mainLog;
     mainLog << "OK header received from server" << std::endl;
     logReceived(message);
     if (message.size() <= 1)
@@ -211,7 +211,7 @@ void BasicCoach::ok(const SExpression& message)
 
 void BasicCoach::okTeamNames(const SExpression& message)
 {
-    LogStream& mainLog = logger["MainLog"];
+    LogStream& mainLog = *logger.mainLog;
     // Both entries are read first: a reply with a malformed entry sets no name.
     const SExpAtomic* left = nullptr;
     const SExpAtomic* right = nullptr;
@@ -241,7 +241,7 @@ void BasicCoach::okTeamNames(const SExpression& message)
 
 void BasicCoach::updateTeamNames()
 {
-    LogStream& mainLog = logger["MainLog"];
+    LogStream& mainLog = *logger.mainLog;
     const std::string& left = worldModel->getLeftTeam();
     const std::string& right = worldModel->getRightTeam();
     if (left != CoachWorldModel::UNKNOWN_TEAM_NAME && right != CoachWorldModel::UNKNOWN_TEAM_NAME)
@@ -287,7 +287,7 @@ void BasicCoach::init(const SExpression& message)
 
     if (isTrainer)
     {
-        logger["MainLog"] << "[t0] Requesting team names from server" << std::endl;
+        *logger.mainLog << "[t0] Requesting team names from server" << std::endl;
         updateTeamNames();
     }
 }

@@ -85,7 +85,7 @@ CoachWorldModel::CoachWorldModel() : leftTeam(UNKNOWN_TEAM_NAME), rightTeam(UNKN
 CoachWorldModel::CoachWorldModel(const CoachWorldModel& other)
     : WorldModel(other), leftTeam(other.leftTeam), rightTeam(other.rightTeam)
 {
-    logger["MainLog"] << "CoachWorldModel copied." << std::endl;
+    *logger.mainLog << "CoachWorldModel copied." << std::endl;
 }
 
 CoachWorldModel::~CoachWorldModel() = default;
@@ -215,7 +215,7 @@ bool CoachWorldModel::parseHear(const SExpression& message)
 
 void CoachWorldModel::logObjects()
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     if (!log.isOutValid())
         return;
     // Formatted into a buffer so that the log's own number format stays untouched.

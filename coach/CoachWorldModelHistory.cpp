@@ -10,7 +10,7 @@ CoachWorldModelHistory::~CoachWorldModelHistory() = default;
 void CoachWorldModelHistory::saveWorldModel(const CoachWorldModel* model, unsigned int time)
 {
     ASSERT_SOURCE(model != nullptr, "CoachWorldModel");
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "Saving WorldModel time= " << time << std::endl;
     ASSERT_SOURCE(size <= 100, "CoachWorldModel");
 

@@ -38,7 +38,7 @@ OppTypes::~OppTypes() = default;
 
 bool OppTypes::execute(bool)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "OppTypes execute" << std::endl;
     // The tests need the parameters of the candidate types: until the server has announced
     // them all nothing is observed (the cycle is not stopped on a missing type).
@@ -107,7 +107,7 @@ void OppTypes::initialize()
 
 void OppTypes::resetPlayerForFirstTime(int i)
 {
-    logger["MainLog"] << "OppTypes: resetPlayerForFirstTime " << i << std::endl;
+    *logger.mainLog << "OppTypes: resetPlayerForFirstTime " << i << std::endl;
     typeExcluded[i][0] = false;
     typeScore[i][0] = 0.01f;
     for (int type = 1; type < CANDIDATE_TYPES; ++type)
@@ -121,7 +121,7 @@ void OppTypes::resetPlayerForFirstTime(int i)
 
 void OppTypes::resetPlayer(int i)
 {
-    logger["MainLog"] << "OppTypes: resetPlayer " << i << std::endl;
+    *logger.mainLog << "OppTypes: resetPlayer " << i << std::endl;
     typeExcluded[i][0] = false;
     typeScore[i][0] = 0.01f;
     for (int type = 1; type < CANDIDATE_TYPES; ++type)
@@ -165,16 +165,16 @@ bool OppTypes::isIgnoredByPlayMode(unsigned int refereeWindow, const char* check
     if (worldModel->getCurTime() - worldModel->getRefereeHearTime() <= refereeWindow
         || playMode == BEFORE_KICK_OFF || playMode == GOAL || playMode == GOAL_OPP)
     {
-        logger["MainLog"] << "OppTypes: Ignoring " << check << " because of playmode" << std::endl;
+        *logger.mainLog << "OppTypes: Ignoring " << check << " because of playmode" << std::endl;
         return true;
     }
-    logger["MainLog"] << "OppTypes: checking " << std::endl;
+    *logger.mainLog << "OppTypes: checking " << std::endl;
     return false;
 }
 
 void OppTypes::checkForTurns()
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "OppTypes: checkForTurns " << std::endl;
     if (history.getSize() <= 2)
         return;
@@ -200,7 +200,7 @@ void OppTypes::checkForTurns()
 
 void OppTypes::checkForDashes()
 {
-    logger["MainLog"] << "OppTypes: checkForDashes " << std::endl;
+    *logger.mainLog << "OppTypes: checkForDashes " << std::endl;
     if (history.getSize() <= 3 || isIgnoredByPlayMode(2, "checkForDashes"))
         return;
     // With no decay known no velocity change can be told a dash.
@@ -228,10 +228,10 @@ void OppTypes::checkForDashes()
 
 void OppTypes::checkForKicks()
 {
-    logger["MainLog"] << "OppTypes: checkForKicks " << std::endl;
+    *logger.mainLog << "OppTypes: checkForKicks " << std::endl;
     if (history.getSize() <= 2 || isIgnoredByPlayMode(1, "checkForKicks"))
         return;
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     const ConfigGroup& server = worldModel->getServerParam();
     const float ballDecay = server["ball_decay"].asFloat();
     if (ballDecay == 0)
@@ -339,7 +339,7 @@ void OppTypes::informKick(int i, unsigned int t, Vector ballAccel)
 
 bool OppTypes::find()
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     bool changed = false;
     for (int i = 0; i < OPPONENTS; ++i)
     {

@@ -75,7 +75,7 @@ std::unique_ptr<Command> OurTypes::getChangeCommand(int uniformNumber, bool isTr
     const std::string& right = worldModel->getRightTeam();
     if (ourTeam == left || ourTeam == right)
         return std::make_unique<TrainerChangePlayerCommand>(AT_ADVANCED_COACH, ourTeam, uniformNumber, type);
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "Warning: Empty command sent as change command for trainer" << std::endl;
     log << "         Left team: " << left << " Right Team: " << right << " OurTeam: " << ourTeam << std::endl;
     return std::make_unique<EmptyCommand>(AT_ADVANCED_COACH);
@@ -95,7 +95,7 @@ bool OurTypes::execute(bool isTrainer)
         assignedTypes[number - 1] = type;
         changePlayerCommand = getChangeCommand(number, isTrainer);
         changePlayerCommandReady = true;
-        logger["MainLog"] << "Player " << number << "'s type changed to type " << type << " ." << std::endl;
+        *logger.mainLog << "Player " << number << "'s type changed to type " << type << " ." << std::endl;
         return true;
     }
     return changePlayerCommandReady;

@@ -21,7 +21,7 @@ SampleScenario::~SampleScenario() = default;
 
 void SampleScenario::setUp()
 {
-    logger["MainLog"] << "Warning: Doing stupid thing" << std::endl;
+    *logger.mainLog << "Warning: Doing stupid thing" << std::endl;
     std::cerr << "Warning: Doing stupid thing" << std::endl;
 
     // The trainer's moves are in the server's own frame: nothing is mirrored.
@@ -35,7 +35,7 @@ void SampleScenario::setUp()
 
 void SampleScenario::monitor()
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "SampleScenario is now monitoring the scene ... " << std::endl;
     if (worldModel->getCurCycle() % 200 == 0)
     {
@@ -47,7 +47,7 @@ void SampleScenario::monitor()
 
 void SampleScenario::conclude()
 {
-    logger["MainLog"] << "SampleScenario is now concluding ... " << std::endl;
+    *logger.mainLog << "SampleScenario is now concluding ... " << std::endl;
 }
 
 void SampleScenario::cleanUp()

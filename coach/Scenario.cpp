@@ -16,7 +16,7 @@ Scenario::~Scenario() = default;
 void Scenario::execute(bool isTrainer)
 {
     ASSERT_SOURCE(isTrainer, "Scenario");
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     if (isRunning)
     {
         log << "Scenario::execute ... isRunning = true" << std::endl;

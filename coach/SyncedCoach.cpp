@@ -30,7 +30,7 @@ void SyncedCoach::init(const SExpression& message)
 
 bool SyncedCoach::decide()
 {
-    LogStream& mainLog = logger["MainLog"];
+    LogStream& mainLog = *logger.mainLog;
     mainLog << "SyncedCoach::decide" << std::endl;
     if (!seeGlobalReceived)
         return true;

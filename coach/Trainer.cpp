@@ -6,7 +6,7 @@ Trainer::Trainer(const CoachWorldModel* worldModel, const CoachWorldModelHistory
                  Connection* connection)
     : worldModel(worldModel), history(history), connection(connection)
 {
-    logger["MainLog"] << "TRAINER::@constructor" << std::endl;
+    *logger.mainLog << "TRAINER::@constructor" << std::endl;
 }
 
 Trainer::~Trainer() = default;

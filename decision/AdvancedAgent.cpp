@@ -67,7 +67,7 @@ void AdvancedAgent::hear(const SExpression& message)
     if (!sender)
         return;
 
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     if (sender->asString() == "referee")
     {
         groupWorks.resetByChangePlayMode();
@@ -134,7 +134,7 @@ void AdvancedAgent::sayDecide()
 
 void AdvancedAgent::headDecide()
 {
-    logger["MainLog"] << "AdvancedAgent::headDecide" << std::endl;
+    *logger.mainLog << "AdvancedAgent::headDecide" << std::endl;
     headDecision.decide(bodyCycleCommand.get(), form.headDecisionForm);
     turnNeckCommand = headDecision.getTurnNeckCommand();
     changeViewCommand = headDecision.getChangeViewCommand();
@@ -148,7 +148,7 @@ void AdvancedAgent::pointToDecide()
 
 bool AdvancedAgent::bodyDecide(int quickLevel)
 {
-    logger["MainLog"] << "AdvancedAgent::bodyDecide" << std::endl;
+    *logger.mainLog << "AdvancedAgent::bodyDecide" << std::endl;
 
     const PlayMode playMode = worldModel->getPlayMode();
     if (playMode == PENALTY_SETUP || playMode == PENALTY_SETUP_OPP || playMode == PENALTY_READY

@@ -50,7 +50,7 @@ void BodyDecision::resetWeights()
 
 void BodyDecision::decide(int quickLevel, Form& form, const Library& library)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "Decide weighting:" << std::endl;
 
     if (tackle->getValue(library) >= AD_TAKE_AT_ONCE)

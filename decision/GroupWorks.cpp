@@ -129,7 +129,7 @@ void GroupWorks::updateAfterSenseBody()
     // nets were read.
     if (netProblems.empty())
         return;
-    LogStream& mainLog = logger["MainLog"];
+    LogStream& mainLog = *logger.mainLog;
     for (const std::string& line : netProblems)
         mainLog << line << std::endl;
     netProblems.clear();
@@ -144,7 +144,7 @@ double GroupWorks::simulate(BPN& net, const double* in)
 
 void GroupWorks::logFlags(const char* text) const
 {
-    logger["MainLog"] << text << " " << (blockFlag ? 1 : 0) << " " << (sayFlag ? 1 : 0) << " "
+    *logger.mainLog << text << " " << (blockFlag ? 1 : 0) << " " << (sayFlag ? 1 : 0) << " "
                       << interceptNum << std::endl;
 }
 
@@ -179,7 +179,7 @@ void GroupWorks::updateInterceptNum(const Library& library)
     if (status == BS_KICKABLE_BODY || status == BS_KICKABLE_BODY_TMM ||
         status == BS_KICKABLE_BODY_OPP)
     {
-        logger["MainLog"] << "I have the ball now !" << std::endl;
+        *logger.mainLog << "I have the ball now !" << std::endl;
         blockFlag = false;
         sayFlag = true;
         interceptNum = worldModel->getBody().getUniNum();
@@ -189,7 +189,7 @@ void GroupWorks::updateInterceptNum(const Library& library)
 
     if (!getChangeInterceptNumPermission())
     {
-        logger["MainLog"] << "Changing interceptNum is not permitted." << std::endl;
+        *logger.mainLog << "Changing interceptNum is not permitted." << std::endl;
         logFlags("final interceptNum (Bl, Sy, Pn):");
         return;
     }
@@ -330,7 +330,7 @@ Point GroupWorks::getBlockPosition(const Player* blocker) const
 
 WithoutBallSelection GroupWorks::getWithoutBallSelection(const Library& library) const
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     const InterceptCalculate& race = worldModel->getCurInterCalculate();
     const Body& body = worldModel->getBody();
     const Ball& ball = worldModel->getBall();
@@ -530,10 +530,10 @@ void GroupWorks::changeInterceptNumByHear(unsigned int sender, unsigned int sugg
 {
     if (!getChangeInterceptNumPermission())
     {
-        logger["MainLog"] << "Changing interceptNum is not permitted." << std::endl;
+        *logger.mainLog << "Changing interceptNum is not permitted." << std::endl;
         return;
     }
-    logger["MainLog"] << "suggested interceptNum: " << suggested << std::endl;
+    *logger.mainLog << "suggested interceptNum: " << suggested << std::endl;
     if (suggested > MAX_SAID_INTERCEPT_NUM)
         return; // names no teammate
     const unsigned int own = worldModel->getBody().getUniNum();

@@ -104,7 +104,7 @@ ViewModeWidth HeadDecision::widthOf(TurnNeckMode mode) const
 
 void HeadDecision::decide(const Command* bodyCommand, const HeadDecisionForm& form)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     TurnNeckMode mode = form.tnMode;
     log << "HeadDecision::decide" << std::endl;
     log << "TurnNeckMode: " << static_cast<int>(mode) << std::endl;
@@ -221,38 +221,38 @@ void HeadDecision::lookBesideBall(float halfViewAngle, float margin, float reach
 
 void HeadDecision::decideForLookNormallyToBall(float halfViewAngle, TurnNeckMode& mode)
 {
-    logger["MainLog"] << "HeadDecision::decideForLookNormallyToBall" << std::endl;
+    *logger.mainLog << "HeadDecision::decideForLookNormallyToBall" << std::endl;
     lookBesideBall(halfViewAngle, 30.0f, 120.0f, 2.0f, mode);
 }
 
 void HeadDecision::decideForLookNormallyVusk(float halfViewAngle, TurnNeckMode& mode)
 {
-    logger["MainLog"] << "HeadDecision::decideForLook" << std::endl;
+    *logger.mainLog << "HeadDecision::decideForLook" << std::endl;
     lookBesideBall(halfViewAngle, 90.0f, 120.0f, 2.0f, mode);
 }
 
 void HeadDecision::decideForLookGoalieNormallyToBall(float halfViewAngle, TurnNeckMode& mode)
 {
-    logger["MainLog"] << "HeadDecision::decideForLookGaolieNormallyToBall" << std::endl;
+    *logger.mainLog << "HeadDecision::decideForLookGaolieNormallyToBall" << std::endl;
     lookBesideBall(halfViewAngle, 30.0f, 120.0f, 2.0f, mode);
 }
 
 void HeadDecision::decideForLookGoalieWidllyToBall(float halfViewAngle, TurnNeckMode& mode)
 {
-    logger["MainLog"] << "HeadDecision::decideForLookGaolieWidllyToBall" << std::endl;
+    *logger.mainLog << "HeadDecision::decideForLookGaolieWidllyToBall" << std::endl;
     lookBesideBall(halfViewAngle, 40.0f, 180.0f, 3.0f, mode);
 }
 
 void HeadDecision::decideForLookCarefullyToBall()
 {
-    logger["MainLog"] << "HeadDecision::decideForLookCarefullyToBall" << std::endl;
+    *logger.mainLog << "HeadDecision::decideForLookCarefullyToBall" << std::endl;
     const float turn = Degree::normalizeAngle(nextBall.getHeadVec().getDirection());
     turnNeckCommand = std::make_unique<TurnNeckCommand>(AT_HEAD_DECISION, turn);
 }
 
 void HeadDecision::decideForLookCarefullyToOppGoalie(TurnNeckMode& mode)
 {
-    logger["MainLog"] << "HeadDecision::decideForLookCarefullyToOppGoalie" << std::endl;
+    *logger.mainLog << "HeadDecision::decideForLookCarefullyToOppGoalie" << std::endl;
     const Player* goalie = worldModel->getOppGoalie();
     if (goalie == nullptr)
     {
@@ -367,7 +367,7 @@ void HeadDecision::decideForTurnNeckCommand(float halfViewAngle)
 
 void HeadDecision::logVariables() const
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     if (!log.isOutValid())
         return;
     log << "HeadDecision View Parts:" << std::endl;

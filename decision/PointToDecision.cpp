@@ -12,7 +12,7 @@ PointToDecision::PointToDecision(const WorldModel* worldModel) : worldModel(worl
 
 void PointToDecision::decide(const Command* /*command*/)
 {
-    logger["MainLog"] << "PointToDecision::decide" << std::endl;
+    *logger.mainLog << "PointToDecision::decide" << std::endl;
     // The heard number and point last only for the cycle in which the message came.
     const Vector* point = worldModel->getHeardThroughPassPos();
     if (point != nullptr && worldModel->getBody().getUniNum() == worldModel->getHearedInterceptNum())

@@ -97,7 +97,7 @@ bool RadarSystem::isSaid(const Player& player) const
 
 void RadarSystem::sender(Form& form, const Library& library)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "RadarSystem::sender" << std::endl;
 
     // Reports of the previous cycle are remembered for exactly one cycle.
@@ -229,5 +229,5 @@ void RadarSystem::receiver(Form& form, const Library& library)
     const unsigned post = worldModel->getBody().getPostNum();
     if (post < sizeof(ATTENTION_BY_POST) / sizeof(ATTENTION_BY_POST[0]) && ATTENTION_BY_POST[post] != 0)
         form.sayDecisionForm.attentionNum = ATTENTION_BY_POST[post];
-    logger["MainLog"] << "RadarSystem::receiver setted" << std::endl;
+    *logger.mainLog << "RadarSystem::receiver setted" << std::endl;
 }

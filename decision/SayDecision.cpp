@@ -54,7 +54,7 @@ unsigned SayDecision::attentionTarget(const SayDecisionForm& form) const
 
 void SayDecision::decide(const Command* bodyCommand, SayDecisionForm& form)
 {
-    logger["MainLog"] << "SayDecision::decide" << std::endl;
+    *logger.mainLog << "SayDecision::decide" << std::endl;
 
     attentionToCommand = std::make_unique<AttentionToCommand>(
         AT_SAY_DECISION, TI_TMM, static_cast<int>(attentionTarget(form)));
@@ -118,7 +118,7 @@ void SayDecision::setSay(bool written)
 
 void SayDecision::sayPlan(const SayDecisionForm& form)
 {
-    logger["MainLog"] << "SayDecision::sayPlan" << std::endl;
+    *logger.mainLog << "SayDecision::sayPlan" << std::endl;
     messageBuffer = form.planText1;
     messageBuffer += form.planText2;
     setSay(true);
@@ -126,7 +126,7 @@ void SayDecision::sayPlan(const SayDecisionForm& form)
 
 void SayDecision::sayRadar(const SayDecisionForm& form)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "SayDecision::sayRadar" << std::endl;
     SayRadarObject objects[SayLayout::RADAR_MAX_OBJECTS];
     const unsigned count =
@@ -170,7 +170,7 @@ void SayDecision::sayBeforeThroughPass(const Command* bodyCommand, const SayDeci
 
 void SayDecision::saySuggestPass(const SayDecisionForm& form)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "A SayDecision::saySuggestPass" << std::endl;
     log << "A speed dir weight num: " << form.suggestPassSpeed << " " << form.suggestPassDir << " "
         << form.suggestPassWeight << " " << form.suggestPassNum << std::endl;

@@ -63,7 +63,7 @@ void WithBallDecision::decide(Form& form, const Library& library)
     const WithBallChoice choice =
         choose(passValue, shootValue, srpValue, dribbleValue, worldModel->getBody().getPos().getX(),
                Areas::isInArea(AREA_DEFEND, worldModel->getBall().getPos().asPoint()));
-    logger["MainLog"] << "WithBallDecision: pass " << passValue << " shoot " << shootValue
+    *logger.mainLog << "WithBallDecision: pass " << passValue << " shoot " << shootValue
                       << " srpDribble " << srpValue << " dribble " << dribbleValue << " choice "
                       << static_cast<int>(choice) << std::endl;
 

@@ -11,17 +11,15 @@ void Logger::LogStreams::add(const std::string& name, LogStream* stream)
     std::unique_ptr<LogStream> owned(stream);
     auto it = streams.find(name);
     if (it == streams.end())
-    {
         streams.emplace(name, std::move(owned));
-        return;
-    }
-    if (it->second.get() == stream)
-    {
+    else if (it->second.get() == stream)
         owned.release();
-        return;
+    else
+    {
+        replaced.push_back(std::move(it->second));
+        it->second = std::move(owned);
     }
-    replaced.push_back(std::move(it->second));
-    it->second = std::move(owned);
+    entries[name] = stream != nullptr ? stream : &nullStream;
 }
 
 LogStream& Logger::LogStreams::operator[](const std::string& name)
@@ -32,11 +30,24 @@ LogStream& Logger::LogStreams::operator[](const std::string& name)
     return *it->second;
 }
 
-Logger::Logger()
+LogHandle Logger::LogStreams::handle(const std::string& name)
+{
+    const auto it = entries.try_emplace(name, &nullStream).first;
+    return LogHandle(&it->second);
+}
+
+Logger::LogStreams& Logger::registry()
 {
     // Deliberately never deleted: code may log until the process ends.
     if (logStreams == nullptr)
         logStreams = new LogStreams;
+    return *logStreams;
+}
+
+Logger::Logger()
+    : mainLog(registry().handle("MainLog")), offlineLog(registry().handle("OfflineLog")),
+      drawLog(registry().handle("DrawLog"))
+{
 }
 
 void Logger::add(const std::string& name, LogStream* stream)
@@ -49,4 +60,10 @@ LogStream& Logger::operator[](const std::string& name) const
 {
     ASSERT(logStreams);
     return (*logStreams)[name];
+}
+
+LogHandle Logger::handle(const std::string& name) const
+{
+    ASSERT(logStreams);
+    return logStreams->handle(name);
 }

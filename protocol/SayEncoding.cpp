@@ -244,7 +244,7 @@ bool SayEncoding::decodeNumber(const std::string& text, unsigned offset, unsigne
 bool SayEncoding::encodeWMSend(const std::vector<Vector>& vectors, std::string& out)
 {
     if (vectors.size() != PLAN_VECTORS)
-        logger["MainLog"] << "ERROR : THIS FUNCTION ONLY IS FOR 5 POSITIONS" << std::endl;
+        *logger.mainLog << "ERROR : THIS FUNCTION ONLY IS FOR 5 POSITIONS" << std::endl;
     ASSERT(vectors.size() == PLAN_VECTORS);
     for (const Vector& v : vectors)
         if (!std::isfinite(v.getMagnitude()) || !std::isfinite(v.getDirection()))

@@ -169,8 +169,8 @@ void BasicAgent::senseBody(const SExpression& message)
 
     logEndInf();
     worldModel->setTimer().resetCycle(*cycle);
-    logger["MainLog"].newCycle();
-    logger["DrawLog"].newCycle();
+    logger.mainLog->newCycle();
+    logger.drawLog->newCycle();
     logReceived(message);
     worldModel->setCurTime(worldModel->getCurTime() + 1);
 
@@ -252,7 +252,7 @@ void BasicAgent::init(const SExpression& message)
     printLogFileNames();
 
     CLangVersionCommand clang(AT_BASIC_AGENT, 7, 14);
-    logger["MainLog"] << "SendStr: " << clang.toString() << std::endl;
+    *logger.mainLog << "SendStr: " << clang.toString() << std::endl;
     if (connection)
         connection->send(&clang);
 }
@@ -424,5 +424,5 @@ void BasicAgent::offlinePlayerManager()
         previousRecordMS = blockRecordMS;
     }
     in.close();
-    logger["MainLog"] << "End of input offline log." << std::endl;
+    *logger.mainLog << "End of input offline log." << std::endl;
 }

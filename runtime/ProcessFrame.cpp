@@ -76,7 +76,7 @@ bool ProcessFrame::sigAlrmHandler()
 
 void ProcessFrame::writeSignalText(const char* text)
 {
-    logger["MainLog"] << text << std::endl;
+    *logger.mainLog << text << std::endl;
     std::cout << text << std::endl;
 }
 
@@ -133,7 +133,7 @@ bool ProcessFrame::receiveMessages(Connection& link, const Timer& timer, int& la
             std::cerr << "Cycle " << timer.getCycle() << ": server replied " << message->toString() << std::endl;
         if (!dispatch(header, *message))
         {
-            LogStream& mainLog = logger["MainLog"];
+            LogStream& mainLog = *logger.mainLog;
             if (mainLog.isOutValid())
                 mainLog << "Skipping message with unknown header: " << message->toString() << std::endl;
         }
@@ -210,8 +210,8 @@ void ProcessFrame::changePlayerType(const SExpression& message)
 
 void ProcessFrame::logReceived(const SExpression& message) const
 {
-    LogStream& mainLog = logger["MainLog"];
-    LogStream& offlineLog = logger["OfflineLog"];
+    LogStream& mainLog = *logger.mainLog;
+    LogStream& offlineLog = *logger.offlineLog;
     if (!mainLog.isOutValid() && !offlineLog.isOutValid())
         return;
     const std::string text = message.toString();
@@ -222,25 +222,25 @@ void ProcessFrame::logReceived(const SExpression& message) const
 void ProcessFrame::reportRejectedInit(const SExpression& message)
 {
     const std::string text = message.toString();
-    logger["MainLog"] << "Init reply not accepted: " << text << std::endl;
+    *logger.mainLog << "Init reply not accepted: " << text << std::endl;
     std::cerr << "Init reply not accepted: " << text << std::endl;
 }
 
 void ProcessFrame::printLogFileNames()
 {
-    const auto* mainLog = dynamic_cast<const LogFile*>(&logger["MainLog"]);
+    const auto* mainLog = dynamic_cast<const LogFile*>(&*logger.mainLog);
     if (mainLog != nullptr && mainLog->isOutValid())
         std::cout << "    Log: " << mainLog->getFileName() << std::endl;
-    const auto* offlineLog = dynamic_cast<const LogFile*>(&logger["OfflineLog"]);
+    const auto* offlineLog = dynamic_cast<const LogFile*>(&*logger.offlineLog);
     if (offlineLog != nullptr && offlineLog->isOutValid())
         std::cout << "    OffLog: " << offlineLog->getFileName() << std::endl;
 }
 
 void ProcessFrame::logEndOfCycle(bool first, bool second, bool third, bool fourth)
 {
-    logger["MainLog"] << "End of cycle." << std::endl;
+    *logger.mainLog << "End of cycle." << std::endl;
     const char record[] = {first ? '1' : '0', second ? '1' : '0', third ? '1' : '0', fourth ? '1' : '0', '\0'};
-    logger["OfflineLog"] << "EndInf: " << record << std::endl;
+    *logger.offlineLog << "EndInf: " << record << std::endl;
 }
 
 void ProcessFrame::reportServerSilence()
@@ -248,7 +248,7 @@ void ProcessFrame::reportServerSilence()
     if (silenceReported)
         return;
     silenceReported = true;
-    logger["MainLog"] << "Server does not respond in the expected time." << std::endl;
+    *logger.mainLog << "Server does not respond in the expected time." << std::endl;
     std::cout << "Server does not respond in the expected time." << std::endl;
 }
 

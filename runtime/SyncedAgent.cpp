@@ -102,7 +102,7 @@ int SyncedAgent::seeIntervalOf(ViewModeWidth width) const
 
 void SyncedAgent::logSeeReceiveMS() const
 {
-    logger["MainLog"] << "seeReceiveMS: " << seeReceiveMS << std::endl;
+    *logger.mainLog << "seeReceiveMS: " << seeReceiveMS << std::endl;
 }
 
 void SyncedAgent::setSeeReceiveMSAfterSee()
@@ -207,12 +207,12 @@ void SyncedAgent::sendBuilt()
     if (sendText.empty() || !connection)
         return;
     connection->send(sendText);
-    logger["MainLog"] << "SendStr: " << sendText << std::endl;
+    *logger.mainLog << "SendStr: " << sendText << std::endl;
 }
 
 bool SyncedAgent::decide()
 {
-    logger["MainLog"] << "SyncedAgent::decide" << std::endl;
+    *logger.mainLog << "SyncedAgent::decide" << std::endl;
     // Nothing is decided before the first cycle, nor for a player the server has not accepted.
     if (!senseBodyReceived || !initAccepted)
         return true;
@@ -231,7 +231,7 @@ bool SyncedAgent::decide()
             // A body command decided before the see is decided again now that it has come.
             if (seeReceived && quickDecide && !bodyCycleCommandSent)
             {
-                logger["MainLog"] << "SyncedAgent:: second if .... OK ..." << std::endl;
+                *logger.mainLog << "SyncedAgent:: second if .... OK ..." << std::endl;
                 bodyCycleCommand.reset();
                 bodyDecide(getQuickLevel());
                 quickDecide = false;
@@ -357,7 +357,7 @@ int SyncedAgent::nextSynchronizeMS() const
 
 bool SyncedAgent::synchronize()
 {
-    logger["MainLog"] << "SyncedAgent::synchronize" << std::endl;
+    *logger.mainLog << "SyncedAgent::synchronize" << std::endl;
 
     // A waiting datagram is handled first: its SIGIO handling follows this tick.
     if (auto* online = dynamic_cast<OnlineConnection*>(connection.get()))
@@ -375,7 +375,7 @@ bool SyncedAgent::synchronize()
             // server sends one only every second or third cycle, so it may not come at all.
             // From the middle of the cycle on, as when the see is not expected before it, the
             // body is decided without it, so that the cycle still gets its body command.
-            logger["MainLog"] << "Overdue see: deciding the body without it." << std::endl;
+            *logger.mainLog << "Overdue see: deciding the body without it." << std::endl;
             bodyDecide(getQuickLevel());
             if (bodyCycleCommand && bodyCycleCommandSendPermitted)
             {
@@ -388,7 +388,7 @@ bool SyncedAgent::synchronize()
         {
             if (isBodyEmergencyPending())
             {
-                logger["MainLog"] << "Emergency Sending bodyCycleCommand." << std::endl;
+                *logger.mainLog << "Emergency Sending bodyCycleCommand." << std::endl;
                 append(bodyCycleCommand.get());
                 bodyCycleCommandSent = true;
                 emergencySent = true;
@@ -397,7 +397,7 @@ bool SyncedAgent::synchronize()
             {
                 // The view command goes only when the see is expected within this cycle.
                 const bool withView = seeReceiveMS <= 100;
-                logger["MainLog"] << "Emergency Sending headCycleCommand." << std::endl;
+                *logger.mainLog << "Emergency Sending headCycleCommand." << std::endl;
                 headDecide();
                 append(turnNeckCommand.get());
                 if (withView)
@@ -418,7 +418,7 @@ bool SyncedAgent::synchronize()
     sendBuilt();
     // The offline replay repeats this tick at the same time.
     if (emergencySent)
-        logger["OfflineLog"] << "EmgSend" << std::endl;
+        *logger.offlineLog << "EmgSend" << std::endl;
 
     if (now > SERVER_SILENCE_MS)
     {
@@ -451,7 +451,7 @@ bool SyncedAgent::isCommandShown(const Command* command) const
 
 void SyncedAgent::checkForLosts()
 {
-    LogStream& mainLog = logger["MainLog"];
+    LogStream& mainLog = *logger.mainLog;
 
     bodyCycleCommandLost = false;
     if (bodyCycleCommand)

@@ -136,7 +136,7 @@ ForbiddenAreaGotoPoint::ForbiddenAreaGotoPoint(ActionType creator, const Point& 
                                                bool ownSide)
     : BasicAction(creator), realTargetPoint(target)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     const bool logging = log.isOutValid();
     const Point agent = body.getPos().asPoint();
     if (logging)
@@ -270,7 +270,7 @@ ForbiddenAreaGotoPoint::ForbiddenAreaGotoPoint(ActionType creator, const Point& 
 {
     if (y1 > y2)
         std::swap(y1, y2);
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     const bool logging = log.isOutValid();
     const Point agent = body.getPos().asPoint();
     if (logging)

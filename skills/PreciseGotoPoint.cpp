@@ -30,7 +30,7 @@ PreciseGotoPoint::PreciseGotoPoint(ActionType creator, Point target, float toler
         const bool forward = choice.step == GotoChoice::DASH_FORWARD;
         float power = 0.0f;
         setDashPower(body, target, forward ? FULL_POWER : -FULL_POWER, power);
-        LogStream& log = logger["MainLog"];
+        LogStream& log = *logger.mainLog;
         if (log.isOutValid())
             log << (forward ? "Plivex2005 : PreciseGTP1 : dashPower : "
                             : "Plivex2005 : PreciseGTP2 : dashPower : ")

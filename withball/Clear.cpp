@@ -69,7 +69,7 @@ float Clear::getValue(const Library&)
     selectedPoint = -1;
     // A refusal leaves nothing prepared, so an execute after it hands over nothing stale.
     preparedCommand.reset();
-    logger["MainLog"] << "Clear::getValue" << std::endl;
+    *logger.mainLog << "Clear::getValue" << std::endl;
     if (!worldModel->isBallKickable())
         return AD_MIN_VALUE;
 
@@ -83,7 +83,7 @@ float Clear::getValue(const Library&)
 
 float Clear::defense()
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "Clear::defense" << std::endl;
 
     const Body& body = worldModel->getBody();
@@ -178,7 +178,7 @@ float Clear::defense()
 
 float Clear::shootBesideKeeper()
 {
-    logger["MainLog"] << "Clear::TwoKickable model 1" << std::endl;
+    *logger.mainLog << "Clear::TwoKickable model 1" << std::endl;
     // The far side from the keeper; without a keeper, the side the ball is on.
     float y;
     if (const Player* keeper = worldModel->getOppGoalie())
@@ -191,7 +191,7 @@ float Clear::shootBesideKeeper()
 
 float Clear::quickKick()
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "Clear::TwoKickable model 2" << std::endl;
 
     const Body& body = worldModel->getBody();
@@ -268,7 +268,7 @@ float Clear::quickKick()
 
 void Clear::execute(Form& form, const Library&)
 {
-    logger["MainLog"] << "Clear::execute" << std::endl;
+    *logger.mainLog << "Clear::execute" << std::endl;
     command = std::move(preparedCommand);
     form.sayDecisionForm.beforePass = true;
     form.sayDecisionForm.receiverNum = static_cast<unsigned>(receiverNumber);

@@ -106,7 +106,7 @@ Dribble::~Dribble() = default;
 
 void Dribble::execute(Form&, const Library&)
 {
-    logger["MainLog"] << "Dribble::execute" << std::endl;
+    *logger.mainLog << "Dribble::execute" << std::endl;
     command = std::move(preparedCommand);
 }
 
@@ -275,7 +275,7 @@ unsigned int Dribble::bestDribblePoint()
 
 float Dribble::getValue(const Library&)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "Dribble::getValue" << std::endl;
     const WorldModel& wm = *worldModel;
     const Body& body = wm.getBody();
@@ -428,7 +428,7 @@ float Dribble::getBlockedWeight() const
     for (unsigned int i = 0; i < WorldModel::QUARTER_PLAYER_COUNT; ++i)
         if (wm.getQuarterPlayer(i).isValid())
             weight = std::min(weight, getPlayerBlockWeight(wm.getQuarterPlayer(i)));
-    logger["MainLog"] << "DribbleBlockedWeight: " << weight << std::endl;
+    *logger.mainLog << "DribbleBlockedWeight: " << weight << std::endl;
     return weight;
 }
 
@@ -437,7 +437,7 @@ float Dribble::getPlayerBlockWeight(const Player& player) const
     const float d = player.getAbsVec().getMagnitude();
     if (d > 5.0f)
         return 25.0f;
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "Dribble::getPlayerBlockWeight" << std::endl;
     log << "Player: " << static_cast<int>(player.getTeamId()) << " " << player.getUniNum()
         << std::endl;
@@ -470,7 +470,7 @@ float Dribble::getBodyCrossWeight() const
     const float goalDist = agent.getDistance(Point(52.5f, 4.0f));
     const float w = shoot - 1.15f * std::max(goalDist - 10.0f, 0.0f);
     const float result = std::max(0.0f, 2.0f * w);
-    logger["MainLog"] << "DribbleShootWeight: " << result << std::endl;
+    *logger.mainLog << "DribbleShootWeight: " << result << std::endl;
     return result;
 }
 

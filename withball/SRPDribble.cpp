@@ -63,7 +63,7 @@ SRPDribble::~SRPDribble() = default;
 
 void SRPDribble::execute(Form&, const Library&)
 {
-    logger["MainLog"] << "SRPDribble::execute" << std::endl;
+    *logger.mainLog << "SRPDribble::execute" << std::endl;
     command = std::move(preparedCommand);
     // Tells the following cycles' decisions that the agent has just dribbled this way.
     if (command)
@@ -275,7 +275,7 @@ void SRPDribble::getSpeedValue()
         termValues[SPEED][i] = value;
         if (i == 40)
         {
-            LogStream& log = logger["MainLog"];
+            LogStream& log = *logger.mainLog;
             log << "salam salam sad ta salam : distToSrpPoint : " << d << std::endl;
             log << "speedValue[40] : " << value << std::endl;
         }
@@ -351,7 +351,7 @@ void SRPDribble::getQuantomicStaminaValue()
 
 float SRPDribble::getValue(const Library&)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "SRPDribble::getValue" << std::endl;
     termWeights = {3.0f, 4.0f, 1.5f, 0.8f, 4.0f, 150.0f, 4.0f, 0.0f};
 

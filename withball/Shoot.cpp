@@ -253,6 +253,6 @@ float Shoot::getValue(const Library&)
 
 void Shoot::execute(Form&, const Library&)
 {
-    logger["MainLog"] << "Shoot::execute" << std::endl;
+    *logger.mainLog << "Shoot::execute" << std::endl;
     command = std::move(preparedCommand);
 }

@@ -73,7 +73,7 @@ float Tackle::getValue(const Library&)
     case PENALTY_SETUP_OPP:
     case PENALTY_READY:
     case PENALTY_READY_OPP:
-        logger["MainLog"] << "TACKLE : penalty AD_MIN_VALUE" << std::endl;
+        *logger.mainLog << "TACKLE : penalty AD_MIN_VALUE" << std::endl;
         return AD_MIN_VALUE;
     default:
         break;
@@ -83,7 +83,7 @@ float Tackle::getValue(const Library&)
     const bool oppHasBall = status == BS_KICKABLE_OPP || status == BS_FREE_BALL_OPP;
     if (!oppHasBall || !(std::fabs(ball.getBodyVec().getDirection()) < MAX_BALL_DIR))
     {
-        logger["MainLog"] << "TACKLE : AD_MIN_VALUE" << std::endl;
+        *logger.mainLog << "TACKLE : AD_MIN_VALUE" << std::endl;
         return AD_MIN_VALUE;
     }
 
@@ -136,6 +136,6 @@ float Tackle::getValue(const Library&)
 
 void Tackle::execute(Form&, const Library&)
 {
-    logger["MainLog"] << "Tackle::execute" << std::endl;
+    *logger.mainLog << "Tackle::execute" << std::endl;
     command = std::move(preparedCommand);
 }

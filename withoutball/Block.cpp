@@ -20,7 +20,7 @@ Block::~Block() = default;
 
 float Block::getValue(const Library& library)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "Block::getValue" << std::endl;
 
     const InterceptCalculate& race = worldModel->getCurInterCalculate();
@@ -183,7 +183,7 @@ float Block::getValue(const Library& library)
 
 void Block::execute(Form&, const Library&)
 {
-    logger["MainLog"] << "Block::execute" << std::endl;
+    *logger.mainLog << "Block::execute" << std::endl;
     if (preparedCommand)
         command = std::move(preparedCommand);
     else

@@ -80,7 +80,7 @@ Point Defense::getHomePoint(int) const { return homePoint; }
 
 float Defense::getValue(const Library& library)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << worldModel->getCurCycle() << "\t" << "Defense::getValue" << std::endl;
 
     const Body& body = worldModel->getBody();
@@ -226,7 +226,7 @@ float Defense::getValue(const Library& library)
 
 void Defense::execute(Form&, const Library&)
 {
-    logger["MainLog"] << "Defense::execute" << std::endl;
+    *logger.mainLog << "Defense::execute" << std::endl;
     command = std::move(preparedCommand);
     if (command)
         command->setCreator(AT_DEFENSE);
@@ -273,7 +273,7 @@ int Defense::checkMarkPlayer(Point& point, float xRange, float yRange)
             consider(unknown);
     }
 
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     if (count == 0)
     {
         log << "I did not mark any player" << std::endl;

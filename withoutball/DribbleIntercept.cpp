@@ -24,7 +24,7 @@ DribbleIntercept::~DribbleIntercept() = default;
 
 float DribbleIntercept::getValue(const Library&)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     if (log.isOutValid())
         log << "DribbleIntercept::getValue" << std::endl;
 
@@ -63,7 +63,7 @@ float DribbleIntercept::getValue(const Library&)
 
 void DribbleIntercept::execute(Form&, const Library&)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     if (log.isOutValid())
         log << "DribbleIntercept::execute" << std::endl;
     command = std::move(preparedCommand);

@@ -49,7 +49,7 @@ GoalieIntercept::~GoalieIntercept() = default;
 
 float GoalieIntercept::getValue(const Library&)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     if (log.isOutValid())
         log << "GoalieIntercept::getValue" << std::endl;
 

@@ -69,7 +69,7 @@ float goalBisector(const Point& from)
     return Degree::normalizeAngle(toUpper.getDirection() + opening / 2.0f);
 }
 
-LogStream& mainLog() { return logger["MainLog"]; }
+LogStream& mainLog() { return *logger.mainLog; }
 
 void logWall(const char* text, float wallX, float lineX)
 {

@@ -56,7 +56,7 @@ void Intercept::notePlan(int i, InterceptPlanKind kind, float cycles)
 
 float Intercept::getValue(const Library& library)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     if (log.isOutValid())
         log << "Intercept::getValue" << std::endl;
 

@@ -289,7 +289,7 @@ void InterceptPlanner::prepareCommand(const PlannedCommand& chosen)
 
 void InterceptPlanner::execute(Form&, const Library&)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     if (log.isOutValid())
         log << tuning.executeLine << std::endl;
     command = std::move(preparedCommand);

@@ -17,7 +17,7 @@ Offense::~Offense() = default;
 
 float Offense::getValue(const Library&)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     if (log.isOutValid())
         log << "Offense::getValue" << std::endl;
     return AD_MIN_VALUE;
@@ -25,7 +25,7 @@ float Offense::getValue(const Library&)
 
 void Offense::execute(Form&, const Library& library)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     if (log.isOutValid())
         log << "Offense::execute" << std::endl;
     if (!library.positioning)

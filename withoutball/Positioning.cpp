@@ -1073,7 +1073,7 @@ std::unique_ptr<Command> Positioning::getPositioningCommand(Point target) const
         return std::unique_ptr<Command>(go.getCommand());
     }
 
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "Positioning NPO " << std::endl;
     // Built in place: no allocation on the cycle's path.
     std::optional<ForbiddenAreaGotoPoint> go;

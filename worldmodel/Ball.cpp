@@ -72,7 +72,7 @@ void Ball::update(const Body& body)
     updateVelocityBySeeChanges(body);
     // A ball that bounced off the agent moved in a way the two sightings do not show.
     if (updateVelocityByNearSightings(body, !collision, NEAR_DISTANCE))
-        logger["MainLog"] << "ABVR: executed for the ball." << std::endl;
+        *logger.mainLog << "ABVR: executed for the ball." << std::endl;
 }
 
 void Ball::virtualUpdate(const Body& body)
@@ -85,7 +85,7 @@ void Ball::virtualUpdate(const Body& body)
 
 void Ball::updateByHear(float x, float y, float speed, float direction, const Body& body)
 {
-    logger["MainLog"] << "Ball::updateByHear" << std::endl;
+    *logger.mainLog << "Ball::updateByHear" << std::endl;
     pos.setAsCartesian(x, y);
     vel.setAsPolar(speed, direction);
     validPosDeviation = 0.0f;
@@ -210,7 +210,7 @@ void Ball::simulateByDynamics(const Body& body, unsigned int collisionMode, Ball
     if (collided)
     {
         collision = true;
-        logger["MainLog"] << "*** Ball Collision ***" << std::endl;
+        *logger.mainLog << "*** Ball Collision ***" << std::endl;
         // Set the ball back along its own motion by the overlap.
         Vector back;
         back.setAsPolar(touching - distance, vel.getDirection());

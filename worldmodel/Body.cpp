@@ -332,7 +332,7 @@ void Body::completeParseSenseBody()
                 COLLISION_ANGLE;
         collisionStatus = collided ? TA_YES : TA_NO;
         if (collided)
-            logger["MainLog"] << "*** Body Collision ***" << std::endl;
+            *logger.mainLog << "*** Body Collision ***" << std::endl;
     }
     pointingDir = Degree::normalizeAngle(headDir + armTargetDir);
 }

@@ -59,7 +59,7 @@ bool InterceptCalculate::addPlayer(const Player& player, bool isKicker, bool isB
 {
     if (playersNum >= MAX_PLAYERS)
     {
-        logger["MainLog"] << "InterceptCalculate: no room for player "
+        *logger.mainLog << "InterceptCalculate: no room for player "
                           << static_cast<int>(player.getTeamId()) << " " << player.getUniNum()
                           << ", refused" << std::endl;
         return false;
@@ -168,7 +168,7 @@ bool InterceptCalculate::appendCatcher(unsigned int slot, bool& shareOn, unsigne
 void InterceptCalculate::run()
 {
     if (logging)
-        logger["MainLog"] << "Running Intercepts." << std::endl;
+        *logger.mainLog << "Running Intercepts." << std::endl;
     unsigned int countdown = kickCycles;
     getReadyToRun();
     bool shareOn = false;
@@ -208,7 +208,7 @@ void InterceptCalculate::run()
         }
     }
 
-    LogStream* log = logging ? &logger["MainLog"] : nullptr;
+    LogStream* log = logging ? &*logger.mainLog : nullptr;
     for (unsigned int cycle = 1; !finished; ++cycle)
     {
         if (shareOn)
@@ -424,7 +424,7 @@ unsigned int InterceptCalculate::getOppPlayersBetweenLines(float x1, float x2) c
 
 void InterceptCalculate::logCheckedPlayers() const
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     if (!log.isOutValid())
         return;
     log << "InterceptCalculate checked players:" << std::endl;

@@ -100,7 +100,7 @@ void InterceptPlayer::init(const Player& runner, const Ball& ball, bool isKickin
 
     if (logging)
     {
-        LogStream& log = logger["MainLog"];
+        LogStream& log = *logger.mainLog;
         log << "NewP: " << static_cast<int>(runner.getTeamId()) << " " << runner.getUniNum()
             << " Pos" << playerCopy.getPos() << " ----------" << std::endl;
         log << "WithTurnDashVel[0]: " << withTurnDist[0] << " " << withTurnVel[0] << std::endl;
@@ -117,7 +117,7 @@ float InterceptPlayer::distanceTo(const Point& ballPos) const
 void InterceptPlayer::logHeader(const char* tag) const
 {
     const unsigned int c = curEntry;
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "Player: " << static_cast<int>(playerCopy.getTeamId()) << " "
         << playerCopy.getUniNum() << " Pos" << playerCopy.getPos() << tag << std::endl;
     log << "WithTurnDashVel: " << withTurnDist[c] << " " << withTurnVel[c] << std::endl;
@@ -149,7 +149,7 @@ bool InterceptPlayer::checkCatchBall(const Point& ballPos)
     if (logging)
     {
         logHeader(" ----------");
-        LogStream& log = logger["MainLog"];
+        LogStream& log = *logger.mainLog;
         log << "NoTurnDashVel: " << noTurnDist[c] << " " << noTurnVel[c] << std::endl;
         log << "NoTurnBallDist: " << d - noTurnDist[c] << std::endl;
     }
@@ -175,11 +175,11 @@ bool InterceptPlayer::checkCatchBall(const Point& ballPos)
     if (withTurn)
     {
         if (logging)
-            logger["MainLog"] << "WithTurnBallDist: " << d - withTurnDist[c] << std::endl;
+            *logger.mainLog << "WithTurnBallDist: " << d - withTurnDist[c] << std::endl;
         reached = d - withTurnDist[c] < kickableRadius;
     }
     if (reached && logging)
-        logger["MainLog"] << "*** I catched the ball ***" << std::endl;
+        *logger.mainLog << "*** I catched the ball ***" << std::endl;
     return reached;
 }
 
@@ -206,13 +206,13 @@ void InterceptPlayer::checkForExtraCatch(const Point& ballPos)
     if (logging)
     {
         logHeader(" ----EC----");
-        logger["MainLog"] << "WithTurnBallDist: " << difference << std::endl;
+        *logger.mainLog << "WithTurnBallDist: " << difference << std::endl;
     }
     if (difference < kickableRadius)
     {
         extraCatched = true;
         if (logging)
-            logger["MainLog"] << "*** I extra catched the ball ***" << std::endl;
+            *logger.mainLog << "*** I extra catched the ball ***" << std::endl;
     }
 }
 

@@ -58,7 +58,7 @@ void KickCalculate::init()
 
 void KickCalculate::update(const WorldModel* worldModel)
 {
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     log << "KickCalculate::update" << std::endl;
     if (!ownedSimulates || !race)
     {

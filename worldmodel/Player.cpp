@@ -177,7 +177,7 @@ void Player::update(const Body& body, PlayMode playMode)
 
     if (velSeeTime == seeTime && vel.getMagnitude() > DASHING_SPEED)
     {
-        logger["MainLog"] << "APMR: started for player " << static_cast<int>(teamId) << " "
+        *logger.mainLog << "APMR: started for player " << static_cast<int>(teamId) << " "
                           << uniNum << "." << std::endl;
         dashExpires = ASSUMED_DASH_CYCLES;
     }
@@ -192,7 +192,7 @@ void Player::executeAPVR(const Body& body)
 {
     // Only a fully identified player is surely the one seen in the cycle before.
     if (updateVelocityByNearSightings(body, model == PM_FULL, NEAR_DISTANCE))
-        logger["MainLog"] << "APVR: executed for player " << static_cast<int>(teamId) << " "
+        *logger.mainLog << "APVR: executed for player " << static_cast<int>(teamId) << " "
                           << uniNum << "." << std::endl;
 }
 
@@ -205,7 +205,7 @@ void Player::executeAPDR(const Body&)
         if (accel.getMagnitude() > BODY_TURN_ACCEL)
         {
             bodyDir = accel.getDirection();
-            logger["MainLog"] << "APDR: executed for player " << static_cast<int>(teamId) << " "
+            *logger.mainLog << "APDR: executed for player " << static_cast<int>(teamId) << " "
                               << uniNum << "." << std::endl;
         }
     }
@@ -222,7 +222,7 @@ void Player::simulateByDynamics(const Body& body)
 {
     if (dashExpires > 0 && bodyDir != NO_VALUE)
     {
-        logger["MainLog"] << "APMR: accelerated for player " << static_cast<int>(teamId) << " "
+        *logger.mainLog << "APMR: accelerated for player " << static_cast<int>(teamId) << " "
                           << uniNum << "." << std::endl;
         Vector accel;
         accel.setAsPolar(ASSUMED_DASH_ACCEL, bodyDir);
@@ -242,7 +242,7 @@ void Player::simulateByDynamics(const Body& body)
 
 void Player::updateByHear(float x, float y, float speed, float dir, const Body& body)
 {
-    logger["MainLog"] << "Player::updateByHear" << std::endl;
+    *logger.mainLog << "Player::updateByHear" << std::endl;
     pos.setAsCartesian(x, y);
     vel.setAsPolar(speed, dir);
     posDeviation = HEARD_POS_DEVIATION_RATE * speed;

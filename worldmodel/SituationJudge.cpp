@@ -67,7 +67,7 @@ BallStatus SituationJudge::getBallStatus(const WorldModel& worldModel,
         else
             status = BS_FREE_BALL_TMM;
     }
-    logger["MainLog"] << "ballStatus: " << status << std::endl;
+    *logger.mainLog << "ballStatus: " << status << std::endl;
     return status;
 }
 
@@ -100,7 +100,7 @@ void SituationJudge::updateMarkingPlayers(const WorldModel& worldModel, unsigned
         it = it->second.second != curCycle ? oppPosHistories.erase(it) : std::next(it);
     record(bodyPosHistory, body.getPos());
 
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     const float closeDistance = MARKING_PAIR_RATE * (body.getKickableMargin() + body.getSize());
     for (const auto& [number, entry] : oppPosHistories)
     {

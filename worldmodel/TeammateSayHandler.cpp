@@ -39,7 +39,7 @@ constexpr unsigned PLAN_TEAMMATE_11 = 11;
 
 LogStream& mainLog()
 {
-    return logger["MainLog"];
+    return *logger.mainLog;
 }
 
 bool isSuggestedNumber(unsigned n)

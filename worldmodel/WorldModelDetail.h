@@ -10,7 +10,7 @@ namespace worldmodel_detail
 
 inline LogStream& mainLog()
 {
-    return logger["MainLog"];
+    return *logger.mainLog;
 }
 
 } // namespace worldmodel_detail

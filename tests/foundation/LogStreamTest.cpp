@@ -122,6 +122,40 @@ TEST(LoggerTest, GlobalLoggerHandsOutRegisteredStreams)
     EXPECT_EQ(Logger::logStreams, other.logStreams);
 }
 
+TEST(LoggerTest, HandleFollowsTheStreamRegisteredUnderItsName)
+{
+    Logger::LogStreams registry;
+    const LogHandle early = registry.handle("MainLog");
+    EXPECT_EQ(&*early, &registry.nullStream);
+    *early << "before any stream" << std::endl;
+
+    std::ostringstream first;
+    std::ostringstream second;
+    registry.add("MainLog", new LogStream(&first, nullptr));
+    *early << "first" << std::endl;
+    const LogHandle late = registry.handle("MainLog");
+    registry.add("MainLog", new LogStream(&second, nullptr));
+    *early << "second" << std::endl;
+    *late << "again" << std::endl;
+    EXPECT_EQ(first.str(), "  0000. first\n");
+    EXPECT_EQ(second.str(), "  0000. second\n  0000. again\n");
+    EXPECT_EQ(&*early, &registry["MainLog"]);
+    EXPECT_FALSE(registry.handle("mainlog")->isOutValid());
+}
+
+TEST(LoggerTest, GlobalLoggerKeepsHandlesOfItsStreams)
+{
+    const LogHandle kept = logger.handle("TestHandleLog");
+    std::ostringstream text;
+    logger.add("TestHandleLog", new LogStream(&text, nullptr));
+    *kept << "through a handle taken before" << std::endl;
+    EXPECT_EQ(text.str(), "  0000. through a handle taken before\n");
+    Logger other;
+    EXPECT_EQ(&*other.mainLog, &logger["MainLog"]);
+    EXPECT_EQ(&*logger.offlineLog, &logger["OfflineLog"]);
+    EXPECT_EQ(&*logger.drawLog, &logger["DrawLog"]);
+}
+
 TEST(LogFileTest, WritesLinesToAnEmptiedFile)
 {
     char pattern[] = "/tmp/logfile-test-XXXXXX";

@@ -296,12 +296,12 @@ TEST(BasicAgentLogs, StreamsAreClosedWithTheAgent)
         testing::internal::CaptureStdout();
         driver.connect();
         testing::internal::GetCapturedStdout();
-        EXPECT_TRUE(logger["MainLog"].isOutValid());
+        EXPECT_TRUE(logger.mainLog->isOutValid());
     }
     // Nothing is left that writes with the timer of the world model that is gone.
-    EXPECT_FALSE(logger["MainLog"].isOutValid());
-    EXPECT_FALSE(logger["OfflineLog"].isOutValid());
-    logger["MainLog"] << "after the agent" << std::endl;
+    EXPECT_FALSE(logger.mainLog->isOutValid());
+    EXPECT_FALSE(logger.offlineLog->isOutValid());
+    *logger.mainLog << "after the agent" << std::endl;
     EXPECT_FALSE(contains(readText("Zelvan1.log"), "after the agent"));
 }
 

@@ -69,7 +69,7 @@ bool MessageStreamFeeder::feed(const SExpression& message)
     if (head == nullptr)
         return reject(&message, nullptr);
     const std::string_view kind = head->asString();
-    LogStream& log = logger["MainLog"];
+    LogStream& log = *logger.mainLog;
     if (kind == "sense_body")
     {
         // The cycle's timer restarts first, so that the cycle opens the log.
