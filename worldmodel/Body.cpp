@@ -406,9 +406,10 @@ void Body::update(FieldFlag** flags, FieldGoal**, FieldLine** lines, unsigned in
     if (flagCount > 0 && flags != nullptr)
     {
         float deviation = posDeviation;
+        // Landmark distances are quantised with their own, finer step.
         pos = possiblePoints.calculateBodyPosition(*this, flags,
                                                    static_cast<int>(flagCount), deviation,
-                                                   quantizeStep);
+                                                   quantizeStepL);
         posDeviation = deviation;
     }
     validPosDeviation = posDeviation;

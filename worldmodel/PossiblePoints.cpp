@@ -15,6 +15,8 @@ namespace
 {
 // Half the width of the direction interval of a seen direction, degrees.
 constexpr float HALF_DIRECTION_STEP = 0.5f;
+// The server prints distances rounded to this (metres).
+constexpr double PRINTED_DISTANCE_STEP = 0.1;
 // Beyond this many samples per axis the sample lattice is no longer representable (the
 // samples would not advance); the vote then takes the rectangle the samples fill.
 constexpr double MAX_LATTICE_STEPS = 1099511627776.0; // 2^40
@@ -299,11 +301,27 @@ PossiblePoints::DistanceInterval PossiblePoints::distanceInterval(float distance
 {
     if (distance == 0.0f)
         return DistanceInterval{0.0f, 0.0f, true};
-    // The server reports exp(rint(ln d / step) * step): d lies within half a step around it.
+    // The server reports exp(k * step), k = rint(ln d / step), printed to 0.1 m: d lies
+    // within half a step around exp(k * step) for the k nearest to the reported value and
+    // for every k whose exp(k * step) prints as it (near objects, where the printing is
+    // coarser than the step).
     const float k = std::rint(std::log(distance) / step);
-    const double centre = static_cast<double>(k) * step;
-    float lower = static_cast<float>(std::exp(centre - step / 2.0));
-    float upper = static_cast<float>(std::exp(centre + step / 2.0));
+    double lowK = k;
+    double highK = k;
+    if (step > 0.0f && std::isfinite(step))
+    {
+        const double lowPrinted = static_cast<double>(distance) - PRINTED_DISTANCE_STEP / 2.0;
+        const double highPrinted = static_cast<double>(distance) + PRINTED_DISTANCE_STEP / 2.0;
+        const double first = lowPrinted > 0.0 ? std::ceil(std::log(lowPrinted) / step) : -HUGE_VAL;
+        const double last = std::floor(std::log(highPrinted) / step);
+        if (first <= last)
+        {
+            lowK = std::min(lowK, first);
+            highK = std::max(highK, last);
+        }
+    }
+    float lower = static_cast<float>(std::exp(lowK * step - step / 2.0));
+    float upper = static_cast<float>(std::exp(highK * step + step / 2.0));
     if (lower > upper)
         std::swap(lower, upper);
     return DistanceInterval{lower, upper, false};

@@ -306,8 +306,8 @@ TEST(BodyRecordedStream, LocalisationFromFlagsAndLinesFollowsTheTruth)
         double meanDirection, worstDirection; // degrees
     };
     const Row rows[] = {
-        {"player-v13.txt", "player-v13.truth.txt", -10.0f, 0.5, 2.0, 2.0, 10.0},
-        {"goalie-v13.txt", "goalie-v13.truth.txt", -50.0f, 0.5, 2.0, 2.0, 10.0},
+        {"player-v13.txt", "player-v13.truth.txt", -10.0f, 0.15, 0.6, 0.3, 0.6},
+        {"goalie-v13.txt", "goalie-v13.truth.txt", -50.0f, 0.1, 0.3, 0.6, 2.0},
     };
     for (const Row& row : rows)
     {

@@ -237,10 +237,10 @@ TEST_F(MessageStreamTest, LocalisationAgreesWithTheGroundTruth)
     }
     ASSERT_EQ(bodyCount, 200u);
     ASSERT_GE(ballCount, 70u);
-    EXPECT_LT(bodyError / bodyCount, 0.5);
-    EXPECT_LT(bodyWorst, 1.5);
-    EXPECT_LT(ballError / ballCount, 1.5);
-    EXPECT_LT(ballWorst, 4.0);
+    EXPECT_LT(bodyError / bodyCount, 0.15);
+    EXPECT_LT(bodyWorst, 0.6);
+    EXPECT_LT(ballError / ballCount, 0.7);
+    EXPECT_LT(ballWorst, 2.0);
 }
 
 TEST_F(MessageStreamTest, GoalieStreamIsHandledWithoutRejection)

@@ -501,6 +501,8 @@ TEST(PossiblePointsTest, QuantizeHelpers)
 // its true head direction, stands where the server had it; so does every ball it saw.
 TEST(PossiblePointsTest, LocatesTheRecordedPlayerAndBall)
 {
+    // Landmarks and moving objects have their own distance quantise steps.
+    const float flagStep = recording::serverParams()["quantize_step_l"].asFloat();
     const float step = recording::serverParams()["quantize_step"].asFloat();
     FieldData field;
     field.setRightSideRate(-1);
@@ -540,9 +542,9 @@ TEST(PossiblePointsTest, LocatesTheRecordedPlayerAndBall)
             seenFlags.push_back(&flag);
         float deviation = 0;
         const Vector pos = possiblePoints.estimateByFlags(seenFlags.data(), static_cast<int>(seenFlags.size()),
-                                                          see.truth.headDir, step, NO_PREDICTION, deviation);
+                                                          see.truth.headDir, flagStep, NO_PREDICTION, deviation);
         const float error = pos.getDistanceTo(see.truth.pos);
-        EXPECT_LT(error, 0.6f);
+        EXPECT_LT(error, 0.35f);
         playerErrorSum += error;
         ++players;
 
@@ -559,7 +561,7 @@ TEST(PossiblePointsTest, LocatesTheRecordedPlayerAndBall)
     }
     EXPECT_GT(players, 150);
     EXPECT_GT(balls, 50);
-    EXPECT_LT(playerErrorSum / players, 0.25);
+    EXPECT_LT(playerErrorSum / players, 0.1);
 }
 
 } // namespace
