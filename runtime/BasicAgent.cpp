@@ -177,14 +177,14 @@ void BasicAgent::senseBody(const SExpression& message)
     Body& body = worldModel->setBody();
     body = sensed;
     checkForLosts();
-    const bool bodyLost = isBodyCycleCommandLost();
-    if (!bodyLost)
-        body.simulateByAction(bodyCycleCommand.get(), true);
+    const Command* executed =
+        isBodyCycleCommandLost() ? nullptr : worldModel->executedBodyCommand(bodyCycleCommand.get());
+    body.simulateByAction(executed, true);
     body.simulateByDynamics(true);
     body.completeParseSenseBody();
 
     const Body bodyCopy(body);
-    worldModel->simulateObjects(bodyCopy, bodyLost ? nullptr : bodyCycleCommand.get());
+    worldModel->simulateObjects(bodyCopy, executed);
     worldModel->setCurCycle(body.getSenseBodyCycle());
     worldModel->updateSeeDeltaCyclesAfterSenseBody();
     worldModel->updatePlayModeRemainCycleAfterSenseBody();

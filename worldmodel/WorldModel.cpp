@@ -318,6 +318,7 @@ void WorldModel::copyValueMembers(const WorldModel& other)
     playOnStartTime = other.playOnStartTime;
     fieldSide = other.fieldSide;
     playMode = other.playMode;
+    senseBodyPlayMode = other.senseBodyPlayMode;
     virtualPlayMode = other.virtualPlayMode;
     bodyReplaced = other.bodyReplaced;
     viewPartDir = other.viewPartDir;

@@ -123,6 +123,9 @@ public:
     // One cycle of prediction for every object but the body, at sense_body. `bodyCopy`
     // serves the ball's action; `command` is the last body command, null when lost.
     void simulateObjects(const Body& bodyCopy, const Command* command);
+    // The body command `sent` as the server executed it in the step this sense_body ends:
+    // `sent`, or null for a dash of a step that began before the kick-off.
+    const Command* executedBodyCommand(const Command* sent) const;
     void updateSeeDeltaCyclesAfterSenseBody();
     void updatePlayModeRemainCycleAfterSenseBody();
 
@@ -397,6 +400,8 @@ protected:
     unsigned int playOnStartTime = 0;
     Side fieldSide = SIDE_LEFT;
     PlayMode playMode = BEFORE_KICK_OFF;
+    // The play mode at the last sense_body: the one the next step's commands run in.
+    PlayMode senseBodyPlayMode = BEFORE_KICK_OFF;
     VirtualPlayMode virtualPlayMode = NO_VIRTUAL_PLAY_MODE;
     bool bodyReplaced = false;
     std::array<float, VIEW_PART_COUNT> viewPartDir{};          // degrees

@@ -3,6 +3,7 @@
 
 #include "worldmodel/WorldModel.h"
 
+#include "protocol/DashCommand.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/SituationJudge.h"
 
@@ -38,6 +39,16 @@ void WorldModel::simulateObjects(const Body& bodyCopy, const Command* command)
             quarterPlayer(i).simulateByDynamics(*body);
 }
 
+const Command* WorldModel::executedBodyCommand(const Command* sent) const
+{
+    // Before the kick-off the server counts a dash but does not execute it, while turns,
+    // neck turns and moves take effect. A step's commands run in the play mode that held
+    // when it began, the one of the sense_body before.
+    if (senseBodyPlayMode == BEFORE_KICK_OFF && dynamic_cast<const DashCommand*>(sent) != nullptr)
+        return nullptr;
+    return sent;
+}
+
 void WorldModel::updateSeeDeltaCyclesAfterSenseBody()
 {
     for (unsigned int& cycles : viewPartCycle)
@@ -53,6 +64,7 @@ void WorldModel::updatePlayModeRemainCycleAfterSenseBody()
 
 void WorldModel::updateAfterSenseBody()
 {
+    senseBodyPlayMode = playMode;
     curKickCalculate.setValid(false);
     resetHearedVarsAfterSenseBody();
     setBackPass();

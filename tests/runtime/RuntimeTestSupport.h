@@ -96,17 +96,18 @@ struct Counters
     int focus = 0;
     int tackleExpires = 0;
     const char* width = "normal";
+    float speed = 0.0f; // metres per cycle, straight ahead of the head
 };
 
 inline std::string senseBodyText(int cycle, const Counters& c = Counters())
 {
     char text[600];
     std::snprintf(text, sizeof text,
-                  "(sense_body %d (view_mode high %s) (stamina 8000 1 130600) (speed 0 0) (head_angle 0) "
+                  "(sense_body %d (view_mode high %s) (stamina 8000 1 130600) (speed %g 0) (head_angle 0) "
                   "(kick %d) (dash %d) (turn %d) (say 0) (turn_neck %d) (catch %d) (move %d) "
                   "(change_view 0) (arm (movable 0) (expires 0) (target 0 0) (count 0)) "
                   "(focus (target none) (count %d)) (tackle (expires %d) (count %d)) (collision none))",
-                  cycle, c.width, c.kick, c.dash, c.turn, c.turnNeck, c.catchCount, c.move, c.focus,
+                  cycle, c.width, static_cast<double>(c.speed), c.kick, c.dash, c.turn, c.turnNeck, c.catchCount, c.move, c.focus,
                   c.tackleExpires, c.tackle);
     return text;
 }

@@ -146,9 +146,9 @@ bool MessageStreamFeeder::handleSenseBody(const SExpression& message)
         return false;
     model.setBall().setUpdateByHearPermitted(true);
 
-    const Command* command = bodyCommands != nullptr ? bodyCommands->lastBodyCommand(body) : nullptr;
-    if (command != nullptr)
-        body.simulateByAction(command, true);
+    const Command* command = model.executedBodyCommand(
+        bodyCommands != nullptr ? bodyCommands->lastBodyCommand(body) : nullptr);
+    body.simulateByAction(command, true);
     body.simulateByDynamics(true);
     body.completeParseSenseBody();
 
