@@ -358,6 +358,8 @@ protected:
     // Pushes an unseen player out of view: distance, angle within `angleRange` metres,
     // then the deviation.
     void putOutUnseenPlayer(Player& player, float angleRange);
+    // From a goal to the kick-off the server holds the ball still: no velocity then.
+    void holdBallAfterGoal();
     // Writes "ball" or "player <team> <number>" for the push-out log lines.
     void logObjectName(const Object& object) const;
     // The steps of copyFrom: release what this one owns, copy the by-value members, clone

@@ -236,6 +236,7 @@ void WorldModel::updateObjects()
         ball->update(*body);
     else if (ball->isValid())
         ball->virtualUpdate(*body);
+    holdBallAfterGoal();
 
     for (unsigned int i = 0; i < TEAM_SIZE; ++i)
     {

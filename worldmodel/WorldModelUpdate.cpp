@@ -4,6 +4,7 @@
 #include "worldmodel/WorldModel.h"
 
 #include "protocol/DashCommand.h"
+#include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/SituationJudge.h"
 
@@ -23,6 +24,8 @@ void WorldModel::simulateObjects(const Body& bodyCopy, const Command* command)
                        body->isGoalie();
     ball->simulateByAction(bodyCopy, command, carry);
     ball->simulateByDynamics(*body, 2, ballStatus, curTime);
+    // The goal's own step, announced before its sense_body, still moved the ball.
+    holdBallAfterGoal();
 
     for (unsigned int i = 0; i < TEAM_SIZE; ++i)
         if (!isOwnSlot(i) && fullPlayer(TI_TMM, i).isAlive())
@@ -47,6 +50,13 @@ const Command* WorldModel::executedBodyCommand(const Command* sent) const
     if (senseBodyPlayMode == BEFORE_KICK_OFF && dynamic_cast<const DashCommand*>(sent) != nullptr)
         return nullptr;
     return sent;
+}
+
+void WorldModel::holdBallAfterGoal()
+{
+    // The kick-off then puts the ball on the centre spot.
+    if (playMode == GOAL || playMode == GOAL_OPP)
+        ball->setVel() = Vector(0.0f, 0.0f);
 }
 
 void WorldModel::updateSeeDeltaCyclesAfterSenseBody()

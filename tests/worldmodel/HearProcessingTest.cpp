@@ -195,6 +195,29 @@ TEST_F(HearProcessingTest, KickOffPlacesTheBallOnTheCentreSpot)
     }
 }
 
+TEST_F(HearProcessingTest, GoalStopsTheBallAfterTheGoalsOwnStep)
+{
+    placeBody(Point(40.0f, 0.0f), 0.0f, 0.0f);
+    Ball& ball = wm->setBall();
+    placePlayer(ball, Point(52.0f, 3.0f), 1.0f, 0);
+    ball.setVel() = Vector(0.8f, 0.0f);
+    // The goal is announced before the sense_body of the step in which the ball crossed.
+    ASSERT_TRUE(feedHear("(hear 100 referee goal_l_1)"));
+    const Body copy = wm->getBody();
+    wm->simulateObjects(copy, nullptr);
+    EXPECT_FLOAT_EQ(ball.getPos().getX(), 52.8f);
+    EXPECT_FLOAT_EQ(ball.getVel().getMagnitude(), 0.0f);
+    for (int step = 0; step < 3; ++step)
+        wm->simulateObjects(copy, nullptr);
+    EXPECT_FLOAT_EQ(ball.getPos().getX(), 52.8f);
+    EXPECT_FLOAT_EQ(ball.getPos().getY(), 3.0f);
+    // Seen moving away during the pause: it still rests.
+    ASSERT_TRUE(feedSee("(see 100 ((b) 12.2 -14 0.5 0))"));
+    EXPECT_FLOAT_EQ(ball.getVel().getMagnitude(), 0.0f);
+    ASSERT_TRUE(feedHear("(hear 100 referee kick_off_r)"));
+    EXPECT_FLOAT_EQ(ball.getPos().getX(), 0.0f);
+}
+
 TEST_F(HearProcessingTest, DropBallForgetsWhereTheBallIs)
 {
     ASSERT_TRUE(feedHear("(hear 0 referee kick_off_l)"));

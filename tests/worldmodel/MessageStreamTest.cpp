@@ -53,10 +53,15 @@ public:
         unsigned int remain;
     };
 
-    void afterSenseBody(WorldModel&) override { ++senseBodies; }
+    void afterSenseBody(WorldModel& wm) override
+    {
+        ++senseBodies;
+        recordGoalPause(wm);
+    }
 
     void afterSee(WorldModel& wm) override
     {
+        recordGoalPause(wm);
         SeeState state;
         state.senseBodyIndex = senseBodies - 1;
         state.bodyPos = wm.getBody().getPos();
@@ -85,8 +90,23 @@ public:
         Vector ballPos;
         unsigned int validOpponents = 0;
     };
+    // The ball after each sense_body and see from a goal call to the kick-off.
+    struct BallState
+    {
+        int senseBodyIndex;
+        Vector pos;
+        float speed;
+    };
+    void recordGoalPause(const WorldModel& wm)
+    {
+        if (wm.getPlayMode() == GOAL || wm.getPlayMode() == GOAL_OPP)
+            goalPause.push_back(
+                {senseBodies - 1, wm.getBall().getPos(), wm.getBall().getVel().getMagnitude()});
+    }
+
     int senseBodies = 0;
     std::vector<SeeState> sees;
+    std::vector<BallState> goalPause;
     std::vector<RefereeStep> referee;
 };
 
@@ -241,6 +261,26 @@ TEST_F(MessageStreamTest, LocalisationAgreesWithTheGroundTruth)
     EXPECT_LT(bodyWorst, 0.6);
     EXPECT_LT(ballError / ballCount, 0.7);
     EXPECT_LT(ballWorst, 2.0);
+}
+
+TEST_F(MessageStreamTest, BallRestsFromAGoalCallToTheKickOff)
+{
+    feedStream("player-v13.txt", -10.0f, false);
+    const std::vector<TruthRow> truth = readTruth(FIXTURE_DIR "/player-v13.truth.txt");
+    // Two goals, each followed by a pause of 51 steps with a see every second step.
+    ASSERT_GE(recorder.goalPause.size(), 140u);
+    double worst = 0.0;
+    const StreamRecorder::BallState* fastest = &recorder.goalPause.front();
+    for (const StreamRecorder::BallState& ball : recorder.goalPause)
+    {
+        if (ball.speed > fastest->speed)
+            fastest = &ball;
+        const TruthRow& row = truth[static_cast<std::size_t>(ball.senseBodyIndex - 21)];
+        worst = std::max<double>(worst, std::hypot(ball.pos.getX() + row.ballX, ball.pos.getY() - row.ballY));
+    }
+    EXPECT_EQ(fastest->speed, 0.0f) << "at sense_body " << fastest->senseBodyIndex;
+    // Far away in the goal: the seen distance is quantised to about 5 %.
+    EXPECT_LT(worst, 2.0);
 }
 
 TEST_F(MessageStreamTest, GoalieStreamIsHandledWithoutRejection)
