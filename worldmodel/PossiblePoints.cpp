@@ -17,6 +17,12 @@ namespace
 constexpr float HALF_DIRECTION_STEP = 0.5f;
 // The server prints distances rounded to this (metres).
 constexpr double PRINTED_DISTANCE_STEP = 0.1;
+// The prepared tests leave to the exact ones what lies within these of a bound: a relative
+// difference of squared distances, an angle (radians), and a fraction of a cell plus a
+// relative share of the coordinates. Each is far above the rounding of the exact tests.
+constexpr double SQUARED_DISTANCE_MARGIN = 1e-5;
+constexpr double ANGLE_MARGIN = 1e-5;
+constexpr double CELL_MARGIN = 1e-5;
 // Beyond this many samples per axis the sample lattice is no longer representable (the
 // samples would not advance); the vote then takes the rectangle the samples fill.
 constexpr double MAX_LATTICE_STEPS = 1099511627776.0; // 2^40
@@ -264,8 +270,13 @@ bool PossiblePoints::voteCell(float fx, float fy)
     if (!(fx > -1.0f && fx < static_cast<float>(columns) && fy > -1.0f &&
           fy < static_cast<float>(rows)))
         return false;
-    std::int32_t& cell = table[static_cast<std::size_t>(static_cast<std::int32_t>(fx)) +
-                               static_cast<std::size_t>(static_cast<std::int32_t>(fy)) * columns];
+    return voteCellAt(static_cast<std::int32_t>(fx), static_cast<std::int32_t>(fy));
+}
+
+bool PossiblePoints::voteCellAt(std::int32_t col, std::int32_t row)
+{
+    std::int32_t& cell =
+        table[static_cast<std::size_t>(col) + static_cast<std::size_t>(row) * columns];
     if (cell != observationCount)
         return false;
     ++cell;
@@ -338,18 +349,67 @@ bool PossiblePoints::allowsSighting(const DistanceInterval& interval, float lowA
            Degree::isBetween(lowAngle, highAngle, Degree::arcTan2(dy, dx));
 }
 
+PossiblePoints::Sighting PossiblePoints::prepareSighting(float distance, float direction,
+                                                         float step)
+{
+    Sighting sighting{};
+    sighting.interval = distanceInterval(distance, step);
+    sighting.lowAngle = direction - HALF_DIRECTION_STEP;
+    sighting.highAngle = direction + HALF_DIRECTION_STEP;
+    const double lower = sighting.interval.lower;
+    const double upper = sighting.interval.upper;
+    sighting.lower2 = lower * lower;
+    sighting.upper2 = upper * upper;
+    const double low = static_cast<double>(sighting.lowAngle) * Degree::DEG_TO_RAD;
+    const double high = static_cast<double>(sighting.highAngle) * Degree::DEG_TO_RAD;
+    sighting.lowCos = std::cos(low);
+    sighting.lowSin = std::sin(low);
+    sighting.highCos = std::cos(high);
+    sighting.highSin = std::sin(high);
+    // The side tests below hold for an arc narrower than a half turn.
+    const double width = static_cast<double>(sighting.highAngle) - sighting.lowAngle;
+    sighting.fast = !sighting.interval.zero && width > 0.0 && width < 180.0 && lower >= 0.0 &&
+                    lower <= upper && std::isfinite(lower) && !std::isnan(upper) &&
+                    std::isfinite(sighting.lowCos) && std::isfinite(sighting.lowSin) &&
+                    std::isfinite(sighting.highCos) && std::isfinite(sighting.highSin);
+    return sighting;
+}
+
+bool PossiblePoints::allows(const Sighting& sighting, float dx, float dy) const
+{
+    if (!sighting.fast)
+        return allowsSighting(sighting.interval, sighting.lowAngle, sighting.highAngle, dx, dy);
+    const double x = dx;
+    const double y = dy;
+    const double r2 = x * x + y * y;
+    if (r2 <= sighting.lower2 * (1.0 - SQUARED_DISTANCE_MARGIN) ||
+        r2 >= sighting.upper2 * (1.0 + SQUARED_DISTANCE_MARGIN))
+        return false;
+    // Positive when (x, y) lies counter-clockwise of the low bound, and clockwise of the high
+    // bound; the margin is an angle, scaled by the distance.
+    const double pastLow = sighting.lowCos * y - sighting.lowSin * x;
+    const double beforeHigh = sighting.highSin * x - sighting.highCos * y;
+    const double margin2 = ANGLE_MARGIN * ANGLE_MARGIN * r2;
+    if ((pastLow < 0.0 && pastLow * pastLow > margin2) ||
+        (beforeHigh < 0.0 && beforeHigh * beforeHigh > margin2))
+        return false;
+    if (pastLow > 0.0 && pastLow * pastLow > margin2 && beforeHigh > 0.0 &&
+        beforeHigh * beforeHigh > margin2 && r2 >= sighting.lower2 * (1.0 + SQUARED_DISTANCE_MARGIN) &&
+        r2 <= sighting.upper2 * (1.0 - SQUARED_DISTANCE_MARGIN))
+        return true;
+    return allowsSighting(sighting.interval, sighting.lowAngle, sighting.highAngle, dx, dy);
+}
+
 unsigned int PossiblePoints::addSee(float seeDist, float seeDir, float headDir,
                                     const Vector& viewerPos, float step)
 {
     if (!tableHeld)
         return 0;
-    const DistanceInterval interval = distanceInterval(seeDist, step);
-    const float theta = seeDir + headDir;
-    const float lowAngle = theta - HALF_DIRECTION_STEP;
-    const float highAngle = theta + HALF_DIRECTION_STEP;
+    const Sighting sighting = prepareSighting(seeDist, seeDir + headDir, step);
+    const float viewerX = viewerPos.getX();
+    const float viewerY = viewerPos.getY();
     return finishObservation(voteConsistentCells([&](float cx, float cy) {
-        return allowsSighting(interval, lowAngle, highAngle, cx - viewerPos.getX(),
-                              cy - viewerPos.getY());
+        return allows(sighting, cx - viewerX, cy - viewerY);
     }));
 }
 
@@ -357,15 +417,13 @@ unsigned int PossiblePoints::addFlag(const FieldFlag& flag, float headDir, float
 {
     if (!tableHeld)
         return 0;
-    const DistanceInterval interval = distanceInterval(flag.getSeeDistance(), step);
-    const float theta = flag.getSeeDirection() + headDir;
-    const float lowAngle = theta - HALF_DIRECTION_STEP;
-    const float highAngle = theta + HALF_DIRECTION_STEP;
+    const Sighting sighting =
+        prepareSighting(flag.getSeeDistance(), flag.getSeeDirection() + headDir, step);
     const float flagX = flag.getPos().getX();
     const float flagY = flag.getPos().getY();
     // Seen from the cell, the flag must lie where it was reported.
     return finishObservation(voteConsistentCells([&](float cx, float cy) {
-        return allowsSighting(interval, lowAngle, highAngle, flagX - cx, flagY - cy);
+        return allows(sighting, flagX - cx, flagY - cy);
     }));
 }
 
@@ -427,9 +485,10 @@ void PossiblePoints::setByFlags(const FieldFlag* const* flags, int count, float 
 // ---------------------------------------------------------------------------------------
 // Predictions
 
-template <class SampleMap>
+template <class SampleMap, class ApproxMap>
 unsigned int PossiblePoints::voteSamples(float hx, float hy, float s, float turn,
-                                         const Vector& shift, const SampleMap& map)
+                                         const Vector& shift, const SampleMap& map,
+                                         const ApproxMap& approx)
 {
     if (!(hx >= 0.0f) || !(hy >= 0.0f) || !(s > 0.0f) || !std::isfinite(hx) ||
         !std::isfinite(hy) || !std::isfinite(s) || !std::isfinite(turn) ||
@@ -509,6 +568,27 @@ unsigned int PossiblePoints::voteSamples(float hx, float hy, float s, float turn
             const double v = -static_cast<double>(hy) + j * s;
             if (v > hy)
                 break;
+            double px = 0.0;
+            double py = 0.0;
+            double bound = 0.0;
+            if (approx(static_cast<float>(u), static_cast<float>(v), px, py, bound))
+            {
+                // Clear of every cell edge (the grid's own edges included), the point lands
+                // where `map`'s would.
+                const double fx = (px - originX) / cellWidth;
+                const double fy = (py - originY) / cellHeight;
+                const double marginX = CELL_MARGIN * (1.0 + std::fabs(fx)) +
+                                       (bound + CELL_MARGIN * std::fabs(originX)) / std::fabs(cellWidth);
+                const double marginY = CELL_MARGIN * (1.0 + std::fabs(fy)) +
+                                       (bound + CELL_MARGIN * std::fabs(originY)) / std::fabs(cellHeight);
+                if (std::fabs(fx - std::round(fx)) > marginX && std::fabs(fy - std::round(fy)) > marginY)
+                {
+                    if (fx > -1.0 && fx < columns && fy > -1.0 && fy < rows &&
+                        voteCellAt(static_cast<std::int32_t>(fx), static_cast<std::int32_t>(fy)))
+                        ++incremented;
+                    continue;
+                }
+            }
             const Vector p = map(static_cast<float>(u), static_cast<float>(v));
             if (voteCell((p.getX() - originX) / cellWidth, (p.getY() - originY) / cellHeight))
                 ++incremented;
@@ -531,11 +611,23 @@ unsigned int PossiblePoints::addPositionSimulate(float x, float y, float vx, flo
     s = std::max(s, quantY / 2.0f);
     const float against = -Vector(vx, vy).getDirection();
     const Vector shift(x, y);
-    const unsigned int incremented =
-        voteSamples(hx, hy, s, against, shift, [against, x, y](float u, float v) {
+    // The rotation's sine and cosine once for all samples.
+    const double turnCos = std::cos(against * Degree::DEG_TO_RAD);
+    const double turnSin = std::sin(against * Degree::DEG_TO_RAD);
+    const double shiftSize = std::fabs(x) + std::fabs(y);
+    const unsigned int incremented = voteSamples(
+        hx, hy, s, against, shift,
+        [against, x, y](float u, float v) {
             Vector sample(u, v);
             sample.rotate(against);
             return Vector(sample.getX() + x, sample.getY() + y);
+        },
+        [turnCos, turnSin, x, y, shiftSize](float u, float v, double& px, double& py, double& bound) {
+            px = u * turnCos - v * turnSin + x;
+            py = u * turnSin + v * turnCos + y;
+            // The polar rotation in single precision differs by a few units of its last place.
+            bound = CELL_MARGIN * (std::fabs(u) + std::fabs(v) + shiftSize);
+            return std::isfinite(px) && std::isfinite(py) && std::isfinite(bound);
         });
     return finishObservation(incremented);
 }
@@ -557,13 +649,15 @@ unsigned int PossiblePoints::addVelocitySimulate(float vx, float vy, float angle
     Vector shift = velocity;
     shift.rotate(-angle);
     const unsigned int incremented = voteSamples(
-        hx, hy, s, along - angle, shift, [along, angle, &velocity](float u, float v) {
+        hx, hy, s, along - angle, shift,
+        [along, angle, &velocity](float u, float v) {
             Vector sample(u, v);
             sample.rotate(along);
             sample += velocity;
             sample.rotate(-angle);
             return sample;
-        });
+        },
+        [](float, float, double&, double&, double&) { return false; });
     return finishObservation(incremented);
 }
 

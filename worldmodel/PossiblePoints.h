@@ -120,6 +120,24 @@ private:
         bool zero;
     };
     static DistanceInterval distanceInterval(float distance, float step);
+    // A sighting prepared once for the test of every cell: its distance interval, its
+    // direction interval around `direction` (global degrees), the squared bounds and the
+    // unit vectors of the direction bounds. `fast` tells whether the prepared test applies
+    // (not for a distance of 0, nor for an interval that is not a narrow arc).
+    struct Sighting
+    {
+        DistanceInterval interval;
+        float lowAngle;
+        float highAngle;
+        bool fast;
+        double lower2;
+        double upper2;
+        double lowCos;
+        double lowSin;
+        double highCos;
+        double highSin;
+    };
+    static Sighting prepareSighting(float distance, float direction, float step);
     static std::int32_t cellCount(float extent, float nominal);
 
     void initTable(float x, float y, float width, float height, float nominalX, float nominalY);
@@ -135,14 +153,19 @@ private:
     void initSingleCell(float x, float y);
     bool allowsSighting(const DistanceInterval& interval, float lowAngle, float highAngle,
                         float dx, float dy) const;
+    // The same answer from the prepared sighting: without a root or an arc tangent where the
+    // cell is clearly inside or outside, by allowsSighting near a bound.
+    bool allows(const Sighting& sighting, float dx, float dy) const;
     // Votes for the cells hit by the samples (u, v), u = -hx, -hx + s, ... up to hx and v
     // likewise, each mapped onto the field by `map`. The samples are visited only where
     // the rigid motion (rotation by `turn` degrees, then `shift`), which `map` computes,
     // can bring them onto the grid, so the work is bounded by the grid's size whatever
-    // hx and hy are.
-    template <class SampleMap>
+    // hx and hy are. `approx(u, v, x, y)` may give the mapped point in double precision
+    // with a bound of its difference from `map`'s (metres), or return false; a sample
+    // clearly inside one cell then needs no call of `map`.
+    template <class SampleMap, class ApproxMap>
     unsigned int voteSamples(float hx, float hy, float s, float turn, const Vector& shift,
-                             const SampleMap& map);
+                             const SampleMap& map, const ApproxMap& approx);
     // Increments every consistent cell whose centre (cx, cy) passes `allows(cx, cy)`;
     // returns how many it incremented.
     template <class CellTest>
@@ -150,6 +173,7 @@ private:
     // Increments cell (fx, fy) given in cell units (truncated toward zero) when it lies on
     // the grid and is consistent; true when it did.
     bool voteCell(float fx, float fy);
+    bool voteCellAt(std::int32_t col, std::int32_t row);
     unsigned int finishObservation(unsigned int incremented);
 
     std::vector<std::int32_t> table; // votes, cell (col, row) at col + row * columns

@@ -404,6 +404,58 @@ TEST(PossiblePointsTest, CellCountIsCappedForAnyBox)
     }
 }
 
+// A cell centre on a bound of the direction interval is allowed (the interval is closed),
+// one a little past it is not; so near the distance bounds, the side of the bound decides.
+TEST(PossiblePointsTest, SightingBoundsHoldForCellCentresOnThem)
+{
+    struct Row
+    {
+        const char* name;
+        float direction; // seen direction, degrees; the cell centre lies at 0 degrees, 10 m
+        bool allowed;
+    };
+    const Row rows[] = {
+        {"straight ahead", 0, true},
+        {"on the low bound", 0.5f, true},
+        {"on the high bound", -0.5f, true},
+        {"past the low bound", 0.5001f, false},
+        {"past the high bound", -0.5001f, false},
+        {"on the low bound a turn later", 360.5f, true},
+        {"on the high bound a turn earlier", -360.5f, true},
+        {"beside it", 3, false},
+        {"behind", 180, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        PossiblePoints grid;
+        grid.setMode(1);
+        // One cell centred on (10, 0).
+        grid.initTableByNorthEast(9.95f, -0.05f, 0.1f, 0.1f);
+        ASSERT_EQ(grid.getColumns() * grid.getRows(), 1);
+        EXPECT_EQ(grid.addSee(10, row.direction, 0, Vector(0, 0), STEP), row.allowed ? 1u : 0u);
+    }
+    struct Distance
+    {
+        float distance; // from the viewer to the cell centre, metres
+        bool allowed;
+    };
+    const Distance distances[] = {
+        {lowerOf(10) * 0.999999f, false},
+        {lowerOf(10) * 1.000001f, true},
+        {upperOf(10) * 0.999999f, true},
+        {upperOf(10) * 1.000001f, false},
+    };
+    for (const Distance& d : distances)
+    {
+        SCOPED_TRACE("distance " + std::to_string(d.distance));
+        PossiblePoints grid;
+        grid.setMode(1);
+        grid.initTableByNorthEast(9.95f, -0.05f, 0.1f, 0.1f);
+        EXPECT_EQ(grid.addSee(10, 0, 0, Vector(10 - d.distance, 0), STEP), d.allowed ? 1u : 0u);
+    }
+}
+
 TEST(PossiblePointsTest, DistanceZeroGivesOneCellAtTheSeenPoint)
 {
     // Seen object: the viewer's own place, one cell of the nominal size, no spread.
