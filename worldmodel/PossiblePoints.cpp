@@ -186,6 +186,14 @@ void PossiblePoints::initTable(float x, float y, float width, float height, floa
     originY = y;
     columns = cellCount(width, nominalX);
     rows = cellCount(height, nominalY);
+    if (columns * rows > MAX_CELLS)
+    {
+        // Larger cells, in the same proportion along both sides.
+        const double shrink = std::sqrt(static_cast<double>(MAX_CELLS) / (columns * rows));
+        columns = std::max<std::int32_t>(1, static_cast<std::int32_t>(columns * shrink));
+        rows = std::max<std::int32_t>(1, std::min<std::int32_t>(static_cast<std::int32_t>(rows * shrink),
+                                                                MAX_CELLS / columns));
+    }
     cellWidth = width / static_cast<float>(columns);
     cellHeight = height / static_cast<float>(rows);
     meanX = x + width / 2.0f;

@@ -22,8 +22,11 @@ public:
     static constexpr float PLAYER_CELL_SIZE = 0.2f;
     static constexpr float BALL_CELL_SIZE = 0.18f;
     static constexpr float VELOCITY_CELL_SIZE = 0.06f;
-    // Upper bound of the grid's columns and of its rows; a larger box gets larger cells.
+    // Upper bounds of the grid's columns and of its rows, and of its cells: a larger box
+    // gets larger cells, so that no sighting, however coarse its quantisation, costs an
+    // observation more than this many cell tests.
     static constexpr std::int32_t MAX_CELLS_PER_SIDE = 512;
+    static constexpr std::int32_t MAX_CELLS = 4096;
     // A prediction is used only while its position deviation (metres) is below this.
     static constexpr float MAX_PREDICTION_DEVIATION = 5.0f;
     // The server rounds distances below about 0.05 m to 0; such a sighting allows the cells

@@ -389,7 +389,8 @@ TEST(PossiblePointsTest, CellCountIsCappedForAnyBox)
         int rows;
     };
     const Row rows[] = {
-        {0, 0, 1, 1},          {0.5f, 0.1f, 3, 1},    {1e9f, 2, 512, 11},   {3e9f, 3e9f, 512, 512},
+        // Beyond 4096 cells both sides shrink in proportion.
+        {0, 0, 1, 1},          {0.5f, 0.1f, 3, 1},    {1e9f, 2, 436, 9},    {3e9f, 3e9f, 64, 64},
         {inf, 1, 512, 6},      {nan, 1, 1, 6},        {-5, -1e30f, 1, 1},   {103, 0, 512, 1},
     };
     for (const Row& row : rows)
@@ -400,7 +401,42 @@ TEST(PossiblePointsTest, CellCountIsCappedForAnyBox)
         grid.initTableByNorthEast(0, 0, row.width, row.height);
         EXPECT_EQ(grid.getColumns(), row.columns);
         EXPECT_EQ(grid.getRows(), row.rows);
+        EXPECT_LE(grid.getColumns() * grid.getRows(), PossiblePoints::MAX_CELLS);
         EXPECT_EQ(grid.getCount(row.columns - 1, row.rows - 1), 0);
+    }
+}
+
+// However coarse the quantisation, a sighting lays no more cells than the bound, and the
+// sighting still allows some of them.
+TEST(PossiblePointsTest, CoarseSightingsStayWithinTheCellBound)
+{
+    struct Row
+    {
+        float distance;
+        float direction;
+        float step;
+    };
+    const Row rows[] = {{65, 0, 64}, {65, 45, 64}, {65, -135, 20}, {0.1f, 10, 64}, {120, 30, 1}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE("distance " + std::to_string(row.distance) + " step " + std::to_string(row.step));
+        PossiblePoints grid;
+        grid.setMode(2);
+        EXPECT_GT(grid.setBySee(row.distance, row.direction, 0, Vector(0, 0), row.step), 0u);
+        EXPECT_LE(grid.getColumns() * grid.getRows(), PossiblePoints::MAX_CELLS);
+
+        // Every flag reads the same distance: the nearest bounds the grid, the others
+        // contradict it and are dropped.
+        std::vector<FieldFlag> flags;
+        for (int id = 0; id < FieldData::FLAG_COUNT; ++id)
+            flags.push_back(flagSeen(id, row.distance, row.direction + id));
+        std::vector<const FieldFlag*> seen;
+        for (const FieldFlag& flag : flags)
+            seen.push_back(&flag);
+        grid.setByFlags(seen.data(), static_cast<int>(seen.size()), 0, row.step);
+        EXPECT_LE(grid.getColumns() * grid.getRows(), PossiblePoints::MAX_CELLS);
+        EXPECT_GE(grid.getObservationCount(), 1);
+        EXPECT_FALSE(consistentCells(grid).empty());
     }
 }
 
