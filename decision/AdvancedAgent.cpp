@@ -100,13 +100,13 @@ void AdvancedAgent::hear(const SExpression& message)
     }
 
     // Teammate 1 announcing a pass during our goal kick means the kick was taken, except
-    // in its first two cycles.
+    // in its first two cycles (the goal kick lasts at most the server's drop time).
     const char header = worldModel->getHearedHeader();
     const bool passSaid = header == 'A' || header == 'B';
     if (passSaid && worldModel->getHearedSender() == 1 && worldModel->getHearedInterceptNum() != 1
         && worldModel->getPlayMode() == GOAL_KICK)
     {
-        if (worldModel->getPlayModeRemainCycle() > 198)
+        if (worldModel->getPlayModeRemainCycle() + 2 > worldModel->boundBySetPlayDrop(200))
             log << "GOAL_KICK --> NO CHANGE TO PLAY MODE" << std::endl;
         else
         {

@@ -315,6 +315,7 @@ void WorldModel::copyValueMembers(const WorldModel& other)
     curTime = other.curTime;
     refereeHearTime = other.refereeHearTime;
     playModeRemainCycle = other.playModeRemainCycle;
+    dropBallTime = other.dropBallTime;
     playOnStartTime = other.playOnStartTime;
     fieldSide = other.fieldSide;
     playMode = other.playMode;

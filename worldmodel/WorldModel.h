@@ -283,6 +283,18 @@ public:
     const Timer& getTimer() const { return *timer; }
     Timer& setTimer() { return *timer; }
     unsigned int getPlayModeRemainCycle() const { return playModeRemainCycle; }
+    // Cycles a set play may wait before the server drops the ball ("drop_ball_time"); 0 when
+    // it never does.
+    unsigned int getDropBallTime() const { return dropBallTime; }
+    // `cycles` of a set play, cut to the server's drop time when that is shorter.
+    unsigned int boundBySetPlayDrop(unsigned int cycles) const
+    {
+        return dropBallTime > 0 && dropBallTime < cycles ? dropBallTime : cycles;
+    }
+    // In a set play the server drops (free kick, kick-in, goal kick, corner kick, either
+    // side), the cycles since the referee's last call; 0 in any other play mode and when the
+    // server never drops the ball.
+    unsigned int getDroppedSetPlayCycles() const;
     const ConfigGroup& getServerParam() const { return *serverParam; }
     const ConfigGroup& getPlayerParam() const { return *playerParam; }
     // Number of player-type groups ("player_types"); 0 before "player_param".
@@ -399,6 +411,7 @@ protected:
     unsigned int curTime = 0;
     unsigned int refereeHearTime = 0;
     unsigned int playModeRemainCycle = 0;
+    unsigned int dropBallTime = 0; // cycles; 0: the server never drops the ball
     unsigned int playOnStartTime = 0;
     Side fieldSide = SIDE_LEFT;
     PlayMode playMode = BEFORE_KICK_OFF;

@@ -2,6 +2,8 @@
 
 #include "worldmodel/WorldModel.h"
 
+#include <optional>
+
 #include "foundation/SExpression.h"
 #include "foundation/TextConversion.h"
 #include "worldmodel/Body.h"
@@ -49,6 +51,13 @@ bool WorldModel::initServerParam(const SExpression& message)
     serverParam = std::move(updated);
 
     const ConfigGroup& values = *serverParam;
+    // A server that does not name its drop time (or names no number) is taken never to drop
+    // the ball.
+    const auto drop = values.values.find("drop_ball_time");
+    const std::optional<int> dropTime =
+        drop == values.values.end() ? std::nullopt : TextConversion::toInt(drop->second.asString());
+    dropBallTime = dropTime && *dropTime > 0 ? static_cast<unsigned int>(*dropTime) : 0;
+
     ball->setServerParamVars(values);
     // The body reads its own keys through its player slot; before it is placed there it
     // reads them directly, so that it never runs without parameters.

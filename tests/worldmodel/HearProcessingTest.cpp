@@ -76,6 +76,8 @@ TEST_F(HearProcessingTest, RefereeTextsSetThePlayModesAndTheSetPlayLength)
         int virtualPlayMode; // KEEP: unchanged
         unsigned int remain;
     };
+    // The recorded server drops the ball after 100 cycles of a free kick, kick-in, goal kick
+    // or corner kick: those last 100 cycles here.
     const Case cases[] = {
         {SIDE_LEFT, "before_kick_off", true, BEFORE_KICK_OFF, KEEP, 0},
         {SIDE_LEFT, "play_on", true, PLAY_ON, NO_VIRTUAL_PLAY_MODE, 0},
@@ -83,19 +85,19 @@ TEST_F(HearProcessingTest, RefereeTextsSetThePlayModesAndTheSetPlayLength)
         {SIDE_LEFT, "kick_off_r", true, KICK_OFF_OPP, KEEP, 200},
         {SIDE_RIGHT, "kick_off_r", true, KICK_OFF, KEEP, 200},
         {SIDE_RIGHT, "kick_off_l", true, KICK_OFF_OPP, KEEP, 200},
-        {SIDE_LEFT, "free_kick_l", true, FREE_KICK, KEEP, 200},
-        {SIDE_LEFT, "free_kick_r", true, FREE_KICK_OPP, KEEP, 200},
-        {SIDE_LEFT, "indirect_free_kick_l", true, FREE_KICK, INDIRECT_FREE_KICK, 200},
-        {SIDE_LEFT, "indirect_free_kick_r", true, FREE_KICK_OPP, INDIRECT_FREE_KICK_OPP, 200},
-        {SIDE_RIGHT, "indirect_free_kick_r", true, FREE_KICK, INDIRECT_FREE_KICK, 200},
-        {SIDE_LEFT, "kick_in_l", true, KICK_IN, KEEP, 200},
-        {SIDE_LEFT, "kick_in_r", true, KICK_IN_OPP, KEEP, 200},
+        {SIDE_LEFT, "free_kick_l", true, FREE_KICK, KEEP, 100},
+        {SIDE_LEFT, "free_kick_r", true, FREE_KICK_OPP, KEEP, 100},
+        {SIDE_LEFT, "indirect_free_kick_l", true, FREE_KICK, INDIRECT_FREE_KICK, 100},
+        {SIDE_LEFT, "indirect_free_kick_r", true, FREE_KICK_OPP, INDIRECT_FREE_KICK_OPP, 100},
+        {SIDE_RIGHT, "indirect_free_kick_r", true, FREE_KICK, INDIRECT_FREE_KICK, 100},
+        {SIDE_LEFT, "kick_in_l", true, KICK_IN, KEEP, 100},
+        {SIDE_LEFT, "kick_in_r", true, KICK_IN_OPP, KEEP, 100},
         {SIDE_LEFT, "offside_l", true, OFFSIDE, KEEP, 30},
         {SIDE_LEFT, "offside_r", true, OFFSIDE_OPP, KEEP, 30},
-        {SIDE_LEFT, "goal_kick_l", true, GOAL_KICK, NO_VIRTUAL_PLAY_MODE, 200},
-        {SIDE_LEFT, "goal_kick_r", true, GOAL_KICK_OPP, NO_VIRTUAL_PLAY_MODE, 200},
-        {SIDE_LEFT, "corner_kick_r", true, CORNER_KICK_OPP, KEEP, 200},
-        {SIDE_RIGHT, "corner_kick_r", true, CORNER_KICK, KEEP, 200},
+        {SIDE_LEFT, "goal_kick_l", true, GOAL_KICK, NO_VIRTUAL_PLAY_MODE, 100},
+        {SIDE_LEFT, "goal_kick_r", true, GOAL_KICK_OPP, NO_VIRTUAL_PLAY_MODE, 100},
+        {SIDE_LEFT, "corner_kick_r", true, CORNER_KICK_OPP, KEEP, 100},
+        {SIDE_RIGHT, "corner_kick_r", true, CORNER_KICK, KEEP, 100},
         {SIDE_LEFT, "free_kick_fault_l", true, FREE_KICK_FAULT, KEEP, 30},
         {SIDE_LEFT, "free_kick_fault_r", true, FREE_KICK_FAULT_OPP, KEEP, 30},
         {SIDE_LEFT, "catch_fault_l", true, CATCH_FAULT, KEEP, 30},
@@ -179,6 +181,32 @@ TEST_F(HearProcessingTest, RefereeTextsSetThePlayModesAndTheSetPlayLength)
     }
 }
 
+// A set play the server drops lasts no longer than "drop_ball_time"; 0 never drops. The
+// kick-off is not dropped, the short calls (offside) keep their own length.
+TEST_F(HearProcessingTest, SetPlayLengthIsBoundByTheServersDropTime)
+{
+    struct Case
+    {
+        const char* dropBallTime;
+        const char* text;
+        unsigned int remain;
+    };
+    const Case cases[] = {
+        {"0", "free_kick_l", 200},      {"0", "goal_kick_r", 200},       {"200", "kick_in_l", 200},
+        {"250", "corner_kick_l", 200},  {"100", "corner_kick_l", 100},   {"150", "indirect_free_kick_r", 150},
+        {"100", "kick_off_l", 200},     {"20", "offside_l", 30},         {"20", "free_kick_l", 20},
+        // A drop time that is no positive number counts as never.
+        {"-5", "kick_in_r", 200},       {"soon", "goal_kick_l", 200},
+    };
+    for (const Case& c : cases)
+    {
+        makeWorldModel(SIDE_LEFT, 1);
+        ASSERT_TRUE(wm->initServerParam(*parsed(std::string("(server_param (drop_ball_time ") + c.dropBallTime + "))")));
+        ASSERT_TRUE(feedHear(std::string("(hear 20 referee ") + c.text + ")"));
+        EXPECT_EQ(wm->getPlayModeRemainCycle(), c.remain) << c.dropBallTime << " " << c.text;
+    }
+}
+
 TEST_F(HearProcessingTest, KickOffPlacesTheBallOnTheCentreSpot)
 {
     for (Side side : {SIDE_RIGHT, SIDE_LEFT})
@@ -251,9 +279,9 @@ TEST_F(HearProcessingTest, NewSetPlayRestartsTheCountOtherMessagesEndIt)
     ASSERT_TRUE(feedHear("(hear 10 referee kick_in_r)"));
     for (int i = 0; i < 80; ++i)
         wm->updatePlayModeRemainCycleAfterSenseBody();
-    ASSERT_EQ(wm->getPlayModeRemainCycle(), 120u);
+    ASSERT_EQ(wm->getPlayModeRemainCycle(), 20u);
     ASSERT_TRUE(feedHear("(hear 90 referee free_kick_l)"));
-    EXPECT_EQ(wm->getPlayModeRemainCycle(), 200u);
+    EXPECT_EQ(wm->getPlayModeRemainCycle(), 100u);
     testing::internal::CaptureStderr();
     ASSERT_TRUE(feedHear("(hear 95 referee yellow_card_l_4)"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "yellow_card_l_4\n");
