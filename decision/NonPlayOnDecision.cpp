@@ -1,5 +1,6 @@
 #include "decision/NonPlayOnDecision.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "decision/Form.h"
@@ -29,6 +30,20 @@ bool createdBy(const Command* command, ActionType creator)
     return command && command->getCreator() == creator;
 }
 
+// Decisions a player near the ball looks around before it may kick.
+constexpr int LOOK_AROUND_DECISIONS = 139;
+// After a catch the goalkeeper moves once, turns, then moves to its kicking place.
+constexpr int GOALIE_TURN_DECISIONS = 162;
+constexpr int GOALIE_MOVE_DECISIONS = 8;
+// Cycles kept free before the server drops the ball, for cycles the agent misses.
+constexpr int DROP_MARGIN = 20;
+// Cycles a kicker within a metre of the ball needs after looking around: to step within
+// half a metre and kick.
+constexpr int KICKER_TAIL = 5;
+// Decisions the goalkeeper's kick-out needs besides its turns and second move: the first
+// move and the kick.
+constexpr int GOALIE_TAIL = 2;
+
 } // namespace
 
 NonPlayOnDecision::NonPlayOnDecision(const WorldModel* worldModel)
@@ -54,6 +69,24 @@ unsigned int NonPlayOnDecision::designatedKicker(const Point& ball)
     if (ball.y >= -21)
         return 3;
     return 2;
+}
+
+NonPlayOnDecision::SetPlayLimits NonPlayOnDecision::setPlayLimits(unsigned int dropBallTime)
+{
+    SetPlayLimits limits{LOOK_AROUND_DECISIONS, GOALIE_TURN_DECISIONS,
+                         GOALIE_TURN_DECISIONS + GOALIE_MOVE_DECISIONS};
+    if (dropBallTime == 0)
+        return limits;
+    // The server drops the ball when a set play waits `dropBallTime` cycles: every wait ends
+    // early enough that the kick comes DROP_MARGIN cycles before that. A wait is cut only as
+    // far as the drop asks; the goalkeeper keeps its second move and turns less. Counts are
+    // decisions, at least one a cycle, so a decision count never lags the cycles by more than
+    // the cycles the agent misses.
+    const int kickBy = static_cast<int>(std::min(dropBallTime, 100000u)) - DROP_MARGIN;
+    limits.lookAround = std::min(limits.lookAround, kickBy - KICKER_TAIL);
+    limits.goalieMoves = std::min(limits.goalieMoves, kickBy - GOALIE_TAIL);
+    limits.goalieTurns = std::min(limits.goalieTurns, std::max(0, limits.goalieMoves - GOALIE_MOVE_DECISIONS));
+    return limits;
 }
 
 Point NonPlayOnDecision::aheadOfAgent() const
@@ -111,6 +144,11 @@ void NonPlayOnDecision::decide(Form& form, Library& library)
         ++setPlayCount;
     lastDecideCycle = cycle;
 
+    const SetPlayLimits limits = setPlayLimits(worldModel->getDropBallTime());
+    // The counts are decisions; where a count falls behind the set play's own cycles
+    // (cycles the agent missed, or a gap that restarted it), it counts the cycles instead,
+    // so that the server's drop never comes first.
+    const int setPlayCycles = static_cast<int>(std::min(worldModel->getDroppedSetPlayCycles(), 100000u));
     const Body& body = worldModel->getBody();
     const Ball& ball = worldModel->getBall();
     const Vector& ballPos = ball.getPos();
@@ -120,7 +158,7 @@ void NonPlayOnDecision::decide(Form& form, Library& library)
     const bool goalieMoving = createdBy(last, AT_GOALIE_MOVE);
 
     // Near the ball, look around before the set play is taken.
-    if (setPlayCount <= 139 && ball.getAbsVec().getMagnitude() <= 1.0f && !afterCatch && !goalieMoving)
+    if (std::max(setPlayCount, setPlayCycles) <= limits.lookAround && ball.getAbsVec().getMagnitude() <= 1.0f && !afterCatch && !goalieMoving)
     {
         if (cycle % 2 == 0)
             turnTo(AT_NONE, goalie ? aheadOfAgent() : Point(50, 0));
@@ -148,9 +186,9 @@ void NonPlayOnDecision::decide(Form& form, Library& library)
             goalieHoldCount = 0;
             command = std::make_unique<MoveCommand>(AT_GOALIE_MOVE, Point(-40, 15));
         }
-        else if (++goalieHoldCount <= 162)
+        else if (std::max(++goalieHoldCount, setPlayCycles) <= limits.goalieTurns)
             turnTo(AT_GOALIE_MOVE, aheadOfAgent());
-        else if (goalieHoldCount <= 170)
+        else if (std::max(goalieHoldCount, setPlayCycles) <= limits.goalieMoves)
             command = std::make_unique<MoveCommand>(AT_GOALIE_MOVE, Point(-42, -18));
         else
             passOrClear(form, library);

@@ -37,6 +37,19 @@ public:
     // ball at `ball`.
     static unsigned int designatedKicker(const Point& ball);
 
+    // When the waits of a set play end, in decisions: a player within a metre of the ball
+    // looks around while the set-play count is at most `lookAround`; after a catch the
+    // goalkeeper turns while its hold count is at most `goalieTurns`, moves while it is at
+    // most `goalieMoves`, then kicks. A limit below 1 means no wait.
+    struct SetPlayLimits
+    {
+        int lookAround;
+        int goalieTurns;
+        int goalieMoves;
+    };
+    // The limits under the server's "drop_ball_time" (0: the server never drops the ball).
+    static SetPlayLimits setPlayLimits(unsigned int dropBallTime);
+
 private:
     void turnTo(ActionType creator, const Point& point);
     void passOrClear(Form& form, const Library& library);

@@ -3,12 +3,14 @@
 // and keeping its place.
 
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "decision/GoalieDecision.h"
 #include "decision/NonPlayOnDecision.h"
 #include "decision/PenaltyDecision.h"
+#include "foundation/SExpression.h"
 #include "protocol/DashCommand.h"
 #include "protocol/EmptyCommand.h"
 #include "protocol/MoveCommand.h"
@@ -85,36 +87,141 @@ TEST_F(PlayModeDecisions, SetPlayCountRestartsAfterAGapOfThreeCycles)
     }
 }
 
+// The server's drop time bounds every wait of a set play so that the kick comes 20 cycles
+// before the drop; where the drop leaves room (or never comes: 0) the waits keep their
+// full length.
+TEST_F(PlayModeDecisions, SetPlayWaitsEndBeforeTheServerDropsTheBall)
+{
+    struct Row { unsigned drop; int lookAround; int goalieTurns; int goalieMoves; };
+    const Row rows[] = {
+        {0, 139, 162, 170}, {200, 139, 162, 170}, {250, 139, 162, 170}, {180, 139, 150, 158},
+        {100, 75, 70, 78},  {50, 25, 20, 28},     {25, 0, 0, 3},        {20, -5, 0, -2},
+    };
+    for (const Row& row : rows)
+    {
+        const NonPlayOnDecision::SetPlayLimits limits = NonPlayOnDecision::setPlayLimits(row.drop);
+        EXPECT_EQ(limits.lookAround, row.lookAround) << "drop " << row.drop;
+        EXPECT_EQ(limits.goalieTurns, row.goalieTurns) << "drop " << row.drop;
+        EXPECT_EQ(limits.goalieMoves, row.goalieMoves) << "drop " << row.drop;
+    }
+}
+
+// A free kick, a kick-in and a goal kick with the kicker at the ball: it looks around, then
+// passes or clears, at the full count when the drop time allows it and early enough
+// otherwise.
+TEST_F(PlayModeDecisions, KickerTakesTheSetPlayWithinTheDropTime)
+{
+    struct SetPlay { const char* name; PlayMode mode; unsigned number; Point agent; Point ball; };
+    const SetPlay setPlays[] = {
+        {"free kick", FREE_KICK, 7, {10.0f, -10.0f}, {10.4f, -10.0f}},
+        {"kick-in", KICK_IN, 6, {20.0f, 33.6f}, {20.0f, 34.0f}},
+        {"goal kick", GOAL_KICK, 3, {-47.4f, -5.0f}, {-47.0f, -5.0f}},
+    };
+    struct Drop { const char* value; int kickAt; };
+    const Drop drops[] = {{"0", 140}, {"200", 140}, {"100", 76}, {"50", 26}};
+    for (const SetPlay& play : setPlays)
+        for (const Drop& drop : drops)
+        {
+            SCOPED_TRACE(std::string(play.name) + ", drop_ball_time " + drop.value);
+            setUpPlayer(play.number, play.agent, play.ball, play.mode);
+            ASSERT_TRUE(wm->initServerParam(*SExpression::parse(std::string("(server_param (drop_ball_time ") + drop.value + "))")));
+            NonPlayOnDecision decision(wm.get());
+            EmptyCommand none(AT_NONE);
+            library->lastBodyCycleCommand = &none;
+            int kickAt = 0;
+            for (int count = 1; count <= 200 && kickAt == 0; ++count)
+            {
+                wm->setCurCycle(100 + count);
+                decision.decide(form, *library);
+                const Command* command = decision.peekCommand();
+                ASSERT_NE(command, nullptr) << "decision " << count;
+                if (command->getCreator() == AT_PASS || command->getCreator() == AT_CLEAR)
+                    kickAt = count;
+                else
+                    EXPECT_NE(dynamic_cast<const TurnCommand*>(command), nullptr) << "decision " << count;
+            }
+            EXPECT_EQ(kickAt, drop.kickAt);
+        }
+}
+
+// A decision count that falls behind the set play's cycles (the agent decides only every
+// fourth cycle, so the look-around count restarts each time) counts the cycles since the
+// referee's call instead: the kick still comes 20 cycles before the drop.
+TEST_F(PlayModeDecisions, SetPlayCyclesOvertakeALaggingCount)
+{
+    struct Row { const char* name; unsigned number; Point agent; Point ball; unsigned kickAtCycle; };
+    const Row rows[] = {
+        {"kicker", 7, {10.0f, -10.0f}, {10.4f, -10.0f}, 76},
+        {"goalkeeper after a catch", 1, {-45.0f, 0.0f}, {-44.5f, 0.0f}, 80},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        setUpPlayer(row.number, row.agent, row.ball, PLAY_ON);
+        ASSERT_TRUE(wm->initServerParam(*SExpression::parse("(server_param (drop_ball_time 100))")));
+        wm->setCurTime(0);
+        ASSERT_TRUE(wm->parseHear(*SExpression::parse("(hear 100 referee free_kick_l)")));
+        NonPlayOnDecision decision(wm.get());
+        MoveCommand caught(AT_GOALIE_CATCH, Point(0, 0));
+        TurnCommand walking(AT_GOALIE_MOVE, 0.0f);
+        EmptyCommand none(AT_NONE);
+        library->lastBodyCycleCommand = row.number == 1 ? static_cast<Command*>(&caught) : &none;
+        unsigned kickAt = 0;
+        for (unsigned time = 0; time <= 100 && kickAt == 0; time += 4)
+        {
+            wm->setCurTime(time);
+            wm->setCurCycle(100 + time);
+            decision.decide(form, *library);
+            const Command* command = decision.peekCommand();
+            ASSERT_NE(command, nullptr) << "cycle " << time;
+            if (command->getCreator() == AT_PASS || command->getCreator() == AT_CLEAR)
+                kickAt = time;
+            if (row.number == 1)
+                library->lastBodyCycleCommand = &walking;
+        }
+        EXPECT_EQ(kickAt, row.kickAtCycle);
+    }
+}
+
+// After a catch the goalkeeper moves once, turns, moves to its kicking place and kicks; the
+// drop time shortens the turning.
 TEST_F(PlayModeDecisions, GoalkeeperWalksThroughItsSequenceAfterACatch)
 {
-    setUpPlayer(1, Point(-45.0f, 0.0f), Point(-44.5f, 0.0f), FREE_KICK);
-    NonPlayOnDecision decision(wm.get());
-    // Past the first 139 decisions the look-around no longer holds a player near the ball.
-    MoveCommand caught(AT_GOALIE_CATCH, Point(0, 0));
-    library->lastBodyCycleCommand = &caught;
-    decision.decide(form, *library);
-    const MoveCommand* move = asMove(decision.peekCommand());
-    ASSERT_NE(move, nullptr);
-    EXPECT_EQ(move->getCreator(), AT_GOALIE_MOVE);
-    EXPECT_FLOAT_EQ(move->getX(), -40.0f);
-    EXPECT_FLOAT_EQ(move->getY(), 15.0f);
-    EXPECT_EQ(decision.getGoalieHoldCount(), 0);
-
-    TurnCommand walking(AT_GOALIE_MOVE, 0.0f);
-    library->lastBodyCycleCommand = &walking;
-    for (int count = 1; count <= 171; ++count)
+    struct Drop { const char* value; int turnsUpTo; int movesUpTo; };
+    const Drop drops[] = {{"0", 162, 170}, {"200", 162, 170}, {"100", 70, 78}, {"50", 20, 28}};
+    for (const Drop& drop : drops)
     {
-        wm->setCurCycle(100 + count);
+        SCOPED_TRACE(std::string("drop_ball_time ") + drop.value);
+        setUpPlayer(1, Point(-45.0f, 0.0f), Point(-44.5f, 0.0f), FREE_KICK);
+        ASSERT_TRUE(wm->initServerParam(*SExpression::parse(std::string("(server_param (drop_ball_time ") + drop.value + "))")));
+        NonPlayOnDecision decision(wm.get());
+        MoveCommand caught(AT_GOALIE_CATCH, Point(0, 0));
+        library->lastBodyCycleCommand = &caught;
         decision.decide(form, *library);
-        const Command* command = decision.peekCommand();
-        ASSERT_NE(command, nullptr) << "count " << count;
-        if (count <= 162)
-            EXPECT_NE(dynamic_cast<const TurnCommand*>(command), nullptr) << "count " << count;
-        else if (count <= 170)
-            EXPECT_NE(asMove(command), nullptr) << "count " << count;
-        else
-            EXPECT_TRUE(command->getCreator() == AT_PASS || command->getCreator() == AT_CLEAR)
-                << "creator " << command->getCreator();
+        const MoveCommand* move = asMove(decision.peekCommand());
+        ASSERT_NE(move, nullptr);
+        EXPECT_EQ(move->getCreator(), AT_GOALIE_MOVE);
+        EXPECT_FLOAT_EQ(move->getX(), -40.0f);
+        EXPECT_FLOAT_EQ(move->getY(), 15.0f);
+        EXPECT_EQ(decision.getGoalieHoldCount(), 0);
+
+        // The look-around never holds the goalkeeper once it walks.
+        TurnCommand walking(AT_GOALIE_MOVE, 0.0f);
+        library->lastBodyCycleCommand = &walking;
+        for (int count = 1; count <= drop.movesUpTo + 1; ++count)
+        {
+            wm->setCurCycle(100 + count);
+            decision.decide(form, *library);
+            const Command* command = decision.peekCommand();
+            ASSERT_NE(command, nullptr) << "count " << count;
+            if (count <= drop.turnsUpTo)
+                EXPECT_NE(dynamic_cast<const TurnCommand*>(command), nullptr) << "count " << count;
+            else if (count <= drop.movesUpTo)
+                EXPECT_NE(asMove(command), nullptr) << "count " << count;
+            else
+                EXPECT_TRUE(command->getCreator() == AT_PASS || command->getCreator() == AT_CLEAR)
+                    << "creator " << command->getCreator();
+        }
     }
 }
 
