@@ -1,5 +1,8 @@
 #include "coach/AdvancedCoach.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "coach/OppTypes.h"
 #include "coach/OurTypes.h"
 #include "coach/SampleScenario.h"
@@ -30,37 +33,61 @@ void AdvancedCoach::createTrainer()
     trainer = std::make_unique<SampleScenario>(worldModel.get(), &history, connection.get());
 }
 
+void AdvancedCoach::serverParam(const SExpression& message)
+{
+    SyncedCoach::serverParam(message);
+    // The values as the parameters now stand (a message the world model refused changed
+    // nothing); none before any has been taken.
+    const ConfigGroup& server = worldModel->getServerParam();
+    if (server.values.empty())
+        return;
+    freeFormWaitPeriod = server["freeform_wait_period"].asInt();
+    freeFormSendPeriod = server["freeform_send_period"].asInt();
+    sayCoachCountMax = server["say_coach_cnt_max"].asInt();
+}
+
+bool AdvancedCoach::isInFreeFormWindow(int pastCycles, int waitPeriod, int sendPeriod)
+{
+    // The server's rule, found by trying every cycle: with P the cycles since play_on began,
+    // W the wait period and S the send period, a freeform is accepted when P > W and
+    // P mod W < S. The windows open every W cycles for S cycles (at 600 and 20: P = 601 to
+    // 619, then 1200 to 1219, 1800 to 1819, ...); P = W itself is still closed. S = 0
+    // opens none; W = 0 stops the server itself, so it opens none here either.
+    if (waitPeriod <= 0 || pastCycles <= waitPeriod)
+        return false;
+    return pastCycles % waitPeriod < sendPeriod;
+}
+
 bool AdvancedCoach::isFreeFormAllowed()
 {
     LogStream& log = *logger.mainLog;
-    const ConfigGroup& server = worldModel->getServerParam();
     bool allowed = true;
+    const unsigned cycle = worldModel->getCurCycle();
     if (worldModel->getPlayMode() != PLAY_ON)
         log << "allowSFF - 1" << std::endl;
     else
     {
         log << "allowSFF - 2" << std::endl;
-        const unsigned pastCycles = worldModel->getPlayOnPastCycles();
-        const unsigned wait = static_cast<unsigned>(server["freeform_wait_period"].asInt());
-        const unsigned sendPeriod = static_cast<unsigned>(server["freeform_send_period"].asInt());
-        if (pastCycles <= wait)
+        // Server cycles, counted from the referee's play_on call: the freeform goes out in
+        // the cycle of the last global view.
+        const long pastCycles = static_cast<long>(cycle) - static_cast<long>(worldModel->getPlayOnStartCycle());
+        if (pastCycles <= freeFormWaitPeriod)
             allowed = false;
         else
         {
             log << "allowSFF - 3" << std::endl;
-            // A send period of 0 opens no window during play_on (and divides by nothing).
-            if (sendPeriod == 0 || pastCycles % sendPeriod > wait)
+            if (!isInFreeFormWindow(static_cast<int>(std::min<long>(pastCycles, INT_MAX)), freeFormWaitPeriod,
+                                    freeFormSendPeriod))
                 allowed = false;
             else
                 log << "allowSFF - 4" << std::endl;
         }
     }
 
-    const unsigned cycle = worldModel->getCurCycle();
     log << "allowSFF - 45 check : numSentFreeForm = " << numSentFreeForm << std::endl;
     log << "allowSFF - 45 check : curCycle = " << cycle << std::endl;
     const float matches = static_cast<float>(static_cast<double>(cycle) / 6000.0);
-    if (server["say_coach_cnt_max"].asInt() * matches >= numSentFreeForm)
+    if (sayCoachCountMax * matches >= numSentFreeForm)
         log << "allowSFF - 5" << std::endl;
     else
     {

@@ -22,11 +22,17 @@ public:
     // sat out after each.
     void addTask(std::unique_ptr<Task> task, int runs, int period);
     bool processTasks() override;
+    // The parameters, then the freeform periods and budget read from them.
+    void serverParam(const SExpression& message) override;
     void changePlayerType(const SExpression& message) override;
     // Passes an opponent's type change (two elements, number 1 to 11) to every task.
     void informChangePlayerType(const SExpression& message);
 
     int getNumSentFreeForm() const { return numSentFreeForm; }
+
+    // Whether the server accepts a freeform `pastCycles` server cycles after play_on began,
+    // with "freeform_wait_period" `waitPeriod` and "freeform_send_period" `sendPeriod`.
+    static bool isInFreeFormWindow(int pastCycles, int waitPeriod, int sendPeriod);
     unsigned int getTaskCount() const { return static_cast<unsigned int>(tasks.size()); }
     int getRunsLeft(unsigned int i) const { return runsLeft.at(i); }
     int getCountdown(unsigned int i) const { return countdowns.at(i); }
@@ -45,6 +51,10 @@ private:
     int numSentFreeForm = 0;     // freeform commands made since the start
     std::unique_ptr<Trainer> trainer; // a trainer's scenario; owned
     std::string freeFormText;   // the cycle's text; reused
+    // Read from the server's parameters when they arrive.
+    int freeFormWaitPeriod = 0; // "freeform_wait_period", cycles
+    int freeFormSendPeriod = 0; // "freeform_send_period", cycles
+    int sayCoachCountMax = 0;   // "say_coach_cnt_max", freeforms per 6000 cycles
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "coach/CoachWorldModel.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "foundation/Logger.h"
 #include "foundation/SExpression.h"
@@ -83,7 +84,8 @@ CoachWorldModel::CoachWorldModel() : leftTeam(UNKNOWN_TEAM_NAME), rightTeam(UNKN
 }
 
 CoachWorldModel::CoachWorldModel(const CoachWorldModel& other)
-    : WorldModel(other), leftTeam(other.leftTeam), rightTeam(other.rightTeam)
+    : WorldModel(other), leftTeam(other.leftTeam), rightTeam(other.rightTeam),
+      playOnStartCycle(other.playOnStartCycle)
 {
     *logger.mainLog << "CoachWorldModel copied." << std::endl;
 }
@@ -97,6 +99,7 @@ void CoachWorldModel::copyFrom(const CoachWorldModel& other, bool deleteOld)
     WorldModel::copyFrom(other, deleteOld);
     leftTeam = other.leftTeam;
     rightTeam = other.rightTeam;
+    playOnStartCycle = other.playOnStartCycle;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -207,6 +210,12 @@ bool CoachWorldModel::parseHear(const SExpression& message)
         return true;
     parseRefereeHear(message);
     refereeHearTime = curTime;
+    if (message.isAtomAt(3, "play_on"))
+    {
+        // A time that is no cycle number counts as the cycle of the last global view.
+        const std::optional<int> time = message.intAt(1);
+        playOnStartCycle = time && *time >= 0 ? static_cast<unsigned int>(*time) : curCycle;
+    }
     return true;
 }
 

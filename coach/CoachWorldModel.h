@@ -53,6 +53,9 @@ public:
     // a player's say ((hear T (p "TEAM" N) "TEXT")) changes nothing but the heard values.
     // Other forms are rejected: false, nothing changed.
     bool parseHear(const SExpression& message) override;
+    // The server cycle at which the current play_on began: the time the referee's
+    // "play_on" call carries (the call may come before the global view of that cycle).
+    unsigned int getPlayOnStartCycle() const { return playOnStartCycle; }
 
     // The object table of the cycle on the main log: the ball, then every valid player,
     // ours first, each team by uniform number.
@@ -62,6 +65,7 @@ private:
     // Name of the side playing on the left / right, without quotes; "NULL" until known.
     std::string leftTeam;
     std::string rightTeam;
+    unsigned int playOnStartCycle = 0;
 };
 
 #endif

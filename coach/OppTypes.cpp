@@ -89,7 +89,10 @@ bool OppTypes::candidateTypesReceived() const
 void OppTypes::initialize()
 {
     const ConfigGroup& server = worldModel->getServerParam();
-    const float ballSize = server["ball_size"].asFloat();
+    serverValues = TypeInfo::ServerValues(server);
+    ballDecay = server["ball_decay"].asFloat();
+    tackleDist = server["tackle_dist"].asFloat();
+    const float ballSize = serverValues.ballSize;
     maxPlayerDecay = 0;
     maxKickableDistance = 0;
     for (int type = 0; type < CANDIDATE_TYPES; ++type)
@@ -232,8 +235,6 @@ void OppTypes::checkForKicks()
     if (history.getSize() <= 2 || isIgnoredByPlayMode(1, "checkForKicks"))
         return;
     LogStream& log = *logger.mainLog;
-    const ConfigGroup& server = worldModel->getServerParam();
-    const float ballDecay = server["ball_decay"].asFloat();
     if (ballDecay == 0)
         return;
     const CoachWorldModel& before = *history[-1];
@@ -242,7 +243,6 @@ void OppTypes::checkForKicks()
         return;
     log << "OppTypes::Ball is kicked" << std::endl;
 
-    const float tackleDist = server["tackle_dist"].asFloat();
     int count = 0;
     int kicker = -1;
     for (TeamId team : {TI_OPP, TI_TMM})
@@ -291,7 +291,7 @@ void OppTypes::informTurn(int i, unsigned int t)
     const float angle = std::fabs(Degree::normalizeAngle(then.getBodyDir() - next.getBodyDir()));
     for (int type = 0; type < CANDIDATE_TYPES; ++type)
         if (!typeExcluded[i][type]
-            && typeInfos[type].isAbleToTurn(then.getVel(), angle, worldModel->getServerParam()) == 0)
+            && typeInfos[type].isAbleToTurn(then.getVel(), angle, serverValues) == 0)
             typeExcluded[i][type] = true;
 }
 
@@ -301,7 +301,7 @@ void OppTypes::informMaxTurn(int i, unsigned int t)
     const Player& next = opponentAfter(i, t);
     const float angle = std::fabs(Degree::normalizeAngle(then.getBodyDir() - next.getBodyDir()));
     for (int type = 0; type < CANDIDATE_TYPES; ++type)
-        if (!typeExcluded[i][type] && typeInfos[type].isMaxTurn(then.getVel(), angle, worldModel->getServerParam()))
+        if (!typeExcluded[i][type] && typeInfos[type].isMaxTurn(then.getVel(), angle, serverValues))
             typeScore[i][type] += (100 - typeScore[i][type]) * 0.2f;
 }
 
@@ -311,7 +311,7 @@ void OppTypes::informDash(int i, unsigned int t)
     const Player& next = opponentAfter(i, t);
     for (int type = 0; type < CANDIDATE_TYPES; ++type)
         if (!typeExcluded[i][type]
-            && typeInfos[type].isAbleToDash(next.getVel(), then.getVel(), then.getBodyDir(), worldModel->getServerParam()) == 0)
+            && typeInfos[type].isAbleToDash(next.getVel(), then.getVel(), then.getBodyDir(), serverValues) == 0)
             typeExcluded[i][type] = true;
 }
 
@@ -321,7 +321,7 @@ void OppTypes::informMaxDash(int i, unsigned int t)
     const Player& next = opponentAfter(i, t);
     for (int type = 0; type < CANDIDATE_TYPES; ++type)
         if (!typeExcluded[i][type]
-            && typeInfos[type].isMaxDash(next.getVel(), then.getVel(), then.getBodyDir(), worldModel->getServerParam()))
+            && typeInfos[type].isMaxDash(next.getVel(), then.getVel(), then.getBodyDir(), serverValues))
             typeScore[i][type] += (100 - typeScore[i][type]) * 0.02f;
 }
 
@@ -332,7 +332,7 @@ void OppTypes::informKick(int i, unsigned int t, Vector ballAccel)
     for (int type = 0; type < CANDIDATE_TYPES; ++type)
         if (!typeExcluded[i][type]
             && typeInfos[type].isAbleToKick(kicker.getPos(), then.getBall().getPos(), kicker.getBodyDir(), ballAccel,
-                                            worldModel->getFieldSide(), worldModel->getServerParam())
+                                            worldModel->getFieldSide(), serverValues)
                    == 0)
             typeExcluded[i][type] = true;
 }

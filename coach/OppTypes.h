@@ -74,6 +74,10 @@ private:
     bool initialized = false;
     float maxPlayerDecay = 0;
     float maxKickableDistance = 0;
+    // Server parameters, read once with the player types.
+    TypeInfo::ServerValues serverValues;
+    float ballDecay = 0;
+    float tackleDist = 0; // metres
 };
 
 #endif

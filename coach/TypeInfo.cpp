@@ -13,17 +13,30 @@ float parameter(const ConfigGroup& group, const char* name)
 }
 
 // Widening of the limits for the server's noise.
-float dashNoise(const ConfigGroup& serverParam)
+float dashNoise(const TypeInfo::ServerValues& server)
 {
-    return 1 + parameter(serverParam, "player_rand") + 0.21f;
+    return 1 + server.playerRand + 0.21f;
 }
 
-float turnNoise(const ConfigGroup& serverParam)
+float turnNoise(const TypeInfo::ServerValues& server)
 {
-    return 1 + parameter(serverParam, "player_rand") + 0.02f;
+    return 1 + server.playerRand + 0.02f;
 }
 
 } // namespace
+
+TypeInfo::ServerValues::ServerValues(const ConfigGroup& serverParam)
+    : playerRand(parameter(serverParam, "player_rand")),
+      maxPower(parameter(serverParam, "maxpower")),
+      minPower(parameter(serverParam, "minpower")),
+      maxMoment(parameter(serverParam, "maxmoment")),
+      minMoment(parameter(serverParam, "minmoment")),
+      ballSize(parameter(serverParam, "ball_size")),
+      kickPowerRate(parameter(serverParam, "kick_power_rate")),
+      kickRandFactorLeft(parameter(serverParam, "kick_rand_factor_l")),
+      kickRandFactorRight(parameter(serverParam, "kick_rand_factor_r"))
+{
+}
 
 void TypeInfo::setByPlayerType(const ConfigGroup& playerType)
 {
@@ -53,7 +66,7 @@ bool TypeInfo::dashPower(Vector velNew, Vector velOld, float bodyDir, float& pow
     return true;
 }
 
-int TypeInfo::isAbleToDash(Vector velNew, Vector velOld, float bodyDir, const ConfigGroup& serverParam) const
+int TypeInfo::isAbleToDash(Vector velNew, Vector velOld, float bodyDir, const ServerValues& server) const
 {
     if (velNew.getMagnitude() > playerSpeedMax || velOld.getMagnitude() > playerSpeedMax)
         return 0;
@@ -63,17 +76,17 @@ int TypeInfo::isAbleToDash(Vector velNew, Vector velOld, float bodyDir, const Co
         return 0;
     if (left > 0.2f)
         return 2;
-    const float maxPower = parameter(serverParam, "maxpower");
-    const float minPower = parameter(serverParam, "minpower");
+    const float maxPower = server.maxPower;
+    const float minPower = server.minPower;
     if (minPower <= power && power <= maxPower)
         return 2;
-    const float k = dashNoise(serverParam);
+    const float k = dashNoise(server);
     if (minPower * k <= power && power <= maxPower * k)
         return 1;
     return 0;
 }
 
-bool TypeInfo::isMaxDash(Vector velNew, Vector velOld, float bodyDir, const ConfigGroup& serverParam) const
+bool TypeInfo::isMaxDash(Vector velNew, Vector velOld, float bodyDir, const ServerValues& server) const
 {
     if (velNew.getMagnitude() > playerSpeedMax)
         return true;
@@ -81,51 +94,51 @@ bool TypeInfo::isMaxDash(Vector velNew, Vector velOld, float bodyDir, const Conf
     float left = 0;
     if (!dashPower(velNew, velOld, bodyDir, power, left) || left > 0.2f)
         return false;
-    const float maxPower = parameter(serverParam, "maxpower");
-    const float minPower = parameter(serverParam, "minpower");
-    const float k = dashNoise(serverParam);
+    const float maxPower = server.maxPower;
+    const float minPower = server.minPower;
+    const float k = dashNoise(server);
     return (maxPower / k <= power && power <= maxPower * k) || (minPower * k <= power && power <= minPower / k);
 }
 
-int TypeInfo::isAbleToTurn(Vector vel, float turnAngle, const ConfigGroup& serverParam) const
+int TypeInfo::isAbleToTurn(Vector vel, float turnAngle, const ServerValues& server) const
 {
     const float moment = turnAngle * (1 + inertiaMoment * vel.getMagnitude());
-    const float maxMoment = parameter(serverParam, "maxmoment");
-    const float minMoment = parameter(serverParam, "minmoment");
+    const float maxMoment = server.maxMoment;
+    const float minMoment = server.minMoment;
     if (minMoment <= moment && moment <= maxMoment)
         return 2;
-    const float k = turnNoise(serverParam);
+    const float k = turnNoise(server);
     if (minMoment * k <= moment && moment <= maxMoment * k)
         return 1;
     return 0;
 }
 
-bool TypeInfo::isMaxTurn(Vector vel, float turnAngle, const ConfigGroup& serverParam) const
+bool TypeInfo::isMaxTurn(Vector vel, float turnAngle, const ServerValues& server) const
 {
     const float moment = turnAngle * (1 + inertiaMoment * vel.getMagnitude());
-    const float maxMoment = parameter(serverParam, "maxmoment");
-    const float minMoment = parameter(serverParam, "minmoment");
-    const float k = turnNoise(serverParam);
+    const float maxMoment = server.maxMoment;
+    const float minMoment = server.minMoment;
+    const float k = turnNoise(server);
     return (maxMoment / k <= moment && moment <= maxMoment * k)
            || (minMoment * k <= moment && moment <= minMoment / k);
 }
 
 int TypeInfo::isAbleToKick(Vector playerPos, Vector ballPos, float bodyDir, Vector ballAccel, Side ownSide,
-                           const ConfigGroup& serverParam) const
+                           const ServerValues& server) const
 {
-    const float kickPowerRate = parameter(serverParam, "kick_power_rate");
+    const float kickPowerRate = server.kickPowerRate;
     const float accel = ballAccel.getMagnitude();
     // Without these no kick can be explained.
     if (kickableMargin == 0 || kickPowerRate == 0)
         return 0;
     Vector relative = ballPos - playerPos;
     relative.rotate(-bodyDir);
-    const float gap = relative.getMagnitude() - playerSize - parameter(serverParam, "ball_size");
+    const float gap = relative.getMagnitude() - playerSize - server.ballSize;
     const float rate = 1 - 0.25f * gap / kickableMargin - 0.25f * std::fabs(relative.getDirection()) / 180;
     if (rate < 0.5f)
         return 0;
-    const float maxPower = parameter(serverParam, "maxpower");
-    const float minPower = parameter(serverParam, "minpower");
+    const float maxPower = server.maxPower;
+    const float minPower = server.minPower;
     const float power = accel / rate / kickPowerRate;
     if (minPower <= power && power <= maxPower)
         return 2;
@@ -134,7 +147,7 @@ int TypeInfo::isAbleToKick(Vector playerPos, Vector ballPos, float bodyDir, Vect
     if (accel == 0)
         return 0;
     // The opponent kicks with the other side's noise.
-    const float factor = parameter(serverParam, ownSide == SIDE_LEFT ? "kick_rand_factor_r" : "kick_rand_factor_l");
+    const float factor = ownSide == SIDE_LEFT ? server.kickRandFactorRight : server.kickRandFactorLeft;
     const float noise = factor * kickRand;
     float share = static_cast<float>((accel - 1.4142135623730951 * noise) / accel);
     if (share < 0)

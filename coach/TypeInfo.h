@@ -12,16 +12,33 @@ class ConfigGroup;
 class TypeInfo
 {
 public:
+    // The server parameters the tests below use, read once by name.
+    struct ServerValues
+    {
+        ServerValues() = default;
+        explicit ServerValues(const ConfigGroup& serverParam);
+
+        float playerRand = 0;
+        float maxPower = 0;
+        float minPower = 0;
+        float maxMoment = 0;  // degrees
+        float minMoment = 0;  // degrees
+        float ballSize = 0;   // metres
+        float kickPowerRate = 0;
+        float kickRandFactorLeft = 0;
+        float kickRandFactorRight = 0;
+    };
+
     void setByPlayerType(const ConfigGroup& playerType);
 
-    int isAbleToDash(Vector velNew, Vector velOld, float bodyDir, const ConfigGroup& serverParam) const;
-    bool isMaxDash(Vector velNew, Vector velOld, float bodyDir, const ConfigGroup& serverParam) const;
+    int isAbleToDash(Vector velNew, Vector velOld, float bodyDir, const ServerValues& server) const;
+    bool isMaxDash(Vector velNew, Vector velOld, float bodyDir, const ServerValues& server) const;
     // turnAngle: the absolute body turn, degrees.
-    int isAbleToTurn(Vector vel, float turnAngle, const ConfigGroup& serverParam) const;
-    bool isMaxTurn(Vector vel, float turnAngle, const ConfigGroup& serverParam) const;
+    int isAbleToTurn(Vector vel, float turnAngle, const ServerValues& server) const;
+    bool isMaxTurn(Vector vel, float turnAngle, const ServerValues& server) const;
     // The kicker is an opponent of the coach's side `ownSide`.
     int isAbleToKick(Vector playerPos, Vector ballPos, float bodyDir, Vector ballAccel, Side ownSide,
-                     const ConfigGroup& serverParam) const;
+                     const ServerValues& server) const;
 
     float playerSpeedMax = 0;
     float staminaIncMax = 0;

@@ -87,11 +87,10 @@ protected:
                        std::to_string(send) + ") (say_coach_cnt_max " + std::to_string(countMax) + "))");
     }
 
-    // play_on since `pastCycles` cycles of the coach's own time.
+    // play_on since `pastCycles` server cycles, counted to the current cycle.
     void playOnSince(unsigned int pastCycles)
     {
-        driver.deliver("(hear 0 referee play_on)");
-        driver.world().setCurTime(driver.world().getCurTime() + pastCycles);
+        driver.deliver("(hear " + std::to_string(driver.world().getCurCycle() - pastCycles) + " referee play_on)");
     }
 
     std::string freeFormText() const
@@ -117,7 +116,37 @@ TEST_F(AdvancedCoachTest, TheTableHoldsTheTwoTypeTasks)
     EXPECT_EQ(driver.coach->getNumSentFreeForm(), 0);
 }
 
-TEST_F(AdvancedCoachTest, FreeformPermissionFollowsThePlayOnPeriods)
+// The server's play_on windows, as tried on the real server cycle by cycle: with P the
+// server cycles since play_on began, W "freeform_wait_period" and S
+// "freeform_send_period", a freeform is accepted when P > W and P mod W < S.
+TEST(FreeformWindow, OpensForSendPeriodCyclesAtEveryMultipleOfTheWaitPeriod)
+{
+    struct Row { int wait; int send; std::vector<int> open; std::vector<int> closed; };
+    const Row rows[] = {
+        {600, 20, {601, 610, 619, 1200, 1219, 1800, 6000}, {-1, 0, 1, 20, 599, 600, 620, 1199, 1220, 1799}},
+        {100, 30, {101, 129, 200, 229, 300}, {100, 130, 199, 230}},
+        {90, 20, {91, 109, 180, 199, 270}, {90, 110, 179, 200}},
+        {7, 3, {8, 9, 14, 16, 21}, {7, 10, 13, 17, 20}},
+        // A send period beyond the wait period leaves every cycle after the first wait open.
+        {50, 70, {51, 99, 100, 333, 1000}, {0, 50}},
+        // No send period: never; no wait period: the server cannot run, no window here.
+        {10, 0, {}, {11, 20, 21}},
+        {0, 5, {}, {0, 1, 5}},
+    };
+    for (const Row& row : rows)
+    {
+        for (int p : row.open)
+            EXPECT_TRUE(AdvancedCoach::isInFreeFormWindow(p, row.wait, row.send))
+                << "W " << row.wait << " S " << row.send << " P " << p;
+        for (int p : row.closed)
+            EXPECT_FALSE(AdvancedCoach::isInFreeFormWindow(p, row.wait, row.send))
+                << "W " << row.wait << " S " << row.send << " P " << p;
+    }
+}
+
+// The permission counts P in server cycles from the time in the referee's play_on call,
+// which may come before the global view of its own cycle.
+TEST_F(AdvancedCoachTest, FreeformPermissionFollowsThePlayOnWindows)
 {
     struct Case
     {
@@ -125,21 +154,19 @@ TEST_F(AdvancedCoachTest, FreeformPermissionFollowsThePlayOnPeriods)
         int wait;
         int send;
         bool playOn;
-        unsigned int pastCycles;
+        int pastCycles; // server cycles since the play_on call
         bool allowed;
         std::vector<std::string> steps; // the numbered allowSFF lines before "45"
     };
     const Case cases[] = {
-        {"not play_on", 2, 10, false, 0, true, {"1"}},
-        {"P = W", 2, 10, true, 2, false, {"2"}},
-        {"P = 3: beyond W but 3 % 10 > W", 2, 10, true, 3, false, {"2", "3"}},
-        {"P = 10", 2, 10, true, 10, true, {"2", "3", "4"}},
-        {"P = 11", 2, 10, true, 11, true, {"2", "3", "4"}},
-        {"P = 12", 2, 10, true, 12, true, {"2", "3", "4"}},
-        {"P = 13", 2, 10, true, 13, false, {"2", "3"}},
-        {"P = 22", 2, 10, true, 22, true, {"2", "3", "4"}},
-        {"recorded server: P = 601", 600, 20, true, 601, true, {"2", "3", "4"}},
-        // A send period of 0 opens no window during play_on.
+        {"not play_on", 600, 20, false, 0, true, {"1"}},
+        {"P = W", 600, 20, true, 600, false, {"2"}},
+        {"P = W + 1", 600, 20, true, 601, true, {"2", "3", "4"}},
+        {"P = W + S", 600, 20, true, 620, false, {"2", "3"}},
+        {"P = 2W", 600, 20, true, 1200, true, {"2", "3", "4"}},
+        {"the call came before its global view", 600, 20, true, -1, false, {"2"}},
+        {"other periods, P = 22", 10, 3, true, 22, true, {"2", "3", "4"}},
+        {"other periods, P = 23", 10, 3, true, 23, false, {"2", "3"}},
         {"send period 0", 2, 0, true, 10, false, {"2", "3"}},
         {"send period 0, not play_on", 2, 0, false, 10, true, {"1"}},
     };
@@ -151,8 +178,8 @@ TEST_F(AdvancedCoachTest, FreeformPermissionFollowsThePlayOnPeriods)
         fresh.deliverParameters();
         fresh.deliver("(server_param (freeform_wait_period " + std::to_string(c.wait) + ") (freeform_send_period " +
                       std::to_string(c.send) + ") (say_coach_cnt_max 60))");
-        fresh.deliver(c.playOn ? "(hear 0 referee play_on)" : "(hear 0 referee kick_off_l)");
-        fresh.world().setCurTime(fresh.world().getCurTime() + c.pastCycles);
+        fresh.deliver("(hear " + std::to_string(6000 - c.pastCycles) + " referee "
+                      + (c.playOn ? "play_on)" : "kick_off_l)"));
         fresh.world().setCurCycle(6000);
         const MainLogCapture log;
         EXPECT_EQ(fresh.coach->isFreeFormAllowed(), c.allowed);
@@ -212,7 +239,7 @@ TEST_F(AdvancedCoachTest, BeforeKickOffOnlyOneFreeformGoesOut)
 
 TEST_F(AdvancedCoachTest, AHeldTextIsSentInALaterAllowedPassInWhichItsTaskRuns)
 {
-    setServer(2, 10, 60);
+    setServer(10, 3, 60);
     driver.world().setCurCycle(6000);
     ScriptedTask& first = addTask(-1, 0);
     first.text = "A";
@@ -228,7 +255,7 @@ TEST_F(AdvancedCoachTest, AHeldTextIsSentInALaterAllowedPassInWhichItsTaskRuns)
     EXPECT_TRUE(second.isFreeFormReady());
 
     // Allowed: both texts, in table order, without a separator.
-    driver.world().setCurTime(driver.world().getCurTime() + 7); // P = 20
+    driver.world().setCurCycle(6007); // P = 20
     driver.coach->processTasks();
     EXPECT_EQ(freeFormText(), "(say (freeform \"AB\"))");
     EXPECT_FALSE(first.isFreeFormReady());

@@ -44,6 +44,9 @@ protected:
     // The new velocity, along the body, of a dash of power `power` from rest.
     Vector dashFromRest(float power) const { return Vector(power * info.dashPowerRate * info.playerDecay, 0); }
 
+    // The server values as the opponent-type task reads them, from `server` as it stands.
+    TypeInfo::ServerValues values() const { return TypeInfo::ServerValues(server); }
+
     ConfigGroup server;
     TypeInfo info;
     const float dashWidening = 1 + 0.1f + 0.21f;
@@ -94,8 +97,8 @@ TEST_F(TypeInfoTest, DashPowerBoundaries)
     {
         SCOPED_TRACE(c.name);
         const Vector velNew = dashFromRest(c.power);
-        EXPECT_EQ(info.isAbleToDash(velNew, Vector(0, 0), 0, server), c.able);
-        EXPECT_EQ(info.isMaxDash(velNew, Vector(0, 0), 0, server), c.max);
+        EXPECT_EQ(info.isAbleToDash(velNew, Vector(0, 0), 0, values()), c.able);
+        EXPECT_EQ(info.isMaxDash(velNew, Vector(0, 0), 0, values()), c.max);
     }
 }
 
@@ -105,14 +108,14 @@ TEST_F(TypeInfoTest, DashIsMeasuredAlongTheBodyAndUndoesTheDecay)
     // before the decay halves the sum.
     const Vector velOld(0, 0.2f);
     const Vector velNew(0, (0.2f + 0.7734375f) * 0.5f);
-    EXPECT_EQ(info.isAbleToDash(velNew, velOld, 90, server), 2);
-    EXPECT_TRUE(info.isMaxDash(velNew, velOld, 90, server));
+    EXPECT_EQ(info.isAbleToDash(velNew, velOld, 90, values()), 2);
+    EXPECT_TRUE(info.isMaxDash(velNew, velOld, 90, values()));
     // The same change seen against a body at -90 degrees is a full backward dash.
-    EXPECT_EQ(info.isAbleToDash(velNew, velOld, -90, server), 2);
-    EXPECT_TRUE(info.isMaxDash(velNew, velOld, -90, server));
+    EXPECT_EQ(info.isAbleToDash(velNew, velOld, -90, values()), 2);
+    EXPECT_TRUE(info.isMaxDash(velNew, velOld, -90, values()));
     // Against a body at 0 degrees it is all to the left: nothing can be concluded.
-    EXPECT_EQ(info.isAbleToDash(velNew, velOld, 0, server), 2);
-    EXPECT_FALSE(info.isMaxDash(velNew, velOld, 0, server));
+    EXPECT_EQ(info.isAbleToDash(velNew, velOld, 0, values()), 2);
+    EXPECT_FALSE(info.isMaxDash(velNew, velOld, 0, values()));
 }
 
 TEST_F(TypeInfoTest, SpeedLimitIsStrict)
@@ -120,18 +123,18 @@ TEST_F(TypeInfoTest, SpeedLimitIsStrict)
     // Sideways motion ends both tests early once the speeds pass: 2 and not a full dash.
     const Vector atLimit(0, 1.5f);
     const Vector aboveLimit(0, std::nextafter(1.5f, 2.0f));
-    EXPECT_EQ(info.isAbleToDash(atLimit, Vector(0, 0), 0, server), 2);
-    EXPECT_FALSE(info.isMaxDash(atLimit, Vector(0, 0), 0, server));
-    EXPECT_EQ(info.isAbleToDash(aboveLimit, Vector(0, 0), 0, server), 0);
-    EXPECT_TRUE(info.isMaxDash(aboveLimit, Vector(0, 0), 0, server));
+    EXPECT_EQ(info.isAbleToDash(atLimit, Vector(0, 0), 0, values()), 2);
+    EXPECT_FALSE(info.isMaxDash(atLimit, Vector(0, 0), 0, values()));
+    EXPECT_EQ(info.isAbleToDash(aboveLimit, Vector(0, 0), 0, values()), 0);
+    EXPECT_TRUE(info.isMaxDash(aboveLimit, Vector(0, 0), 0, values()));
 
     // A full forward dash whose old speed was above the limit: impossible for this type,
     // yet a full dash, since the full-dash test does not look at the old speed.
     const Vector fastBefore(0, 1.6f);
     const Vector fullDashAfter(0.390625f, 0.8f);
-    EXPECT_EQ(info.isAbleToDash(fullDashAfter, fastBefore, 0, server), 0);
-    EXPECT_TRUE(info.isMaxDash(fullDashAfter, fastBefore, 0, server));
-    EXPECT_NE(info.isAbleToDash(fullDashAfter, Vector(0, 1.5f), 0, server), 0);
+    EXPECT_EQ(info.isAbleToDash(fullDashAfter, fastBefore, 0, values()), 0);
+    EXPECT_TRUE(info.isMaxDash(fullDashAfter, fastBefore, 0, values()));
+    EXPECT_NE(info.isAbleToDash(fullDashAfter, Vector(0, 1.5f), 0, values()), 0);
 }
 
 TEST_F(TypeInfoTest, SidewaysAccelerationIsSigned)
@@ -141,13 +144,13 @@ TEST_F(TypeInfoTest, SidewaysAccelerationIsSigned)
     {
         SCOPED_TRACE(power);
         const Vector left(power * info.dashPowerRate * 0.5f, 0.125f);
-        EXPECT_EQ(info.isAbleToDash(left, Vector(0, 0), 0, server), 2);
-        EXPECT_FALSE(info.isMaxDash(left, Vector(0, 0), 0, server));
+        EXPECT_EQ(info.isAbleToDash(left, Vector(0, 0), 0, values()), 2);
+        EXPECT_FALSE(info.isMaxDash(left, Vector(0, 0), 0, values()));
     }
     // 0.25 to the right goes on to the power tests.
-    EXPECT_EQ(info.isAbleToDash(Vector(180 * info.dashPowerRate * 0.5f, -0.125f), Vector(0, 0), 0, server), 0);
-    EXPECT_EQ(info.isAbleToDash(Vector(50 * info.dashPowerRate * 0.5f, -0.125f), Vector(0, 0), 0, server), 2);
-    EXPECT_TRUE(info.isMaxDash(Vector(100 * info.dashPowerRate * 0.5f, -0.125f), Vector(0, 0), 0, server));
+    EXPECT_EQ(info.isAbleToDash(Vector(180 * info.dashPowerRate * 0.5f, -0.125f), Vector(0, 0), 0, values()), 0);
+    EXPECT_EQ(info.isAbleToDash(Vector(50 * info.dashPowerRate * 0.5f, -0.125f), Vector(0, 0), 0, values()), 2);
+    EXPECT_TRUE(info.isMaxDash(Vector(100 * info.dashPowerRate * 0.5f, -0.125f), Vector(0, 0), 0, values()));
 }
 
 TEST_F(TypeInfoTest, TurnMomentBoundaries)
@@ -177,12 +180,12 @@ TEST_F(TypeInfoTest, TurnMomentBoundaries)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(info.isAbleToTurn(Vector(c.speed, 0), c.angle, server), c.able);
-        EXPECT_EQ(info.isMaxTurn(Vector(c.speed, 0), c.angle, server), c.max);
+        EXPECT_EQ(info.isAbleToTurn(Vector(c.speed, 0), c.angle, values()), c.able);
+        EXPECT_EQ(info.isMaxTurn(Vector(c.speed, 0), c.angle, values()), c.max);
     }
     // A negative angle reaches the full backward moment band.
-    EXPECT_TRUE(info.isMaxTurn(Vector(0, 0), -180, server));
-    EXPECT_EQ(info.isAbleToTurn(Vector(0, 0), -180, server), 2);
+    EXPECT_TRUE(info.isMaxTurn(Vector(0, 0), -180, values()));
+    EXPECT_EQ(info.isAbleToTurn(Vector(0, 0), -180, values()), 2);
 }
 
 TEST_F(TypeInfoTest, KickDistanceAngleAndNoise)
@@ -215,10 +218,10 @@ TEST_F(TypeInfoTest, KickDistanceAngleAndNoise)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(info.isAbleToKick(Vector(0, 0), c.ball, c.bodyDir, Vector(c.accel, 0), c.ownSide, server), c.able);
+        EXPECT_EQ(info.isAbleToKick(Vector(0, 0), c.ball, c.bodyDir, Vector(c.accel, 0), c.ownSide, values()), c.able);
         // The same scene shifted on the field.
         EXPECT_EQ(info.isAbleToKick(Vector(-20, 7), c.ball + Vector(-20, 7), c.bodyDir, Vector(0, c.accel),
-                                    c.ownSide, server),
+                                    c.ownSide, values()),
                   c.able);
     }
 }
@@ -228,10 +231,10 @@ TEST_F(TypeInfoTest, NoiseLargerThanTheAccelerationLeavesItWhole)
     // Noise 3 * 3 = 9 is larger than the acceleration: the share falls below 0 and is
     // replaced by 1, so the too-strong kick stays too strong.
     server.add("kick_rand_factor_r", "30");
-    EXPECT_EQ(info.isAbleToKick(Vector(0, 0), Vector(0.385f, 0), 0, Vector(3.0f, 0), SIDE_LEFT, server), 0);
+    EXPECT_EQ(info.isAbleToKick(Vector(0, 0), Vector(0.385f, 0), 0, Vector(3.0f, 0), SIDE_LEFT, values()), 0);
     // A noise that takes the acceleration down to within the limit accepts it.
     server.add("kick_rand_factor_r", "2");
-    EXPECT_EQ(info.isAbleToKick(Vector(0, 0), Vector(0.385f, 0), 0, Vector(3.0f, 0), SIDE_LEFT, server), 1);
+    EXPECT_EQ(info.isAbleToKick(Vector(0, 0), Vector(0.385f, 0), 0, Vector(3.0f, 0), SIDE_LEFT, values()), 1);
 }
 
 TEST_F(TypeInfoTest, ZeroParametersAnswerWithoutDividingByZero)
@@ -243,18 +246,18 @@ TEST_F(TypeInfoTest, ZeroParametersAnswerWithoutDividingByZero)
         zero.add(key, "0");
     TypeInfo empty;
     empty.setByPlayerType(zero);
-    EXPECT_EQ(empty.isAbleToDash(Vector(0, 0), Vector(0, 0), 0, server), 0);
-    EXPECT_FALSE(empty.isMaxDash(Vector(0, 0), Vector(0, 0), 0, server));
-    EXPECT_EQ(empty.isAbleToTurn(Vector(1, 0), 10, server), 2);
-    EXPECT_EQ(empty.isAbleToKick(Vector(0, 0), Vector(0.1f, 0), 0, Vector(1, 0), SIDE_LEFT, server), 0);
+    EXPECT_EQ(empty.isAbleToDash(Vector(0, 0), Vector(0, 0), 0, values()), 0);
+    EXPECT_FALSE(empty.isMaxDash(Vector(0, 0), Vector(0, 0), 0, values()));
+    EXPECT_EQ(empty.isAbleToTurn(Vector(1, 0), 10, values()), 2);
+    EXPECT_EQ(empty.isAbleToKick(Vector(0, 0), Vector(0.1f, 0), 0, Vector(1, 0), SIDE_LEFT, values()), 0);
 
     server.add("kick_power_rate", "0");
-    EXPECT_EQ(info.isAbleToKick(Vector(0, 0), Vector(0.385f, 0), 0, Vector(1, 0), SIDE_LEFT, server), 0);
+    EXPECT_EQ(info.isAbleToKick(Vector(0, 0), Vector(0.385f, 0), 0, Vector(1, 0), SIDE_LEFT, values()), 0);
     server.add("kick_power_rate", "0.027");
     // No acceleration at all is explained by no power.
-    EXPECT_EQ(info.isAbleToKick(Vector(0, 0), Vector(0.385f, 0), 0, Vector(0, 0), SIDE_LEFT, server), 2);
+    EXPECT_EQ(info.isAbleToKick(Vector(0, 0), Vector(0.385f, 0), 0, Vector(0, 0), SIDE_LEFT, values()), 2);
     server.add("minpower", "1");
-    EXPECT_EQ(info.isAbleToKick(Vector(0, 0), Vector(0.385f, 0), 0, Vector(0, 0), SIDE_LEFT, server), 0);
+    EXPECT_EQ(info.isAbleToKick(Vector(0, 0), Vector(0.385f, 0), 0, Vector(0, 0), SIDE_LEFT, values()), 0);
 }
 
 } // namespace
