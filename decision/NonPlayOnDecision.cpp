@@ -1,6 +1,7 @@
 #include "decision/NonPlayOnDecision.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "decision/Form.h"
@@ -43,6 +44,9 @@ constexpr int KICKER_TAIL = 5;
 // Decisions the goalkeeper's kick-out needs besides its turns and second move: the first
 // move and the kick.
 constexpr int GOALIE_TAIL = 2;
+// Cycles a field player nearest the ball is given to reach it and kick when the designated
+// kicker may not come.
+constexpr int BACKUP_RUN = 60;
 
 } // namespace
 
@@ -74,7 +78,7 @@ unsigned int NonPlayOnDecision::designatedKicker(const Point& ball)
 NonPlayOnDecision::SetPlayLimits NonPlayOnDecision::setPlayLimits(unsigned int dropBallTime)
 {
     SetPlayLimits limits{LOOK_AROUND_DECISIONS, GOALIE_TURN_DECISIONS,
-                         GOALIE_TURN_DECISIONS + GOALIE_MOVE_DECISIONS};
+                         GOALIE_TURN_DECISIONS + GOALIE_MOVE_DECISIONS, INT_MAX};
     if (dropBallTime == 0)
         return limits;
     // The server drops the ball when a set play waits `dropBallTime` cycles: every wait ends
@@ -86,7 +90,20 @@ NonPlayOnDecision::SetPlayLimits NonPlayOnDecision::setPlayLimits(unsigned int d
     limits.lookAround = std::min(limits.lookAround, kickBy - KICKER_TAIL);
     limits.goalieMoves = std::min(limits.goalieMoves, kickBy - GOALIE_TAIL);
     limits.goalieTurns = std::min(limits.goalieTurns, std::max(0, limits.goalieMoves - GOALIE_MOVE_DECISIONS));
+    limits.backupAfter = std::max(0, kickBy - BACKUP_RUN);
     return limits;
+}
+
+bool NonPlayOnDecision::isBackupKicker(int setPlayCycles, const SetPlayLimits& limits) const
+{
+    // The designated kicker may not reach the ball before the drop (far away, short of
+    // stamina) or may not know it is meant (two players see the ball on either side of a
+    // boundary of the kicker table). Late enough in a set play the server drops, the field
+    // player nearest the ball in its own view goes too.
+    if (setPlayCycles < limits.backupAfter || worldModel->getBody().isGoalie())
+        return false;
+    const Player* nearest = worldModel->getNearestTmmToBall();
+    return nearest != nullptr && nearest->isBody();
 }
 
 Point NonPlayOnDecision::aheadOfAgent() const
@@ -205,7 +222,7 @@ void NonPlayOnDecision::decide(Form& form, Library& library)
     case BACK_PASS:
         if (ball.getAbsVec().getMagnitude() <= 0.5f)
             passOrClear(form, library);
-        else if (body.getUniNum() == designatedKicker(ballPos))
+        else if (body.getUniNum() == designatedKicker(ballPos) || isBackupKicker(setPlayCycles, limits))
             command.reset(DashNormalGotoPoint(AT_NONE, ballPos, 0.3f, body, 50, 98).getCommand());
         else
             position(form, library, false);
@@ -226,7 +243,7 @@ void NonPlayOnDecision::decide(Form& form, Library& library)
     case GOAL_KICK:
     {
         const unsigned kicker = ballPos.getY() > 0 ? 4 : 3;
-        if (body.getUniNum() != kicker)
+        if (body.getUniNum() != kicker && !isBackupKicker(setPlayCycles, limits))
             position(form, library, true);
         else if (ball.getAbsVec().getMagnitude() > 0.5f)
             command.reset(DashNormalGotoPoint(AT_NONE, ballPos, 0.3f, body, 98).getCommand());

@@ -40,17 +40,22 @@ public:
     // When the waits of a set play end, in decisions: a player within a metre of the ball
     // looks around while the set-play count is at most `lookAround`; after a catch the
     // goalkeeper turns while its hold count is at most `goalieTurns`, moves while it is at
-    // most `goalieMoves`, then kicks. A limit below 1 means no wait.
+    // most `goalieMoves`, then kicks. A limit below 1 means no wait. From `backupAfter`
+    // cycles into a set play the server drops, the field player nearest the ball goes to it
+    // besides the designated kicker.
     struct SetPlayLimits
     {
         int lookAround;
         int goalieTurns;
         int goalieMoves;
+        int backupAfter; // cycles
     };
     // The limits under the server's "drop_ball_time" (0: the server never drops the ball).
     static SetPlayLimits setPlayLimits(unsigned int dropBallTime);
 
 private:
+    // Whether the agent goes to the ball besides the designated kicker.
+    bool isBackupKicker(int setPlayCycles, const SetPlayLimits& limits) const;
     void turnTo(ActionType creator, const Point& point);
     void passOrClear(Form& form, const Library& library);
     // Scores and executes the clear; its command becomes the held one.

@@ -2,6 +2,7 @@
 // after a catch, the penalty shoot-out) and the goalkeeper's choice between intercepting
 // and keeping its place.
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "protocol/MoveCommand.h"
 #include "protocol/TackleCommand.h"
 #include "protocol/TurnCommand.h"
+#include "skills/DashNormalGotoPoint.h"
 #include "support/WithBallScene.h"
 
 namespace
@@ -92,10 +94,12 @@ TEST_F(PlayModeDecisions, SetPlayCountRestartsAfterAGapOfThreeCycles)
 // full length.
 TEST_F(PlayModeDecisions, SetPlayWaitsEndBeforeTheServerDropsTheBall)
 {
-    struct Row { unsigned drop; int lookAround; int goalieTurns; int goalieMoves; };
+    constexpr int NEVER = INT_MAX;
+    struct Row { unsigned drop; int lookAround; int goalieTurns; int goalieMoves; int backupAfter; };
     const Row rows[] = {
-        {0, 139, 162, 170}, {200, 139, 162, 170}, {250, 139, 162, 170}, {180, 139, 150, 158},
-        {100, 75, 70, 78},  {50, 25, 20, 28},     {25, 0, 0, 3},        {20, -5, 0, -2},
+        {0, 139, 162, 170, NEVER}, {200, 139, 162, 170, 120}, {250, 139, 162, 170, 170},
+        {180, 139, 150, 158, 100}, {100, 75, 70, 78, 20},      {50, 25, 20, 28, 0},
+        {25, 0, 0, 3, 0},          {20, -5, 0, -2, 0},
     };
     for (const Row& row : rows)
     {
@@ -103,6 +107,7 @@ TEST_F(PlayModeDecisions, SetPlayWaitsEndBeforeTheServerDropsTheBall)
         EXPECT_EQ(limits.lookAround, row.lookAround) << "drop " << row.drop;
         EXPECT_EQ(limits.goalieTurns, row.goalieTurns) << "drop " << row.drop;
         EXPECT_EQ(limits.goalieMoves, row.goalieMoves) << "drop " << row.drop;
+        EXPECT_EQ(limits.backupAfter, row.backupAfter) << "drop " << row.drop;
     }
 }
 
@@ -180,6 +185,48 @@ TEST_F(PlayModeDecisions, SetPlayCyclesOvertakeALaggingCount)
                 library->lastBodyCycleCommand = &walking;
         }
         EXPECT_EQ(kickAt, row.kickAtCycle);
+    }
+}
+
+// The designated kicker may not come (too far, short of stamina, or it sees the ball on the
+// other side of a boundary of the kicker table): 20 cycles into a free kick or goal kick
+// the server drops after 100, the field player nearest the ball in its own view goes to it
+// as well; with a teammate nearer, or a server that never drops, it keeps its place.
+TEST_F(PlayModeDecisions, NearestFieldPlayerBacksUpTheDesignatedKicker)
+{
+    struct Row { const char* name; PlayMode mode; const char* drop; bool teammateNearer; unsigned time; bool runs; };
+    const Row rows[] = {
+        {"free kick, before the backup starts", FREE_KICK, "100", false, 19, false},
+        {"free kick, backup", FREE_KICK, "100", false, 20, true},
+        {"free kick, a teammate nearer", FREE_KICK, "100", true, 20, false},
+        {"free kick, no drop", FREE_KICK, "0", false, 150, false},
+        {"goal kick, backup", GOAL_KICK, "100", false, 20, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        // Player 2 three metres from the ball; the designated kicker is 7 (free kick) or 4
+        // (goal kick).
+        const Point ball = row.mode == GOAL_KICK ? Point(-47.0f, 9.0f) : Point(10.0f, -10.0f);
+        const Point agent(ball.x - 3.0f, ball.y);
+        setUpPlayer(2, agent, ball, PLAY_ON);
+        ASSERT_TRUE(wm->initServerParam(*SExpression::parse(std::string("(server_param (drop_ball_time ") + row.drop + "))")));
+        if (row.teammateNearer)
+            placePlayer(wm->setFullPlayer(TI_TMM, 7), Point(ball.x + 1.0f, ball.y), 0.1f, 0);
+        wm->setCurTime(0);
+        ASSERT_TRUE(wm->parseHear(*SExpression::parse(row.mode == GOAL_KICK ? "(hear 100 referee goal_kick_l)"
+                                                                             : "(hear 100 referee free_kick_l)")));
+        NonPlayOnDecision decision(wm.get());
+        EmptyCommand none(AT_NONE);
+        library->lastBodyCycleCommand = &none;
+        wm->setCurTime(row.time);
+        wm->setCurCycle(100 + row.time);
+        decision.decide(form, *library);
+        ASSERT_NE(decision.peekCommand(), nullptr);
+        const std::unique_ptr<Command> toBall(
+            row.mode == GOAL_KICK ? DashNormalGotoPoint(AT_NONE, wm->getBall().getPos(), 0.3f, wm->getBody(), 98).getCommand()
+                                  : DashNormalGotoPoint(AT_NONE, wm->getBall().getPos(), 0.3f, wm->getBody(), 50, 98).getCommand());
+        EXPECT_EQ(decision.peekCommand()->toString() == toBall->toString(), row.runs) << decision.peekCommand()->toString();
     }
 }
 
