@@ -201,12 +201,22 @@ void NonPlayOnDecision::decide(Form& form, Library& library)
         if (afterCatch)
         {
             goalieHoldCount = 0;
+            kickPlaceMoveMade = false;
             command = std::make_unique<MoveCommand>(AT_GOALIE_MOVE, Point(-40, 15));
         }
         else if (std::max(++goalieHoldCount, setPlayCycles) <= limits.goalieTurns)
             turnTo(AT_GOALIE_MOVE, aheadOfAgent());
         else if (std::max(goalieHoldCount, setPlayCycles) <= limits.goalieMoves)
-            command = std::make_unique<MoveCommand>(AT_GOALIE_MOVE, Point(-42, -18));
+        {
+            // The server lets a goalkeeper move twice with the caught ball ("goalie_max_moves"
+            // 2) and answers every further move with an error: after the first move comes one
+            // move to the kicking place, then it waits turned ahead.
+            if (!kickPlaceMoveMade)
+                command = std::make_unique<MoveCommand>(AT_GOALIE_MOVE, Point(-42, -18));
+            else
+                turnTo(AT_GOALIE_MOVE, aheadOfAgent());
+            kickPlaceMoveMade = true;
+        }
         else
             passOrClear(form, library);
         return;

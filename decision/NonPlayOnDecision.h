@@ -70,6 +70,7 @@ private:
     std::unique_ptr<Pass> pass;
     std::unique_ptr<Clear> clear;
     int goalieHoldCount = -10; // decisions since the goalkeeper's catch
+    bool kickPlaceMoveMade = false; // the goalkeeper's second move after the catch
     int lastDecideCycle = -10; // server cycle of the last decision
     int setPlayCount = -10;    // consecutive decisions (a gap of three cycles restarts it)
 };

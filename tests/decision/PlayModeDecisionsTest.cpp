@@ -230,8 +230,8 @@ TEST_F(PlayModeDecisions, NearestFieldPlayerBacksUpTheDesignatedKicker)
     }
 }
 
-// After a catch the goalkeeper moves once, turns, moves to its kicking place and kicks; the
-// drop time shortens the turning.
+// After a catch the goalkeeper moves once, turns, moves to its kicking place, waits there
+// and kicks; the drop time shortens the turning.
 TEST_F(PlayModeDecisions, GoalkeeperWalksThroughItsSequenceAfterACatch)
 {
     struct Drop { const char* value; int turnsUpTo; int movesUpTo; };
@@ -261,10 +261,16 @@ TEST_F(PlayModeDecisions, GoalkeeperWalksThroughItsSequenceAfterACatch)
             decision.decide(form, *library);
             const Command* command = decision.peekCommand();
             ASSERT_NE(command, nullptr) << "count " << count;
-            if (count <= drop.turnsUpTo)
+            // One move to the kicking place (the server allows two moves with the caught
+            // ball), then turns until the kick.
+            if (count <= drop.turnsUpTo || (count > drop.turnsUpTo + 1 && count <= drop.movesUpTo))
                 EXPECT_NE(dynamic_cast<const TurnCommand*>(command), nullptr) << "count " << count;
-            else if (count <= drop.movesUpTo)
-                EXPECT_NE(asMove(command), nullptr) << "count " << count;
+            else if (count == drop.turnsUpTo + 1)
+            {
+                ASSERT_NE(asMove(command), nullptr) << "count " << count;
+                EXPECT_FLOAT_EQ(asMove(command)->getX(), -42.0f);
+                EXPECT_FLOAT_EQ(asMove(command)->getY(), -18.0f);
+            }
             else
                 EXPECT_TRUE(command->getCreator() == AT_PASS || command->getCreator() == AT_CLEAR)
                     << "creator " << command->getCreator();
