@@ -33,7 +33,8 @@ bool createdBy(const Command* command, ActionType creator)
 
 // Decisions a player near the ball looks around before it may kick.
 constexpr int LOOK_AROUND_DECISIONS = 139;
-// After a catch the goalkeeper moves once, turns, then moves to its kicking place.
+// After a catch the goalkeeper moves once, turns, then moves to its kicking place and waits
+// there.
 constexpr int GOALIE_TURN_DECISIONS = 162;
 constexpr int GOALIE_MOVE_DECISIONS = 8;
 // Cycles kept free before the server drops the ball, for cycles the agent misses.
@@ -175,7 +176,8 @@ void NonPlayOnDecision::decide(Form& form, Library& library)
     const bool goalieMoving = createdBy(last, AT_GOALIE_MOVE);
 
     // Near the ball, look around before the set play is taken.
-    if (std::max(setPlayCount, setPlayCycles) <= limits.lookAround && ball.getAbsVec().getMagnitude() <= 1.0f && !afterCatch && !goalieMoving)
+    if (std::max(setPlayCount, setPlayCycles) <= limits.lookAround && ball.getAbsVec().getMagnitude() <= 1.0f
+        && !afterCatch && !goalieMoving)
     {
         if (cycle % 2 == 0)
             turnTo(AT_NONE, goalie ? aheadOfAgent() : Point(50, 0));

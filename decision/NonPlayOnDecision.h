@@ -39,8 +39,8 @@ public:
 
     // When the waits of a set play end, in decisions: a player within a metre of the ball
     // looks around while the set-play count is at most `lookAround`; after a catch the
-    // goalkeeper turns while its hold count is at most `goalieTurns`, moves while it is at
-    // most `goalieMoves`, then kicks. A limit below 1 means no wait. From `backupAfter`
+    // goalkeeper turns while its hold count is at most `goalieTurns`, moves to its kicking
+    // place and waits there while it is at most `goalieMoves`, then kicks. A limit below 1 means no wait. From `backupAfter`
     // cycles into a set play the server drops, the field player nearest the ball goes to it
     // besides the designated kicker.
     struct SetPlayLimits
