@@ -1,5 +1,6 @@
 #include "runtime/BasicAgent.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "protocol/OnlineConnection.h"
 #include "protocol/VirtualConnection.h"
 #include "runtime/AgentSettings.h"
+#include "runtime/LogClock.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/WorldModel.h"
 
@@ -57,6 +59,7 @@ BasicAgent::BasicAgent(int argc, char** argv)
     // The world model picks its timer from "OfflinePlayer", which the command line may set.
     readConfiguration("./Configs/Agent.conf", argc, argv);
     worldModel = std::make_unique<WorldModel>();
+    logClock = std::make_unique<LogClock>(worldModel->getTimer());
     lastBodyCycleCommand = std::make_unique<EmptyCommand>(AT_NONE);
 }
 
@@ -132,21 +135,37 @@ const Timer& BasicAgent::cycleTimer() const
 bool BasicAgent::sigIOHandler()
 {
     if (connection && receiveMessages(*connection, worldModel->getTimer(), lastReceiveMS))
-        decide();
+        decideAfterBurst();
     return true;
+}
+
+void BasicAgent::decideAfterBurst()
+{
+    // The offline log marks where a burst ended, so that its replay decides at the same
+    // points: datagrams that arrive together are not always the ones that belong together.
+    *logger.offlineLog << "RecEnd" << std::endl;
+    decide();
 }
 
 bool BasicAgent::dispatch(std::string_view header, const SExpression& message)
 {
     if (header == "sense_body")
+    {
+        // It starts a new cycle and is logged in it.
         senseBody(message);
-    else if (header == "see")
+        return true;
+    }
+    // What a message leads to is logged at the time it was taken (see LogClock).
+    logClock->hold(lastReceiveMS);
+    bool known = true;
+    if (header == "see")
         see(message);
     else if (header == "init")
         init(message);
     else
-        return dispatchShared(header, message);
-    return true;
+        known = dispatchShared(header, message);
+    logClock->release();
+    return known;
 }
 
 WorldModel& BasicAgent::messageWorldModel()
@@ -262,7 +281,7 @@ void BasicAgent::registerLogs(unsigned int uniformNumber)
     const ConfigGroup& log = agentGroup("AgentLog");
     const std::string& outputFolder = log["OutputLogAddress"].asString();
     const std::string tail = logFileTail(outputFolder, AgentSettings::teamName(), uniformNumber);
-    const Timer* timer = &worldModel->getTimer();
+    const Timer* timer = logClock.get();
 
     registerLog("MainLog", log["LogToFile"].asBool(), outputFolder + tail, timer);
     registerLog("OfflineLog", log["OffLogToFile"].asBool(), outputFolder + tail + ".off", timer);
@@ -366,6 +385,10 @@ void BasicAgent::offlinePlayerManager()
     std::vector<LogHistory> block;
     int previousRecordMS = 0;
     bool lastBlock = false;
+    // A log that marks the ends of bursts ("RecEnd") is replayed burst by burst; an older
+    // one groups a message with the teammates' hear messages that follow it.
+    bool burstsMarked = false;
+    bool decisionPending = false;
     while (!lastBlock)
     {
         // A block runs up to and including the next end-of-cycle record; the record sets
@@ -399,6 +422,9 @@ void BasicAgent::offlinePlayerManager()
             block.push_back(std::move(record));
         }
 
+        if (!burstsMarked)
+            burstsMarked = std::any_of(block.begin(), block.end(),
+                                       [](const LogHistory& record) { return record.header == "RecEnd"; });
         for (std::size_t i = 0; i < block.size(); ++i)
         {
             const LogHistory& record = block[i];
@@ -408,12 +434,26 @@ void BasicAgent::offlinePlayerManager()
                 // A sense_body arrived when the record before it was written (that record is
                 // written at its arrival, before the timer restarts).
                 timer->setCurMS(startsWithAt(record.text, 1, "sense_body") ? previousRecordMS : record.ms);
-                // Teammates' hear messages that followed it arrived in the same burst.
+                if (burstsMarked)
+                {
+                    // Each message at its own time; the decision comes at the burst's end.
+                    receiveMessages(*connection, *timer, lastReceiveMS);
+                    decisionPending = true;
+                    continue;
+                }
+                // Without burst ends: teammates' hear messages that followed it arrived in
+                // the same burst.
                 while (i + 1 < block.size() && block[i + 1].header == "RecStr"
                        && startsWithAt(block[i + 1].text, 1, "hear")
                        && block[i + 1].text.find("referee") == std::string::npos)
                     virtualConnection->addMessage(block[++i].text);
                 sigIOHandler();
+            }
+            else if (record.header == "RecEnd" && burstsMarked)
+            {
+                timer->setCurMS(record.ms);
+                decideAfterBurst();
+                decisionPending = false;
             }
             else if (record.header == "EmgSend")
             {
@@ -423,6 +463,9 @@ void BasicAgent::offlinePlayerManager()
         }
         previousRecordMS = blockRecordMS;
     }
+    // A log cut off inside a burst: its messages still get their decision.
+    if (decisionPending)
+        decideAfterBurst();
     in.close();
     *logger.mainLog << "End of input offline log." << std::endl;
 }

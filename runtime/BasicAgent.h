@@ -10,6 +10,7 @@
 
 class Command;
 class Connection;
+class LogClock;
 class SExpression;
 class Timer;
 class WorldModel;
@@ -46,6 +47,8 @@ public:
 
     // Called once after each burst of datagrams.
     virtual bool decide() = 0;
+    // Marks the end of a burst in the offline log ("RecEnd"), then decides.
+    void decideAfterBurst();
 
     // Registers the configuration "Agent" and writes the player's defaults.
     static void setConfigDefaults();
@@ -61,7 +64,7 @@ public:
     // Opens the replay's input file in `in`; true when it is open.
     bool initOfflinePlayerInputLog(std::ifstream& in) const;
     // Reads one offline-log line: returns its milliseconds and fills the header ("RecStr",
-    // "EndInf", "EmgSend") and the text after ": ". -1 at the end of the input. A line
+    // "RecEnd", "EndInf", "EmgSend") and the text after ": ". -1 at the end of the input. A line
     // without a readable prefix gives an empty header.
     static int parseOfflinePlayerLogLine(std::istream& in, std::string& header, std::string& text);
 
@@ -98,6 +101,8 @@ protected:
     std::unique_ptr<Connection> connection;
     // Owned.
     std::unique_ptr<WorldModel> worldModel;
+    // The logs' clock over the world model's timer; owned.
+    std::unique_ptr<LogClock> logClock;
     // The cycle's commands, owned: a decision that fills a slot hands its command over.
     std::unique_ptr<Command> sayCommand;
     std::unique_ptr<Command> bodyCycleCommand;

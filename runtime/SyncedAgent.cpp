@@ -17,6 +17,7 @@
 #include "protocol/TackleCommand.h"
 #include "protocol/TurnCommand.h"
 #include "protocol/TurnNeckCommand.h"
+#include "runtime/LogClock.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/WorldModel.h"
 
@@ -418,7 +419,11 @@ bool SyncedAgent::synchronize()
     sendBuilt();
     // The offline replay repeats this tick at the same time.
     if (emergencySent)
+    {
+        logClock->hold(now);
         *logger.offlineLog << "EmgSend" << std::endl;
+        logClock->release();
+    }
 
     if (now > SERVER_SILENCE_MS)
     {

@@ -250,7 +250,7 @@ TEST(BasicAgentLogs, DrawingLogTakesTheSeparatorOfTheOutputFolder)
               "Player 7 connected.\n    Log: out/Zelvan7.log\n    OffLog: out/Zelvan7.log.off\n");
     EXPECT_TRUE(std::filesystem::exists("out/Zelvan7.log"));
     EXPECT_TRUE(std::filesystem::exists("drawZelvan7.log.draw"));
-    EXPECT_EQ(readText("out/Zelvan7.log.off"), "  0000. RecStr: (init l 7 before_kick_off)\n");
+    EXPECT_EQ(readText("out/Zelvan7.log.off"), "  0000. RecStr: (init l 7 before_kick_off)\n  0000. RecEnd\n");
 }
 
 TEST(BasicAgentLogs, LogThatCannotBeOpenedIsReportedNotAnnounced)

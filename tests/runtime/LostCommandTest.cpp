@@ -319,10 +319,12 @@ TEST(EndOfCycleRecordFirstCycle, FirstSenseBodyWritesAnEmptyRecord)
     testing::internal::GetCapturedStdout();
     driver.deliver(44, {senseBodyText(0)});
     const std::vector<std::string> lines = splitLines(readText("Zelvan1.log.off"));
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 2], "  0044. EndInf: 0000");
-    // The offline log has no cycle lines: the sense_body follows at once, 0 ms into its cycle.
-    EXPECT_EQ(lines.back(), "  0000. RecStr: " + senseBodyText(0));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 3], "  0044. EndInf: 0000");
+    // The offline log has no cycle lines: the sense_body follows at once, 0 ms into its cycle,
+    // and its burst ends.
+    EXPECT_EQ(lines[lines.size() - 2], "  0000. RecStr: " + senseBodyText(0));
+    EXPECT_EQ(lines.back(), "  0000. RecEnd");
 }
 
 } // namespace

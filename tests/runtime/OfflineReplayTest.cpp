@@ -158,6 +158,45 @@ TEST_F(OfflineReplayTest, SenseBodyAndTeammatesHearAreOneBurstAtTheRecordedArriv
     EXPECT_TRUE(contains(readText("Zelvan1.log"), ". End of input offline log.\n"));
 }
 
+// A log that marks the ends of bursts ("RecEnd") is replayed as the player took it: each
+// message at its own time, one decision at each burst end at that end's time, also for a burst
+// of messages the player skipped, and for a burst across a cycle's end.
+TEST_F(OfflineReplayTest, MarkedBurstsAreReplayedAsTheyCame)
+{
+    const std::string log = logLine(0, "RecStr: (init l 1 before_kick_off)") + logLine(0, "RecEnd")
+                            + logStart(30).substr(logLine(0, "RecStr: (init l 1 before_kick_off)").size())
+                            + logLine(0, "RecStr: " + senseBodyText(0)) + logLine(1, "RecEnd")
+                            + logLine(3, "RecStr: (hear 0 -30 our 2 \"Abc12\")") + logLine(4, "RecEnd")
+                            + logLine(12, "RecEnd") + logLine(42, "RecStr: " + seeText(0))
+                            + logLine(43, "RecStr: (hear 0 referee play_on)") + logLine(44, "RecEnd")
+                            + logLine(98, "RecStr: (hear 0 -10 our 3 \"Abc12\")") + logLine(98, "EndInf: 1111")
+                            + logLine(0, "RecStr: " + senseBodyText(1)) + logLine(0, "RecEnd");
+    replay(log);
+
+    const std::vector<ScriptedAgent::Handled> handled = handledAfterParameters();
+    ASSERT_EQ(handled.size(), 6u);
+    const char* headers[] = {"sense_body", "hear", "see", "hear", "hear", "sense_body"};
+    const int ms[] = {30, 3, 42, 43, 98, 98};
+    for (std::size_t i = 0; i < handled.size(); ++i)
+    {
+        EXPECT_EQ(handled[i].header, headers[i]) << i;
+        EXPECT_EQ(handled[i].receiveMS, ms[i]) << i;
+    }
+    // The teammate's hear came after the sense_body's decision; the see and the referee
+    // together; the last hear of cycle 0 with the sense_body of cycle 1.
+    EXPECT_EQ(handled[1].burst, handled[0].burst + 1);
+    EXPECT_EQ(handled[2].burst, handled[1].burst + 2);
+    EXPECT_EQ(handled[3].burst, handled[2].burst);
+    EXPECT_EQ(handled[5].burst, handled[4].burst);
+    std::vector<std::string> decideTimes;
+    for (const std::string& line : splitLines(readText("Zelvan1.log")))
+        if (contains(line, ". SyncedAgent::decide"))
+            decideTimes.push_back(line.substr(2, 4));
+    const std::vector<std::string> expected = {"0000", "0001", "0004", "0012", "0044", "0000"};
+    ASSERT_GE(decideTimes.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(decideTimes.end() - 6, decideTimes.end()), expected);
+}
+
 TEST_F(OfflineReplayTest, EndOfCycleRecordsSetWhatMayBeDecidedAndSent)
 {
     // Eight cycles with a see each; cycle 7 was recorded as decided but not sent.
