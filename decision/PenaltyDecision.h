@@ -29,6 +29,11 @@ public:
     int getKickerRound() const { return kickerRound; }
 
 private:
+    // Whether a ball at `point` lies where the goalkeeper may catch it.
+    static bool isInCatchingBox(const Point& point);
+    // Where the goalkeeper meets a ball at `aim`: the point itself, kept inside the catching
+    // box and within "pen_max_goalie_dist_x" of the goal line.
+    Point keeperPlace(const Point& aim) const;
     // The command of a walk to `target`; null once within `tolerance` metres.
     std::unique_ptr<Command> walkTo(const Point& target, float tolerance) const;
     // Where field player `uniNum` waits: on a circle of 5 m around the centre spot.

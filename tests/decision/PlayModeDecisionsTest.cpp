@@ -12,8 +12,10 @@
 #include "decision/NonPlayOnDecision.h"
 #include "decision/PenaltyDecision.h"
 #include "foundation/SExpression.h"
+#include "protocol/CatchCommand.h"
 #include "protocol/DashCommand.h"
 #include "protocol/EmptyCommand.h"
+#include "protocol/KickCommand.h"
 #include "protocol/MoveCommand.h"
 #include "protocol/TackleCommand.h"
 #include "protocol/TurnCommand.h"
@@ -331,16 +333,40 @@ TEST_F(PlayModeDecisions, PenaltyRoundsAndPlaces)
     EXPECT_NE(dynamic_cast<const EmptyCommand*>(waiting.peekCommand()), nullptr);
 }
 
-TEST_F(PlayModeDecisions, PenaltyGoalkeeperTacklesACatchableBall)
+// Against the real server a kick or tackle by the goalkeeper ends the opponents' round with
+// a foul call; a catch inside the penalty area is a save. So the goalkeeper only catches, and
+// meets the ball inside its area, no farther than "pen_max_goalie_dist_x" (14) from the line.
+TEST_F(PlayModeDecisions, PenaltyGoalkeeperCatchesInsideItsAreaAndNeverKicks)
 {
-    setUpPlayer(1, Point(-48.0f, 0.0f), Point(-47.5f, 0.0f), PENALTY_READY_OPP);
-    PenaltyDecision decision(wm.get());
-    ASSERT_TRUE(wm->isBallCatchable());
-    decision.decide(0, form, *library);
-    const TackleCommand* tackle = dynamic_cast<const TackleCommand*>(decision.peekCommand());
-    ASSERT_NE(tackle, nullptr);
-    EXPECT_EQ(tackle->toString(), "(tackle 100.00 true)");
-    EXPECT_EQ(form.headDecisionForm.tnMode, TNM_LOOK_CAREFULLY_TO_BALL);
+    struct Row
+    {
+        const char* name;
+        Point agent;
+        Point ball;
+        const char* expected;  // "catch", "walk" or "wait"
+    };
+    const Row rows[] = {
+        {"catchable in the area", {-48.0f, 0.0f}, {-47.5f, 0.0f}, "catch"},
+        {"catchable outside the area", {-30.0f, 0.0f}, {-29.5f, 0.0f}, "walk"},
+        {"ball far out, keeper at its farthest", {-38.5f, 5.0f}, {-20.0f, 5.0f}, "wait"},
+        {"ball far out, keeper on its line", {-52.0f, 0.0f}, {-20.0f, 0.0f}, "walk"},
+        {"ball wide, keeper at the area's side", {-38.5f, 19.1f}, {-20.0f, 30.0f}, "wait"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        setUpPlayer(1, row.agent, row.ball, PENALTY_READY_OPP);
+        PenaltyDecision decision(wm.get());
+        decision.decide(0, form, *library);
+        const Command* command = decision.peekCommand();
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(dynamic_cast<const TackleCommand*>(command), nullptr);
+        EXPECT_EQ(dynamic_cast<const KickCommand*>(command), nullptr);
+        const std::string expected = row.expected;
+        EXPECT_EQ(dynamic_cast<const CatchCommand*>(command) != nullptr, expected == "catch") << command->toString();
+        EXPECT_EQ(dynamic_cast<const EmptyCommand*>(command) != nullptr, expected == "wait") << command->toString();
+        EXPECT_EQ(form.headDecisionForm.tnMode, TNM_LOOK_CAREFULLY_TO_BALL);
+    }
 }
 
 TEST_F(PlayModeDecisions, GoalkeeperWatchesTheBallByItsDistance)
