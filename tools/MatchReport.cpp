@@ -110,16 +110,27 @@ std::optional<MatchReport> MatchReport::read(std::istream& gameLog, std::istream
         return std::nullopt;
     }
     MatchTally counts(game->leftName, game->rightName);
+    TrainerActions trainer;
     BoundedLineReader reader(textLog);
     std::string_view text;
     TextLogLine line;
     while (reader.next(text))
     {
-        if (TextLogLine::read(text, line))
-            counts.add(line);
+        if (!TextLogLine::read(text, line))
+            continue;
+        counts.add(line);
+        trainer.add(line);
     }
     counts.finish();
+    // A trainer's moves are looked up in the game log, read again from its start.
+    if (!trainer.empty())
+    {
+        gameLog.clear();
+        gameLog.seekg(0);
+        trainer.readGameLog(gameLog);
+    }
     MatchReport report(std::move(*game), std::move(counts), processes ? *processes : MatchProcesses());
+    report.trainer = std::move(trainer);
     report.hasProcessList = processes != nullptr;
     return report;
 }
@@ -165,6 +176,8 @@ void MatchReport::print(std::ostream& out) const
         << (counts.timeOverCycle() >= 0 ? std::to_string(counts.timeOverCycle()) + " (time_over)"
                                         : std::to_string(counts.lastCycle()) + " (no time_over)")
         << "\n";
+    if (!trainer.empty())
+        trainer.print(out);
 
     out << "\nReferee calls" << column("", 21) << column(names[0], 8) << column(names[1], 8) << column("neither", 9)
         << "\n";

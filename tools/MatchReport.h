@@ -10,6 +10,7 @@
 #include "tools/GameLogSummary.h"
 #include "tools/MatchProcesses.h"
 #include "tools/MatchTally.h"
+#include "tools/TrainerActions.h"
 
 // The report on one match played by tools/play-match.sh: score, referee calls, set plays,
 // body commands per play_on cycle, the server's error replies, CPU per cycle and the
@@ -40,6 +41,7 @@ public:
     const MatchTally& tally() const { return counts; }
     const GameLogSummary& summary() const { return game; }
     const MatchProcesses& processList() const { return processes; }
+    const TrainerActions& trainerActions() const { return trainer; }
 
 private:
     MatchReport(GameLogSummary game, MatchTally counts, MatchProcesses processes);
@@ -51,6 +53,7 @@ private:
     GameLogSummary game;
     MatchTally counts;
     MatchProcesses processes;
+    TrainerActions trainer;
     bool hasProcessList = false;
 };
 

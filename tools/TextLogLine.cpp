@@ -51,6 +51,13 @@ bool TextLogLine::read(std::string_view line, TextLogLine& out)
     if (colon == std::string_view::npos)
         return false;
     const std::string_view client = line.substr(0, colon);
+    if (client == "Coach")
+    {
+        result.kind = Kind::Trainer;
+        result.text = line.substr(colon + 2);
+        out = result;
+        return true;
+    }
     // The client is TEAM_UNUM or TEAM_Coach; the team name may hold "_" itself.
     const std::size_t underscore = client.rfind('_');
     if (underscore == std::string_view::npos || underscore == 0)

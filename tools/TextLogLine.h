@@ -5,14 +5,16 @@
 
 // One line of the server's text log (match.rcl): a referee call
 // "CYCLE,STOP\t(referee MODE)" or what one client sent in one datagram,
-// "CYCLE,STOP\tRecv TEAM_UNUM: (cmd ...)(cmd ...)" (the online coach as "TEAM_Coach").
+// "CYCLE,STOP\tRecv TEAM_UNUM: (cmd ...)(cmd ...)" (the online coach as "TEAM_Coach", the
+// trainer as "Coach").
 struct TextLogLine
 {
     enum class Kind
     {
         Referee,
         Player,
-        Coach
+        Coach,
+        Trainer
     };
 
     // Reads `line`; false for a line of neither form (it is then to be skipped). The views
@@ -24,7 +26,7 @@ struct TextLogLine
     int cycle = 0;
     int stop = 0;
     // The client's team (a team name may itself hold "_") and uniform number (0 for the
-    // coach); empty and 0 for a referee call.
+    // coach); empty and 0 for a referee call and the trainer.
     std::string_view team;
     int number = 0;
     // A referee call's play mode ("kick_in_l"), or the client's commands as sent.

@@ -193,4 +193,54 @@ TEST(TeamProgramEndToEnd, CoachFollowsTheGlobalViewAndEndsOnInterrupt)
     EXPECT_TRUE(contains(folder.read("ZelvanC.log"), "AdvancedCoach::processTasks"));
 }
 
+// The trainer's scenario against the stand-in: its first global view places player 1 and the
+// ball and starts play, each command in a datagram of its own, in this order; it restores the
+// players at cycle 200 and nowhere else. (A busy machine may delay a datagram by a few of the
+// stand-in's 20 ms cycles, so the cycles are bounds.)
+TEST(TeamProgramEndToEnd, TrainerSetsUpItsScenarioAndRestoresThePlayers)
+{
+    StandInServer::Options options;
+    options.role = StandInServer::Role::Trainer;
+    options.cycleMS = 20;
+    StandInServer server(options);
+    ASSERT_TRUE(server.ok()) << server.error();
+    server.start();
+
+    ProgramFolder folder("");
+    writeText(folder.path() + "/Configs/Coach.conf",
+              "[Server]\nHostName = 127.0.0.1\nCoachPort = 1\nTrainerPort = " + std::to_string(server.port())
+                  + "\n[Public]\nIsTrainer = True\n");
+    ChildProcess trainer;
+    ASSERT_TRUE(trainer.start(PROGRAM, {"--coach"}, folder.path()));
+    ASSERT_TRUE(server.waitForCycles(210, 20000));
+    ASSERT_TRUE(trainer.signal(SIGINT));
+    EXPECT_EQ(exitStatus(trainer, 5000), 0) << trainer.errors();
+    EXPECT_TRUE(server.waitForBye(2000));
+    server.stop();
+    EXPECT_FALSE(hasSanitizerReport(trainer.errors())) << trainer.errors();
+    EXPECT_TRUE(contains(trainer.errors(), "Warning: Doing stupid thing\n")) << trainer.errors();
+
+    const std::vector<StandInServer::Datagram> datagrams = server.received();
+    ASSERT_GE(datagrams.size(), 2u);
+    EXPECT_EQ(datagrams[0].text, "(init (version 13.1))");
+    EXPECT_EQ(datagrams.back().text, "(bye)");
+    const std::vector<std::string> setUp = {"(move (player Zelvan 1) 10 10 20 0.5 0.5)", "(change_mode play_on)",
+                                            "(move (ball) 0.00 0.00 0.00 1.00 1.00)"};
+    std::vector<std::string> scenario;
+    std::vector<int> recovered;
+    for (const StandInServer::Datagram& datagram : datagrams)
+    {
+        if (datagram.text.rfind("(move ", 0) == 0 || datagram.text.rfind("(change_mode ", 0) == 0)
+        {
+            scenario.push_back(datagram.text);
+            EXPECT_LT(datagram.cycle, 100) << datagram.text;
+        }
+        if (datagram.text == "(recover)")
+            recovered.push_back(datagram.cycle);
+    }
+    EXPECT_EQ(scenario, setUp);
+    ASSERT_EQ(recovered.size(), 1u);
+    EXPECT_GE(recovered[0], 200);
+}
+
 } // namespace

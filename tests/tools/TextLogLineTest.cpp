@@ -28,6 +28,8 @@ TEST(TextLogLine, ReadsRefereeCallsAndClientCommands)
         {"3,0\tRecv my_team_2_11: (dash 100)", Kind::Player, 3, 0, "my_team_2", 11, "(dash 100)"},
         {"19,0\tRecv Right_Coach: (say (freeform \"(T 00000010000)\"))", Kind::Coach, 19, 0, "Right", 0,
          "(say (freeform \"(T 00000010000)\"))"},
+        {"0,369\tRecv Coach: (move (player Ours 1) 10 10 20 0.5 0.5)", Kind::Trainer, 0, 369, "", 0,
+         "(move (player Ours 1) 10 10 20 0.5 0.5)"},
     };
     for (const Case& c : cases)
     {

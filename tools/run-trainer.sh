@@ -1,0 +1,244 @@
+#!/usr/bin/env bash
+# Runs the trainer on the real simulation server: the server in coach mode
+# ("server::coach=true": no referee, the trainer sets the play modes), our team and a
+# trainer (our program with "--coach" and IsTrainer = True), for a number of cycles. Then it
+# prints the match report, whose trainer part lists the placements and play-mode changes the
+# trainer made, and checks that the server answered none of the trainer's commands with an
+# error. Everything started here is ended by its PID: at the end, on Ctrl-C and on failure.
+#
+#   tools/run-trainer.sh [options]
+
+set -u
+
+usage()
+{
+    cat <<USAGE
+Usage: $0 [options]
+  --port PORT      players' port; the trainer's is PORT+1, the online coach's PORT+2
+                   (default 6000)
+  --cycles N       cycles to run once the trainer has connected (default 450: the scenario
+                   restores the players at cycles 200 and 400)
+  --team NAME      our team's name, which the trainer's scenario moves (default Ours)
+  --out DIR        output folder, new or empty (default build/trainer/TIME-PORT)
+  --server PATH    the server (else \$RCSSSERVER, else ../shared/rcssserver/rcssserver
+                   from the project's root)
+  --help           show this text
+The exit status is 0 when the trainer ran its cycles and the server answered none of its
+commands with an error.
+USAGE
+}
+
+fail()
+{
+    echo "$0: $1" >&2
+    exit 1
+}
+
+bad_usage()
+{
+    echo "$0: $1" >&2
+    usage >&2
+    exit 1
+}
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+port=6000
+cycles=450
+team=Ours
+out=""
+server=""
+while (( $# > 0 )); do
+    case "$1" in
+        --help) usage; exit 0 ;;
+        --port|--cycles|--team|--out|--server) ;;
+        *) bad_usage "unknown option '$1'" ;;
+    esac
+    (( $# >= 2 )) || bad_usage "missing value after $1"
+    case "$1" in
+        --port)
+            [[ "$2" =~ ^[0-9]{1,5}$ ]] && (( 10#$2 >= 1 && 10#$2 <= 65533 )) || bad_usage "bad port '$2'"
+            port=$((10#$2)) ;;
+        --cycles)
+            [[ "$2" =~ ^[0-9]{1,6}$ ]] && (( 10#$2 >= 1 )) || bad_usage "bad number of cycles '$2'"
+            cycles=$((10#$2)) ;;
+        --team)
+            [[ "$2" =~ ^[A-Za-z0-9_-]{1,15}$ ]] || bad_usage "bad team name '$2' (1 to 15 letters, digits, '-' or '_')"
+            team=$2 ;;
+        --out)
+            [[ -n "$2" ]] || bad_usage "empty output folder"
+            out=$2 ;;
+        --server)
+            [[ -n "$2" ]] || bad_usage "empty server path"
+            server=$2 ;;
+    esac
+    shift 2
+done
+
+looked=()
+if [[ -n "$server" ]]; then
+    looked+=("--server $server")
+elif [[ -n "${RCSSSERVER:-}" ]]; then
+    server=$RCSSSERVER
+    looked+=("RCSSSERVER=$server")
+else
+    server=$root/../shared/rcssserver/rcssserver
+    looked+=("$server")
+fi
+[[ -f "$server" && -x "$server" ]] || fail "no server found; looked at: ${looked[*]}"
+server=$(cd "$(dirname "$server")" && pwd)/$(basename "$server")
+
+[[ -n "$out" ]] || out=$root/build/trainer/$(date +%Y%m%d-%H%M%S)-$port
+if [[ -e "$out" ]] && [[ ! -d "$out" || -n "$(ls -A "$out")" ]]; then
+    fail "output folder '$out' exists and is not empty"
+fi
+mkdir -p "$out" || fail "cannot create output folder '$out'"
+out=$(cd "$out" && pwd)
+
+echo "Bringing the team and the report in $root/build up to date ..."
+if [[ ! -f "$root/build/CMakeCache.txt" ]]; then
+    generator=()
+    command -v ninja > /dev/null 2>&1 && generator=(-G Ninja)
+    cmake -S "$root" -B "$root/build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF \
+          -DBUILD_BENCH=OFF > "$out/build.log" 2>&1 || fail "could not configure the build (see $out/build.log)"
+fi
+cmake --build "$root/build" --target soccer_team match_report >> "$out/build.log" 2>&1 \
+    || fail "could not build (see $out/build.log)"
+program=$root/build/soccer_team
+
+# ---------------------------------------------------------------------------------------
+# Processes: each one started is ended by its PID.
+
+server_pid=""
+pids=()
+declare -A proc_name proc_role
+
+stop_processes()
+{
+    local pid
+    (( $# > 0 )) || return 0
+    for pid in "$@"; do
+        kill -INT "$pid" 2> /dev/null
+    done
+    for _ in $(seq 50); do
+        local running=0
+        for pid in "$@"; do
+            kill -0 "$pid" 2> /dev/null && running=1
+        done
+        (( running )) || break
+        sleep 0.1
+    done
+    for pid in "$@"; do
+        kill -0 "$pid" 2> /dev/null && kill -KILL "$pid" 2> /dev/null
+    done
+}
+
+stopped=0
+stop_everything()
+{
+    (( stopped )) && return
+    stopped=1
+    stop_processes "${pids[@]}"
+    [[ -n "$server_pid" ]] && stop_processes "$server_pid"
+    wait 2> /dev/null
+}
+trap 'trap - INT TERM; echo "$0: interrupted; ending every process started" >&2; stop_everything; exit 130' INT TERM
+trap stop_everything EXIT
+
+start_process()   # folder name role args...
+{
+    local folder=$1 pname=$2 role=$3
+    shift 3
+    (cd "$folder" && exec setsid "$program" "$@" > "$out/$pname.out" 2> "$out/$pname.err") &
+    pids+=("$!")
+    proc_name[$!]=$pname
+    proc_role[$!]=$role
+}
+
+wait_for()        # seconds text-to-find file
+{
+    local _i
+    for _i in $(seq $(( $1 * 10 ))); do
+        grep -q -F "$2" "$3" 2> /dev/null && return 0
+        kill -0 "$server_pid" 2> /dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# ---------------------------------------------------------------------------------------
+# The server in coach mode, our team, the trainer
+
+(cd "$out" && exec setsid "$server" server::port=$port server::coach_port=$((port + 1)) \
+    server::olcoach_port=$((port + 2)) server::coach=true server::synch_mode=false \
+    server::game_log_fixed=true server::game_log_fixed_name=match \
+    server::text_log_fixed=true server::text_log_fixed_name=match > server.out 2> server.err) &
+server_pid=$!
+echo "Server in coach mode on ports $port-$((port + 2)), output in $out"
+
+sleep 0.5
+start_process "$root" ours-01 goalie --goalie --team "$team" --host 127.0.0.1 --player-port "$port"
+sleep 0.3
+for n in 02 03 04 05 06 07 08 09 10 11; do
+    start_process "$root" "ours-$n" player --team "$team" --host 127.0.0.1 --player-port "$port"
+    sleep 0.1
+done
+if [[ -f "$root/Configs/Coach.conf" ]]; then
+    start_process "$root" ours-coach coach --coach --team "$team" --host 127.0.0.1 --coach-port $((port + 2))
+fi
+wait_for 30 "player ($team 11) connected" "$out/server.out" || fail "our team did not connect (see $out)"
+
+# The trainer reads ./Configs/Coach.conf of a folder of its own.
+mkdir -p "$out/trainer/Configs"
+cat > "$out/trainer/Configs/Coach.conf" <<CONF
+[Server]
+HostName = 127.0.0.1
+CoachPort = $((port + 2))
+TrainerPort = $((port + 1))
+Version = 13.1
+OfflinePlayer = False
+[Public]
+TeamName = $team
+IsTrainer = True
+[AgentLog]
+LogToFile = True
+OffLogToFile = False
+OutputLogAddress = .
+CONF
+start_process "$out/trainer" trainer trainer --coach
+wait_for 30 "offline coach connected" "$out/server.out" || fail "the trainer did not connect (see $out)"
+echo "Trainer connected; running $cycles cycles (about $(( cycles / 10 )) s)"
+
+# The text log's lines begin with "CYCLE,". A generous bound: three times the nominal time
+# and a minute.
+reached=0
+started=$SECONDS
+while (( reached < cycles )); do
+    last=$(tail -n 1 "$out/match.rcl" 2> /dev/null | cut -d, -f1)
+    [[ "$last" =~ ^[0-9]{1,9}$ ]] && reached=$((10#$last))
+    kill -0 "$server_pid" 2> /dev/null || break
+    (( SECONDS - started < cycles * 3 / 10 + 60 )) || break
+    sleep 0.2
+done
+stop_everything
+
+{
+    echo "(runner (clock_ticks_per_second $(getconf CLK_TCK)) (half_cycles 0))"
+    for pid in "${pids[@]}"; do
+        echo "(process (name ${proc_name[$pid]}) (team $team) (role ${proc_role[$pid]}) (pid $pid))"
+    done
+} > "$out/processes"
+"$root/build/match_report" "$out"
+
+status=0
+if (( reached < cycles )); then
+    echo "$0: the trainer's run stopped at cycle $reached of $cycles" >&2
+    status=1
+fi
+errors=$(grep -c "server replied (error" "$out/trainer.err")
+if (( errors > 0 )); then
+    echo "$0: the server answered $errors of the trainer's commands with an error (see $out/trainer.err)" >&2
+    status=1
+else
+    echo "The server answered none of the trainer's commands with an error."
+fi
+exit $status
