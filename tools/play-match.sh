@@ -4,9 +4,9 @@
 #   tools/play-match.sh [options]
 #
 # The server runs in a fresh output folder with automatic kick-off, the given half length,
-# no extra halves and no penalties; its game and text logs (match.rcg, match.rcl), its
-# output and every team process's standard output and error stay in that folder, with the
-# list of processes the report reads ("processes"). Each side is our team (this project's
+# no extra halves and no penalty shoot-out unless asked; its game and text logs (match.rcg,
+# match.rcl), its output and every team process's standard output and error stay in that
+# folder, with the list of processes the report reads ("processes"). Each side is our team (this project's
 # build, or another checkout's, for a before/after match) or any command that starts a
 # team. Everything started here is ended by its PID: at the end, on Ctrl-C, and when a team
 # fails to connect.
@@ -36,6 +36,8 @@ Usage: $0 [options]
   --left-command CMD       any command that starts a whole team instead, run by bash in
   --right-command CMD      the output folder with TEAM_NAME, SERVER_HOST, PLAYER_PORT,
                            TRAINER_PORT and COACH_PORT in its environment
+  --penalties              a level match ends in a penalty shoot-out (short halves make one
+                           likely, e.g. --half 100)
   --check                  also run the report's checks; exit 1 when one fails
   --help                   show this text
 The exit status is 0 when the match was played to its end (and the checks passed).
@@ -76,6 +78,7 @@ out=""
 server=""
 server_params=()
 check=0
+penalties=false
 declare -A name=([l]=Left [r]=Right)
 declare -A dir=([l]="$root" [r]="$root")
 declare -A program=([l]="" [r]="")
@@ -88,6 +91,8 @@ while (( $# > 0 )); do
             usage; exit 0 ;;
         --check)
             check=1; shift; continue ;;
+        --penalties)
+            penalties=true; shift; continue ;;
     esac
     case "$option" in
         --port|--half|--out|--server|--server-param|--left-name|--right-name|--left-dir|--right-dir|\
@@ -316,7 +321,7 @@ done
 server_args=(
     server::port=$port server::coach_port=$((port + 1)) server::olcoach_port=$((port + 2))
     server::synch_mode=false server::auto_mode=true
-    server::half_time=$((half / 10)) server::nr_extra_halfs=0 server::penalty_shoot_outs=false
+    server::half_time=$((half / 10)) server::nr_extra_halfs=0 server::penalty_shoot_outs=$penalties
     server::game_log_fixed=true server::game_log_fixed_name=match
     server::text_log_fixed=true server::text_log_fixed_name=match
     "${server_params[@]}"
@@ -483,6 +488,21 @@ adopt_command_processes()
 # Kick-off waits are in cycles; a generous bound for the whole match: four times its
 # nominal length and two minutes.
 limit=$(( (2 * half / 10) * 4 + 120 ))
+# A shoot-out adds at most 2 x (pen_nr_kicks + pen_max_extra_kicks) rounds, each of at most
+# pen_before_setup_wait + pen_setup_wait + pen_ready_wait + pen_taken_wait cycles (the
+# server's defaults unless set with --server-param).
+if [[ $penalties == true ]]; then
+    declare -A pen=([nr_kicks]=5 [max_extra_kicks]=5 [before_setup_wait]=10 [setup_wait]=70
+                    [ready_wait]=10 [taken_wait]=150)
+    for param in "${server_params[@]}"; do
+        key=${param#server::pen_}
+        key=${key%%=*}
+        [[ "$param" == server::pen_* && -n "${pen[$key]:-}" && "${param#*=}" =~ ^[0-9]{1,5}$ ]] \
+            && pen[$key]=$((10#${param#*=}))
+    done
+    limit=$(( limit + 2 * (pen[nr_kicks] + pen[max_extra_kicks])
+              * (pen[before_setup_wait] + pen[setup_wait] + pen[ready_wait] + pen[taken_wait]) / 10 ))
+fi
 started=$SECONDS
 outcome=""
 while :; do
