@@ -95,8 +95,8 @@ std::optional<MatchReport> MatchReport::load(const std::string& folder, std::str
         processes.readOutputs(folder);
     }
     std::optional<MatchReport> report = read(gameLog, textLog, list ? &processes : nullptr, error);
-    if (!report && error.find("game log") != std::string::npos)
-        error += " (" + gamePath + ")";
+    if (!report)
+        error = gamePath + ": " + error;
     return report;
 }
 
@@ -276,7 +276,7 @@ void MatchReport::print(std::ostream& out) const
                 goalie = fixed(ms, 2);
             else if (process.role == "coach")
                 coach = fixed(ms, 2);
-            else
+            else if (process.role == "player" || process.role == "process")
             {
                 sum += ms;
                 ++players;
