@@ -179,13 +179,13 @@ void MatchReport::print(std::ostream& out) const
     if (!trainer.empty())
         trainer.print(out);
 
-    out << "\nReferee calls" << column("", 21) << column(names[0], 8) << column(names[1], 8) << column("neither", 9)
+    out << "\nReferee calls" << column("", 21) << column(names[0], 17) << column(names[1], 17) << column("neither", 9)
         << "\n";
     for (const auto& [kind, byTeam] : counts.refereeCalls())
     {
         out << "  " << column(kind, -32);
         for (int side = 0; side < 3; ++side)
-            out << column(byTeam[side] > 0 ? std::to_string(byTeam[side]) : "-", side == 2 ? 9 : 8);
+            out << column(byTeam[side] > 0 ? std::to_string(byTeam[side]) : "-", side == 2 ? 9 : 17);
         out << "\n";
     }
 
@@ -341,7 +341,7 @@ std::vector<std::string> MatchReport::failedChecks() const
                              + " of its players' play_on cycles (at most 3 %)");
     }
     if (twoCommands > 0)
-        failed.push_back(std::to_string(twoCommands) + " cycles in which a player sent more than one body command");
+        failed.push_back("cycles in which a player sent more than one body command: " + std::to_string(twoCommands));
     for (const ProcessRecord& process : processes.processes)
     {
         if (!process.endedEarly.empty())

@@ -102,7 +102,7 @@ TEST(MatchReportOnRealLogs, BodyCommandsPerPlayOnCycle)
         EXPECT_EQ(player.more, c.more);
     }
     EXPECT_TRUE(contains(printed(report), "  Left 6                    1      9      1\n"));
-    EXPECT_TRUE(anyContains(report.failedChecks(), "2 cycles in which a player sent more than one body command"));
+    EXPECT_TRUE(anyContains(report.failedChecks(), "cycles in which a player sent more than one body command: 2"));
 }
 
 TEST(MatchReportOnRealLogs, ErrorReplyIsCountedByKindAndFailsTheChecks)
@@ -215,7 +215,7 @@ TEST(MatchReportChecks, EachFaultFailsItsCheck)
              });
          }, "A: no body command in 5.0 % of its players' play_on cycles"},
         {"two body commands", [](CleanMatch& m) { m.textLog.insert(m.textLog.find("2,0\t"), "1,0\tRecv A_4: (turn 3)\n"); },
-         "1 cycles in which a player sent more than one body command"},
+         "cycles in which a player sent more than one body command: 1"},
         {"ended early", [](CleanMatch& m) { m.processes.processes[3].endedEarly = "signal 11"; },
          "A-4 (A) ended before the match did: signal 11"},
         {"unclean end", [](CleanMatch& m) { m.processes.processes[15].endedAfter = "signal 9"; },
