@@ -56,7 +56,8 @@ void ExactGotoPoint::setDashPower(const Body& body, Point target, float sign, fl
     }
     else
     {
-        power = -needed;
+        // A backward dash moves the body by the back-dash share of its power.
+        power = -needed / body.getBackDashRate();
         if (power < body.getMinPower())
             power = body.getMinPower();
     }

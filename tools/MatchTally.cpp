@@ -249,9 +249,12 @@ void MatchTally::commands(int side, int number, std::string_view text)
             lastTurnStep[side][number] = step;
             lastTurnMoment[side][number] = moment;
         }
-        else if (name == "dash" && *value < 0)
+        else if (name == "dash")
         {
-            ++team.backwardDashes;
+            // Backwards: a negative power, or a power towards the back.
+            const std::optional<float> direction = command->floatAt(2);
+            if (*value < 0 || (direction && std::fabs(*direction) > 90))
+                ++team.backwardDashes;
         }
     }
 }

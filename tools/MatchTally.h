@@ -62,7 +62,7 @@ public:
         // Turns of more than 45 degrees in opposite directions by one player in two
         // consecutive play_on cycles.
         int oppositeTurns = 0;
-        // Dashes with negative power in play_on cycles.
+        // Backward dashes in play_on cycles: a negative power or a direction beyond 90 degrees.
         int backwardDashes = 0;
         // Cycles of any play mode in which one of its players sent more than one body
         // command.

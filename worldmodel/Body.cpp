@@ -344,8 +344,11 @@ void Body::simulateByAction(const Command* cmd, bool keepStamina)
     if (const DashCommand* dash = dynamic_cast<const DashCommand*>(cmd))
     {
         const float power = dash->getPower();
-        // The length is signed: a negative power accelerates backwards.
-        float length = power * dashPowerRate * effort;
+        // The length is signed: a negative power accelerates backwards. A backward dash
+        // goes to the server as a forward power towards the back, which moves the body
+        // by the back-dash share of it.
+        const float rate = power >= 0.0f ? 1.0f : backDashRate;
+        float length = power * rate * dashPowerRate * effort;
         if (std::fabs(length) > accelMax)
             length = std::copysign(accelMax, length);
         Vector accel;
@@ -355,8 +358,8 @@ void Body::simulateByAction(const Command* cmd, bool keepStamina)
             vel.setAsPolar(speedMax, vel.getDirection());
         if (!keepStamina)
         {
-            // A backward dash costs twice its power.
-            stamina -= power >= 0.0f ? power : 2.0f * -power;
+            // Forward or backward, a dash costs its power.
+            stamina -= std::fabs(power);
             if (stamina < 0.0f)
                 stamina = 0.0f;
         }

@@ -61,6 +61,10 @@ void Player::setServerParamVars(const ConfigGroup& serverParam)
     catchableAreaL = serverParam["catchable_area_l"].asFloat();
     catchableAreaW = serverParam["catchable_area_w"].asFloat();
     serverKickPowerRateKnown = findFloat(serverParam, "kick_power_rate", serverKickPowerRate);
+    // A rate outside (0, 1] would stop or speed up every backward dash: keep the full rate.
+    if (!findFloat(serverParam, "back_dash_rate", backDashRate) ||
+        !(backDashRate > 0.0f && backDashRate <= 1.0f))
+        backDashRate = 1.0f;
 }
 
 void Player::setType(int newType, const ConfigGroup& playerType)

@@ -123,6 +123,8 @@ public:
     float getStaminaMax() const { return staminaMax; }
     float getEffortDecThr() const { return effortDecThr; }
     float getRecoverDecThr() const { return recoverDecThr; }
+    // Share of a dash's power that a backward dash puts into motion.
+    float getBackDashRate() const { return backDashRate; }
     float getMaxNeckAng() const { return maxNeckAng; }
     float getMinNeckAng() const { return minNeckAng; }
     float getMaxNeckMoment() const { return maxNeckMoment; }
@@ -178,6 +180,8 @@ protected:
     float minNeckMoment = 0.0f;
     float catchableAreaL = 0.0f;
     float catchableAreaW = 0.0f;
+    // The server's "back_dash_rate"; 1 when it does not send one.
+    float backDashRate = 1.0f;
 
     // The agent's own record (set by Body).
     bool bodyFlag = false;

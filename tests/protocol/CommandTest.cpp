@@ -59,7 +59,7 @@ TEST(CommandTest, DashPowerCanBeReplacedForAnotherSimulation)
     DashCommand dash(AT_INTERCEPT, 100.0f);
     dash.setPower(-30.5f);
     EXPECT_FLOAT_EQ(-30.5f, dash.getPower());
-    EXPECT_EQ("(dash -30.50)", dash.toString());
+    EXPECT_EQ("(dash 30.50 180)", dash.toString());
 }
 
 // Users find the kind of the last body command by its class, through the base.

@@ -72,7 +72,7 @@ std::vector<Example> examples()
          "(kick 12.35 180.00)"},
         {"dash 100", make<DashCommand>(AT_NONE, 100.0f), "(dash 100.00)"},
         {"dash 33.333 rounds", make<DashCommand>(AT_NONE, 33.333f), "(dash 33.33)"},
-        {"dash backwards", make<DashCommand>(AT_NONE, -100.0f), "(dash -100.00)"},
+        {"dash backwards goes as power towards the back", make<DashCommand>(AT_NONE, -100.0f), "(dash 100.00 180)"},
         {"dash 1000 has no grouping", make<DashCommand>(AT_NONE, 1000.0f), "(dash 1000.00)"},
         {"catch 0", make<CatchCommand>(AT_GOALIE_CATCH, 0.0f), "(catch -0.00)"},
         {"catch -20", make<CatchCommand>(AT_GOALIE_CATCH, -20.0f), "(catch 20.00)"},

@@ -259,8 +259,9 @@ TEST(PreciseGotoPointTest, SimulatedPowerNearTheTarget)
         // 50 * 0.006 lands exactly on the point.
         {"near lands on the point", Point(0.3f, 0), 8000, false, 10, DASH, 50},
         {"near and tired", Point(0.3f, 0), 2000, false, 10, DASH, 45},
-        {"near behind dashes back", Point(-0.3f, 0), 8000, true, 10, DASH, -50},
-        {"near behind and tired", Point(-0.3f, 0), 2000, true, 10, DASH, -22.5f},
+        // Backwards only back_dash_rate 0.7 of it moves: 50 * 0.006 * 0.7 lands on the point.
+        {"near behind dashes back", Point(-0.21f, 0), 8000, true, 10, DASH, -50},
+        {"near behind and tired", Point(-0.21f, 0), 2000, true, 10, DASH, -22.5f},
         {"angle tolerance 0 never dashes", Point(5, 0), 8000, false, 0, TURN, 0},
         {"outside the cone turns", polar(5, 15), 8000, false, 10, TURN, 15},
     };
@@ -292,7 +293,7 @@ TEST(PreciseGotoPointTest, LogsTheDashPower)
     MainLogCapture log;
     Scene scene;
     PreciseGotoPoint forward(AT_NONE, Point(0.3f, 0), 0.05f, scene.body, false, 10.0f);
-    PreciseGotoPoint backward(AT_NONE, Point(-0.3f, 0), 0.05f, scene.body, true, 10.0f);
+    PreciseGotoPoint backward(AT_NONE, Point(-0.21f, 0), 0.05f, scene.body, true, 10.0f);
     EXPECT_TRUE(log.contains("Plivex2005 : PreciseGTP1 : dashPower : 50")) << log.str();
     EXPECT_TRUE(log.contains("Plivex2005 : PreciseGTP2 : dashPower : -50")) << log.str();
 }

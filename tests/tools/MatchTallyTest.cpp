@@ -137,6 +137,7 @@ TEST(MatchTally, OppositeTurnsAndBackwardDashesInPlayOn)
         {"back and forth three times",
          {"1,0\tRecv L_3: (turn 60)", "2,0\tRecv L_3: (turn -60)", "3,0\tRecv L_3: (turn 180)"}, 2, 0},
         {"backward dash", {"1,0\tRecv L_3: (dash -100)", "2,0\tRecv L_3: (dash -20 30)", "3,0\tRecv L_3: (dash 0)"}, 0, 2},
+        {"dash towards the back", {"1,0\tRecv L_3: (dash 100 180)", "2,0\tRecv L_3: (dash 100 -91)", "3,0\tRecv L_3: (dash 100 90)"}, 0, 2},
         {"backward dash outside play_on", {"1,0\t(referee kick_in_l)", "2,0\tRecv L_3: (dash -100)"}, 0, 0},
     };
     for (const Case& c : cases)

@@ -146,7 +146,8 @@ TEST_F(GoalieInterceptTest, AShotAcrossTheHeadingIsMetWhereItCrossesIt)
     const Case cases[] = {
         {"shot crossing ahead", Point(-48.0f, -0.5f), 90.0f, Point(-38.0f, 0.0f),
          Vector(-2.5f, 0.0f), true, Point(-48.0f, 0.0f)},
-        {"shot crossing behind", Point(-48.0f, 0.5f), 90.0f, Point(-38.0f, 0.0f),
+        // 0.3 behind: a backward run short of full power, unlike the plan's own dash.
+        {"shot crossing behind", Point(-48.0f, 0.3f), 90.0f, Point(-38.0f, 0.0f),
          Vector(-2.5f, 0.0f), true, Point(-48.0f, 0.0f)},
         {"ball passing wide of the goal", Point(-48.0f, -1.5f), 90.0f, Point(-38.0f, 0.0f),
          Vector(-1.5f, 1.5f), false, Point()},

@@ -351,8 +351,9 @@ TEST(BodySimulation, DashAcceleratesAlongBodyAndSpendsStamina)
     // player_speed_max 1.05; effort 1 from the message.
     const Row rows[] = {
         {"full dash from rest", 100.0f, 0.0f, Vector(0, 0), false, 8000.0f, Vector(0.6f, 0), 7900.0f},
-        {"backward dash costs double", -50.0f, 0.0f, Vector(0, 0), false, 8000.0f,
-         Vector(-0.3f, 0), 7900.0f},
+        // The server turns a backward dash into power towards the back: back_dash_rate 0.7
+        // of it moves the body, and it costs the power.
+        {"backward dash", -50.0f, 0.0f, Vector(0, 0), false, 8000.0f, Vector(-0.21f, 0), 7950.0f},
         {"stamina kept", 100.0f, 0.0f, Vector(0, 0), true, 8000.0f, Vector(0.6f, 0), 8000.0f},
         {"stamina never below zero", 100.0f, 0.0f, Vector(0, 0), false, 30.0f, Vector(0.6f, 0), 0.0f},
         {"along the body direction", 100.0f, 90.0f, Vector(0, 0), false, 8000.0f, Vector(0, 0.6f),
