@@ -19,6 +19,10 @@ constexpr float DASH_ANGLE = 6.0f;
 constexpr float LOW_STAMINA = 2600.0f;
 constexpr float LOW_STAMINA_FINAL_DIR = 6500.0f;
 constexpr float FULL_POWER = 100.0f;
+// An agent that already faces its final direction (within this many degrees) counts as
+// arrived up to this many metres beyond the tolerance.
+constexpr float FACING_FINAL_DIR = 10.0f;
+constexpr float ARRIVAL_HOLD = 0.5f;
 
 float staminaPower(const Body& body, float lowStamina, float maxPower)
 {
@@ -30,8 +34,8 @@ float staminaPower(const Body& body, float lowStamina, float maxPower)
 } // namespace
 
 template <typename ArrivalTurn>
-void DashNormalGotoPoint::decide(const Point& target, float tolerance, const Body& body,
-                                 float power, ArrivalTurn arrivalTurn)
+void DashNormalGotoPoint::decide(const Point& target, float tolerance, float arrival,
+                                 const Body& body, float power, ArrivalTurn arrivalTurn)
 {
     const Vector toTarget = Vector(target) - body.getPos();
     const float dist = toTarget.getMagnitude();
@@ -43,7 +47,7 @@ void DashNormalGotoPoint::decide(const Point& target, float tolerance, const Bod
     // Arrived: the arrival turn whatever the body faces. Turning towards a target that is
     // already within the tolerance, and back to the final direction the cycle after, would
     // swing the body to and fro for as long as the agent stands there.
-    if (dist <= tolerance)
+    if (dist <= tolerance || dist <= arrival)
     {
         command.reset(arrivalTurn());
         mode = GM_TURN;
@@ -64,7 +68,7 @@ DashNormalGotoPoint::DashNormalGotoPoint(ActionType creator, const Point& target
                                          float tolerance, const Body& body, float maxPower)
     : BasicAction(creator)
 {
-    decide(target, tolerance, body, staminaPower(body, LOW_STAMINA, maxPower),
+    decide(target, tolerance, tolerance, body, staminaPower(body, LOW_STAMINA, maxPower),
            [&]() { return TurnToPoint(creator, target, body, 0.0f).getCommand(); });
 }
 
@@ -74,7 +78,13 @@ DashNormalGotoPoint::DashNormalGotoPoint(ActionType creator, const Point& target
     : BasicAction(creator)
 {
     auto finalTurn = [&]() { return TurnToAngle(creator, finalDir, body, 0.0f).getCommand(); };
-    decide(target, tolerance, body, staminaPower(body, LOW_STAMINA_FINAL_DIR, maxPower),
+    // Once turned to the final direction the agent holds its place until the target moves
+    // clearly beyond the tolerance: a target that hovers at the tolerance would otherwise
+    // turn it to the point and back to the final direction cycle after cycle.
+    const bool facingFinalDir =
+        std::fabs(Degree::getDeltaAngle(finalDir, body.getBodyDir())) <= FACING_FINAL_DIR;
+    const float arrival = facingFinalDir ? tolerance + ARRIVAL_HOLD : tolerance;
+    decide(target, tolerance, arrival, body, staminaPower(body, LOW_STAMINA_FINAL_DIR, maxPower),
            finalTurn);
     // A maximum power of 0 asks only for the final body direction.
     if (maxPower == 0.0f)

@@ -19,7 +19,8 @@ public:
     // tolerance in metres; on arrival it turns to face the target.
     DashNormalGotoPoint(ActionType creator, const Point& target, float tolerance, const Body& body,
                         float maxPower);
-    // On arrival, or whenever maxPower is 0, it turns to finalDir (degrees, absolute).
+    // On arrival, or whenever maxPower is 0, it turns to finalDir (degrees, absolute); once
+    // facing finalDir it counts as arrived up to half a metre beyond the tolerance.
     DashNormalGotoPoint(ActionType creator, const Point& target, float tolerance, const Body& body,
                         float finalDir, float maxPower);
     ~DashNormalGotoPoint() override;
@@ -28,10 +29,11 @@ public:
     int getMode() const { return mode; }
 
 private:
-    // The turn or dash towards the target; `arrivalTurn` builds the turn made on arrival.
+    // The turn or dash towards the target; within `arrival` metres (at least the tolerance)
+    // it has arrived, and `arrivalTurn` builds the turn made then.
     template <typename ArrivalTurn>
-    void decide(const Point& target, float tolerance, const Body& body, float power,
-                ArrivalTurn arrivalTurn);
+    void decide(const Point& target, float tolerance, float arrival, const Body& body,
+                float power, ArrivalTurn arrivalTurn);
 
     std::unique_ptr<Command> command; // owned until getCommand hands it over
     int mode = GM_NONE;

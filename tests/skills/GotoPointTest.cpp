@@ -105,8 +105,9 @@ TEST(DashNormalGotoPointTest, FinalDirectionForm)
         float maxPower;
         Expect kind;
         float value;
+        float bodyDir = 0.0f;
     };
-    // The agent stands at the origin facing +x; the final direction is 90.
+    // The agent stands at the origin facing +x (unless the row says), the final direction 90.
     const Row rows[] = {
         {"stamina 6000 is low here", Point(10, 0), 6000, 100, DASH, 45},
         {"stamina 7000 dashes full", Point(10, 0), 7000, 100, DASH, 100},
@@ -117,12 +118,18 @@ TEST(DashNormalGotoPointTest, FinalDirectionForm)
          Point(-0.5f, -0.3f), 8000, 100, TURN, 90},
         {"power 0 only turns to the final direction", Point(10, 0), 8000, 0, TURN, 90},
         {"power 0 far off the target too", Point(-10, 5), 8000, 0, TURN, 90},
+        // Facing the final direction it holds its place up to 0.5 beyond the tolerance.
+        {"turned to the final direction holds just beyond the tolerance", Point(-1.4f, 0), 8000,
+         100, TURN, 0, 90},
+        {"turned to the final direction leaves beyond the hold", Point(-1.6f, 0), 8000, 100, TURN,
+         90, 90},
+        {"not yet turned, just beyond the tolerance goes", Point(-1.4f, 0), 8000, 100, TURN, 180},
     };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
         Scene scene;
-        scene.setStamina(row.stamina).place(Point(0, 0), 0.0f);
+        scene.setStamina(row.stamina).place(Point(0, 0), row.bodyDir);
         DashNormalGotoPoint run(AT_NONE, row.target, 1.0f, scene.body, 90.0f, row.maxPower);
         EXPECT_EQ(run.getMode(), row.kind == DASH ? GM_DASH : GM_TURN);
         const std::unique_ptr<Command> command = take(run.getCommand());
