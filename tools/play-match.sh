@@ -44,30 +44,8 @@ The exit status is 0 when the match was played to its end (and the checks passed
 USAGE
 }
 
-fail()
-{
-    echo "$0: $1" >&2
-    exit 1
-}
-
-bad_usage()
-{
-    echo "$0: $1" >&2
-    usage >&2
-    exit 1
-}
-
-is_port()
-{
-    [[ "$1" =~ ^[0-9]{1,5}$ ]] && (( 10#$1 >= 1 && 10#$1 <= 65533 ))
-}
-
-is_team_name()
-{
-    [[ "$1" =~ ^[A-Za-z0-9_-]{1,15}$ ]]
-}
-
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/runner-common.sh" || exit 1
 
 # ---------------------------------------------------------------------------------------
 # Options
@@ -137,49 +115,16 @@ done
 [[ "${name[l]}" != "${name[r]}" ]] || bad_usage "both teams are named '${name[l]}'"
 
 # The server: --server, else $RCSSSERVER, else next to the project.
-looked=()
-if [[ -n "$server" ]]; then
-    looked+=("--server $server")
-elif [[ -n "${RCSSSERVER:-}" ]]; then
-    server=$RCSSSERVER
-    looked+=("RCSSSERVER=$server")
-else
-    server=$root/../shared/rcssserver/rcssserver
-    looked+=("$server")
-fi
-if [[ ! -f "$server" || ! -x "$server" ]]; then
-    echo "$0: no server found; looked at: ${looked[*]}" >&2
-    exit 1
-fi
-server=$(cd "$(dirname "$server")" && pwd)/$(basename "$server")
+find_server
 
 # ---------------------------------------------------------------------------------------
 # The output folder and the programs
 
-if [[ -z "$out" ]]; then
-    out=$root/build/matches/$(date +%Y%m%d-%H%M%S)-$port
-fi
-if [[ -e "$out" ]] && [[ ! -d "$out" || -n "$(ls -A "$out")" ]]; then
-    fail "output folder '$out' exists and is not empty"
-fi
-mkdir -p "$out" || fail "cannot create output folder '$out'"
-out=$(cd "$out" && pwd)
+make_out_folder "$root/build/matches/$(date +%Y%m%d-%H%M%S)-$port"
 
 # Our own build, brought up to date (the team's program when a side uses it, and the
 # report); another checkout's program must already be built.
-build_ours()
-{
-    local generator=()
-    echo "Bringing the team and the report in $root/build up to date (a first build takes minutes) ..."
-    if [[ ! -f "$root/build/CMakeCache.txt" ]]; then
-        command -v ninja > /dev/null 2>&1 && generator=(-G Ninja)
-        cmake -S "$root" -B "$root/build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
-              -DBUILD_TESTS=OFF -DBUILD_BENCH=OFF > "$out/build.log" 2>&1 \
-            || { tail -n 20 "$out/build.log" >&2; fail "could not configure the build (see $out/build.log)"; }
-    fi
-    cmake --build "$root/build" --target soccer_team match_report >> "$out/build.log" 2>&1 \
-        || { tail -n 30 "$out/build.log" >&2; fail "could not build (see $out/build.log)"; }
-}
+echo "Bringing the team and the report in $root/build up to date (a first build takes minutes) ..."
 build_ours
 report=$root/build/match_report
 for side in l r; do
@@ -198,30 +143,11 @@ declare -A proc_name proc_team proc_role proc_start proc_end proc_ended
 command_pids=()         # leaders of team commands
 clock_ticks=$(getconf CLK_TCK)
 
-# The fields of /proc/PID/stat after the command name (which may hold blanks and
-# parentheses, so they start after the last ")"), into `stat_fields`; false when the process
-# is gone. Builtins only: this runs every poll, and a failed fork must not look like an end.
-stat_fields=()
-read_stat()
-{
-    local line
-    [[ -e /proc/$1 ]] || return 1
-    read -r line < "/proc/$1/stat" 2> /dev/null || { stat_fields=(); return 0; }
-    read -r -a stat_fields <<< "${line##*) }"
-}
-
 # utime + stime of a process in clock ticks; empty when it is gone.
 cpu_ticks()
 {
     read_stat "$1" || return 0
     (( ${#stat_fields[@]} > 12 )) && echo $(( stat_fields[11] + stat_fields[12] ))
-}
-
-# True while the process runs (a zombie has ended).
-is_running()
-{
-    read_stat "$1" || return 1
-    [[ "${stat_fields[0]:-R}" != Z ]]
 }
 
 # Takes the exit status of an ended child into `ended`: "exit N" or "signal N". (Not in
@@ -253,28 +179,6 @@ descendants()
             echo "$child"
             stack+=("$child")
         done
-    done
-}
-
-# SIGINT lets each client say goodbye to the server; one still running after five seconds
-# is killed.
-stop_processes()
-{
-    local pid
-    (( $# > 0 )) || return 0
-    for pid in "$@"; do
-        kill -INT "$pid" 2> /dev/null
-    done
-    for _ in $(seq 50); do
-        local running=0
-        for pid in "$@"; do
-            is_running "$pid" && running=1
-        done
-        (( running )) || break
-        sleep 0.1
-    done
-    for pid in "$@"; do
-        is_running "$pid" && kill -KILL "$pid" 2> /dev/null
     done
 }
 

@@ -28,20 +28,8 @@ commands with an error.
 USAGE
 }
 
-fail()
-{
-    echo "$0: $1" >&2
-    exit 1
-}
-
-bad_usage()
-{
-    echo "$0: $1" >&2
-    usage >&2
-    exit 1
-}
-
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/runner-common.sh" || exit 1
 port=6000
 cycles=450
 team=Ours
@@ -56,13 +44,13 @@ while (( $# > 0 )); do
     (( $# >= 2 )) || bad_usage "missing value after $1"
     case "$1" in
         --port)
-            [[ "$2" =~ ^[0-9]{1,5}$ ]] && (( 10#$2 >= 1 && 10#$2 <= 65533 )) || bad_usage "bad port '$2'"
+            is_port "$2" || bad_usage "bad port '$2'"
             port=$((10#$2)) ;;
         --cycles)
             [[ "$2" =~ ^[0-9]{1,6}$ ]] && (( 10#$2 >= 1 )) || bad_usage "bad number of cycles '$2'"
             cycles=$((10#$2)) ;;
         --team)
-            [[ "$2" =~ ^[A-Za-z0-9_-]{1,15}$ ]] || bad_usage "bad team name '$2' (1 to 15 letters, digits, '-' or '_')"
+            is_team_name "$2" || bad_usage "bad team name '$2' (1 to 15 letters, digits, '-' or '_')"
             team=$2 ;;
         --out)
             [[ -n "$2" ]] || bad_usage "empty output folder"
@@ -74,35 +62,11 @@ while (( $# > 0 )); do
     shift 2
 done
 
-looked=()
-if [[ -n "$server" ]]; then
-    looked+=("--server $server")
-elif [[ -n "${RCSSSERVER:-}" ]]; then
-    server=$RCSSSERVER
-    looked+=("RCSSSERVER=$server")
-else
-    server=$root/../shared/rcssserver/rcssserver
-    looked+=("$server")
-fi
-[[ -f "$server" && -x "$server" ]] || fail "no server found; looked at: ${looked[*]}"
-server=$(cd "$(dirname "$server")" && pwd)/$(basename "$server")
-
-[[ -n "$out" ]] || out=$root/build/trainer/$(date +%Y%m%d-%H%M%S)-$port
-if [[ -e "$out" ]] && [[ ! -d "$out" || -n "$(ls -A "$out")" ]]; then
-    fail "output folder '$out' exists and is not empty"
-fi
-mkdir -p "$out" || fail "cannot create output folder '$out'"
-out=$(cd "$out" && pwd)
+find_server
+make_out_folder "$root/build/trainer/$(date +%Y%m%d-%H%M%S)-$port"
 
 echo "Bringing the team and the report in $root/build up to date ..."
-if [[ ! -f "$root/build/CMakeCache.txt" ]]; then
-    generator=()
-    command -v ninja > /dev/null 2>&1 && generator=(-G Ninja)
-    cmake -S "$root" -B "$root/build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF \
-          -DBUILD_BENCH=OFF > "$out/build.log" 2>&1 || fail "could not configure the build (see $out/build.log)"
-fi
-cmake --build "$root/build" --target soccer_team match_report >> "$out/build.log" 2>&1 \
-    || fail "could not build (see $out/build.log)"
+build_ours
 program=$root/build/soccer_team
 
 # ---------------------------------------------------------------------------------------
@@ -111,26 +75,6 @@ program=$root/build/soccer_team
 server_pid=""
 pids=()
 declare -A proc_name proc_role
-
-stop_processes()
-{
-    local pid
-    (( $# > 0 )) || return 0
-    for pid in "$@"; do
-        kill -INT "$pid" 2> /dev/null
-    done
-    for _ in $(seq 50); do
-        local running=0
-        for pid in "$@"; do
-            kill -0 "$pid" 2> /dev/null && running=1
-        done
-        (( running )) || break
-        sleep 0.1
-    done
-    for pid in "$@"; do
-        kill -0 "$pid" 2> /dev/null && kill -KILL "$pid" 2> /dev/null
-    done
-}
 
 stopped=0
 stop_everything()

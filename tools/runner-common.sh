@@ -1,0 +1,119 @@
+# Helpers shared by the runners in this folder (play-match.sh, run-trainer.sh). Sourced, not
+# executed: the runner defines `usage` and `root` (the project's root) first.
+#
+#   fail MESSAGE               prints "$0: MESSAGE" and exits 1
+#   bad_usage MESSAGE          the same, with the usage text
+#   is_port VALUE              true for a players' port 1-65533 (PORT+2 must fit too)
+#   is_team_name VALUE         true for 1 to 15 letters, digits, '-' or '_'
+#   find_server                `server`: --server's value, else $RCSSSERVER, else the one
+#                              next to the project, made absolute; fails naming where it looked
+#   make_out_folder DEFAULT    `out` (DEFAULT when empty) must be new or empty; creates it
+#                              and makes it absolute
+#   build_ours                 configures $root/build (Release, no tests) when there is none
+#                              and builds soccer_team and match_report; log in $out/build.log
+#   read_stat PID              the fields of /proc/PID/stat after the command name, into
+#                              `stat_fields`; false when the process is gone
+#   is_running PID             true while the process runs (a zombie has ended)
+#   stop_processes PID...      SIGINT, up to five seconds to end, then SIGKILL
+
+fail()
+{
+    echo "$0: $1" >&2
+    exit 1
+}
+
+bad_usage()
+{
+    echo "$0: $1" >&2
+    usage >&2
+    exit 1
+}
+
+is_port()
+{
+    [[ "$1" =~ ^[0-9]{1,5}$ ]] && (( 10#$1 >= 1 && 10#$1 <= 65533 ))
+}
+
+is_team_name()
+{
+    [[ "$1" =~ ^[A-Za-z0-9_-]{1,15}$ ]]
+}
+
+find_server()
+{
+    local looked=()
+    if [[ -n "$server" ]]; then
+        looked+=("--server $server")
+    elif [[ -n "${RCSSSERVER:-}" ]]; then
+        server=$RCSSSERVER
+        looked+=("RCSSSERVER=$server")
+    else
+        server=$root/../shared/rcssserver/rcssserver
+        looked+=("$server")
+    fi
+    [[ -f "$server" && -x "$server" ]] || fail "no server found; looked at: ${looked[*]}"
+    server=$(cd "$(dirname "$server")" && pwd)/$(basename "$server")
+}
+
+make_out_folder()
+{
+    [[ -n "$out" ]] || out=$1
+    if [[ -e "$out" ]] && [[ ! -d "$out" || -n "$(ls -A "$out")" ]]; then
+        fail "output folder '$out' exists and is not empty"
+    fi
+    mkdir -p "$out" || fail "cannot create output folder '$out'"
+    out=$(cd "$out" && pwd)
+}
+
+build_ours()
+{
+    local generator=()
+    if [[ ! -f "$root/build/CMakeCache.txt" ]]; then
+        command -v ninja > /dev/null 2>&1 && generator=(-G Ninja)
+        cmake -S "$root" -B "$root/build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+              -DBUILD_TESTS=OFF -DBUILD_BENCH=OFF > "$out/build.log" 2>&1 \
+            || { tail -n 20 "$out/build.log" >&2; fail "could not configure the build (see $out/build.log)"; }
+    fi
+    cmake --build "$root/build" --target soccer_team match_report >> "$out/build.log" 2>&1 \
+        || { tail -n 30 "$out/build.log" >&2; fail "could not build (see $out/build.log)"; }
+}
+
+# The command name in /proc/PID/stat may hold blanks and parentheses, so the fields start
+# after the last ")". Builtins only: this runs every poll, and a failed fork must not look
+# like an end.
+stat_fields=()
+read_stat()
+{
+    local line
+    [[ -e /proc/$1 ]] || return 1
+    read -r line < "/proc/$1/stat" 2> /dev/null || { stat_fields=(); return 0; }
+    read -r -a stat_fields <<< "${line##*) }"
+}
+
+is_running()
+{
+    read_stat "$1" || return 1
+    [[ "${stat_fields[0]:-R}" != Z ]]
+}
+
+# SIGINT lets each client say goodbye to the server; one still running after five seconds
+# is killed.
+stop_processes()
+{
+    local pid
+    (( $# > 0 )) || return 0
+    for pid in "$@"; do
+        kill -INT "$pid" 2> /dev/null
+    done
+    for _ in $(seq 50); do
+        local running=0
+        for pid in "$@"; do
+            is_running "$pid" && running=1
+        done
+        (( running )) || break
+        sleep 0.1
+    done
+    for pid in "$@"; do
+        is_running "$pid" && kill -KILL "$pid" 2> /dev/null
+    done
+}
