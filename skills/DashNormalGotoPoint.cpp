@@ -34,7 +34,7 @@ float staminaPower(const Body& body, float lowStamina, float maxPower)
 } // namespace
 
 template <typename ArrivalTurn>
-void DashNormalGotoPoint::decide(const Point& target, float tolerance, float arrival,
+void DashNormalGotoPoint::decide(const Point& target, float tolerance, float arrivalHold,
                                  const Body& body, float power, ArrivalTurn arrivalTurn)
 {
     const Vector toTarget = Vector(target) - body.getPos();
@@ -47,7 +47,7 @@ void DashNormalGotoPoint::decide(const Point& target, float tolerance, float arr
     // Arrived: the arrival turn whatever the body faces. Turning towards a target that is
     // already within the tolerance, and back to the final direction the cycle after, would
     // swing the body to and fro for as long as the agent stands there.
-    if (dist <= tolerance || dist <= arrival)
+    if (dist <= tolerance + arrivalHold)
     {
         command.reset(arrivalTurn());
         mode = GM_TURN;
@@ -68,7 +68,7 @@ DashNormalGotoPoint::DashNormalGotoPoint(ActionType creator, const Point& target
                                          float tolerance, const Body& body, float maxPower)
     : BasicAction(creator)
 {
-    decide(target, tolerance, tolerance, body, staminaPower(body, LOW_STAMINA, maxPower),
+    decide(target, tolerance, 0.0f, body, staminaPower(body, LOW_STAMINA, maxPower),
            [&]() { return TurnToPoint(creator, target, body, 0.0f).getCommand(); });
 }
 
@@ -83,8 +83,8 @@ DashNormalGotoPoint::DashNormalGotoPoint(ActionType creator, const Point& target
     // turn it to the point and back to the final direction cycle after cycle.
     const bool facingFinalDir =
         std::fabs(Degree::getDeltaAngle(finalDir, body.getBodyDir())) <= FACING_FINAL_DIR;
-    const float arrival = facingFinalDir ? tolerance + ARRIVAL_HOLD : tolerance;
-    decide(target, tolerance, arrival, body, staminaPower(body, LOW_STAMINA_FINAL_DIR, maxPower),
+    decide(target, tolerance, facingFinalDir ? ARRIVAL_HOLD : 0.0f, body,
+           staminaPower(body, LOW_STAMINA_FINAL_DIR, maxPower),
            finalTurn);
     // A maximum power of 0 asks only for the final body direction.
     if (maxPower == 0.0f)

@@ -29,10 +29,10 @@ public:
     int getMode() const { return mode; }
 
 private:
-    // The turn or dash towards the target; within `arrival` metres (at least the tolerance)
-    // it has arrived, and `arrivalTurn` builds the turn made then.
+    // The turn or dash towards the target; within the tolerance plus `arrivalHold` metres it
+    // has arrived, and `arrivalTurn` builds the turn made then.
     template <typename ArrivalTurn>
-    void decide(const Point& target, float tolerance, float arrival, const Body& body,
+    void decide(const Point& target, float tolerance, float arrivalHold, const Body& body,
                 float power, ArrivalTurn arrivalTurn);
 
     std::unique_ptr<Command> command; // owned until getCommand hands it over
