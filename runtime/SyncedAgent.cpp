@@ -308,10 +308,11 @@ bool SyncedAgent::isOverdueSeeBodyPending() const
     return !seeReceived && !bodyCycleCommand && bodyCycleCommandDecidePermitted;
 }
 
+// Each window is stated once, by its first reading; the tests of a tick's reading and the
+// alarm's due moment both follow from it.
 bool SyncedAgent::isOverdueSeeTime(int now) const
 {
-    const int cycleTime = getCycleMS();
-    return now >= cycleTime / 2 - 2 && now < cycleTime - 2 && now > seeReceiveMS + cycleTime / 6.0;
+    return now >= overdueSeeFromMS() && now < getCycleMS() - 2;
 }
 
 int SyncedAgent::overdueSeeFromMS() const
@@ -321,9 +322,7 @@ int SyncedAgent::overdueSeeFromMS() const
 
 bool SyncedAgent::isEmergencyTime(int now) const
 {
-    const int cycleTime = getCycleMS();
-    const bool seeLate = now > seeReceiveMS + cycleTime / 6.0 && seeReceiveMS > 0.5 * cycleTime;
-    return now < cycleTime - 2 && (seeLate || now > 0.9 * cycleTime);
+    return now >= emergencyFromMS() && now < getCycleMS() - 2;
 }
 
 int SyncedAgent::emergencyFromMS() const

@@ -51,15 +51,16 @@ public:
     // middle of the cycle (2 ms before it) to its last 2 ms, once the see is overdue by a
     // sixth of the cycle.
     bool isOverdueSeeTime(int now) const;
-    // The first reading at which isOverdueSeeTime holds (the end of the cycle aside).
+    // The first reading at which isOverdueSeeTime holds (the end of the cycle aside): the
+    // middle of the cycle less 2 ms, or the first above the see estimate plus a sixth.
     int overdueSeeFromMS() const;
 
     // Whether a tick at `now` sends what is still unsent: before the last 2 ms of the cycle,
     // once the see is overdue by a sixth of the cycle (when it was expected after the
     // middle) or past nine tenths of the cycle.
     bool isEmergencyTime(int now) const;
-    // The first reading at which the overdue see or the nine tenths hold (the end of the
-    // cycle aside).
+    // The first reading at which the overdue see (a see expected after the middle) or the
+    // nine tenths hold (the end of the cycle aside).
     int emergencyFromMS() const;
 
     // 1 from 0.6 of the cycle on (the decision may then spend less work), else 0.
