@@ -123,11 +123,6 @@ void BasicCoach::sendCommand(const Command& command)
 // ---------------------------------------------------------------------------------------------
 // Receive loop
 
-const Timer& BasicCoach::cycleTimer() const
-{
-    return worldModel->getTimer();
-}
-
 bool BasicCoach::sigIOHandler()
 {
     if (connection)

@@ -59,8 +59,6 @@ public:
     void updateTeamNames();
 
     const CoachWorldModel* getWorldModel() const { return worldModel.get(); }
-    // The world model's timer.
-    const Timer& cycleTimer() const override;
     const CoachWorldModelHistory& getHistory() const { return history; }
     // True when configured as the trainer ("IsTrainer").
     bool isTrainerRole() const { return isTrainer; }

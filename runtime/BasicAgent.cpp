@@ -127,11 +127,6 @@ void BasicAgent::closeVirtualConnection()
 // ---------------------------------------------------------------------------------------------
 // Receive loop and message handlers
 
-const Timer& BasicAgent::cycleTimer() const
-{
-    return worldModel->getTimer();
-}
-
 bool BasicAgent::sigIOHandler()
 {
     if (connection && receiveMessages(*connection, worldModel->getTimer(), lastReceiveMS))

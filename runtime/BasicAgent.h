@@ -12,7 +12,6 @@ class Command;
 class Connection;
 class LogClock;
 class SExpression;
-class Timer;
 class WorldModel;
 
 // The player's process frame: configuration, world model, the connection to the server and
@@ -69,8 +68,6 @@ public:
     static int parseOfflinePlayerLogLine(std::istream& in, std::string& header, std::string& text);
 
     const WorldModel* getWorldModel() const { return worldModel.get(); }
-    // The world model's timer.
-    const Timer& cycleTimer() const override;
 
     bool isBodyCycleCommandDecidePermitted() const { return bodyCycleCommandDecidePermitted; }
     bool isBodyCycleCommandSendPermitted() const { return bodyCycleCommandSendPermitted; }

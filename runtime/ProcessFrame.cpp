@@ -66,7 +66,7 @@ void ProcessFrame::sigAlrmTiming(long& firstMS, long& periodMS)
 
 long long ProcessFrame::nextAlarmDelayUS()
 {
-    return cycleTimer().microsecondsUntil(nextSynchronizeMS());
+    return messageWorldModel().getTimer().microsecondsUntil(nextSynchronizeMS());
 }
 
 bool ProcessFrame::sigAlrmHandler()

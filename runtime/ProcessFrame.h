@@ -58,8 +58,6 @@ public:
     // act on the frame's present state; later than the reading now. Any change of that
     // state happens in a hook, after which the alarm is set anew.
     virtual int nextSynchronizeMS() const = 0;
-    // The clock of synchronize: the world model's timer.
-    virtual const Timer& cycleTimer() const = 0;
 
 protected:
     // Registers the configuration "Agent" with the defaults both roles share; `portKey`
