@@ -1,5 +1,6 @@
 #include "runtime/ProcessFrame.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -66,7 +67,10 @@ void ProcessFrame::sigAlrmTiming(long& firstMS, long& periodMS)
 
 long long ProcessFrame::nextAlarmDelayUS()
 {
-    return messageWorldModel().getTimer().microsecondsUntil(nextSynchronizeMS());
+    // The due reading comes from one clock reading and the delay from the next: should the
+    // clock pass the due moment in between, the delay is 0, never the negative that would
+    // leave no alarm set.
+    return std::max(0LL, messageWorldModel().getTimer().microsecondsUntil(nextSynchronizeMS()));
 }
 
 bool ProcessFrame::sigAlrmHandler()

@@ -517,6 +517,18 @@ TEST_F(SyncedAgentTest, NextTickIsTheFirstMomentSomethingUnsentCanGo)
     EXPECT_EQ(agent().nextSynchronizeMS(), 12001);
 }
 
+// The due reading and the delay come from two clock readings; when the clock has passed the
+// due moment in between, the alarm is due at once: a negative delay would leave none set.
+TEST_F(SyncedAgentTest, AlarmDelayIsNeverNegative)
+{
+    playUntil(7);
+    driver.timer->setCurMS(50);
+    agent().dueMS = 60;
+    EXPECT_EQ(agent().nextAlarmDelayUS(), 10000);
+    agent().dueMS = 49;
+    EXPECT_EQ(agent().nextAlarmDelayUS(), 0);
+}
+
 TEST_F(SyncedAgentTest, ServerSilenceEndsThePlayerAfter9990Milliseconds)
 {
     nextCycle(0, true);

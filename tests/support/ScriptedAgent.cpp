@@ -91,6 +91,11 @@ void ScriptedAgent::init(const SExpression& message)
     SyncedAgent::init(message);
 }
 
+int ScriptedAgent::nextSynchronizeMS() const
+{
+    return dueMS ? *dueMS : SyncedAgent::nextSynchronizeMS();
+}
+
 bool ScriptedAgent::decide()
 {
     ++decideCount;

@@ -2,6 +2,7 @@
 #define TESTS_SUPPORT_SCRIPTEDAGENT_H
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
 
     BodyScript body;
     bool holdBody = true;
+    // When set, the due reading nextSynchronizeMS reports instead of the frame's own.
+    std::optional<int> dueMS;
     HeadScript neck;
     HeadScript view;
     HeadScript say;
@@ -61,6 +64,7 @@ public:
     void hear(const SExpression& message) override;
     void init(const SExpression& message) override;
     bool decide() override;
+    int nextSynchronizeMS() const override;
 
     // The frame's state, open to the tests.
     using BasicAgent::attentionToCommand;
