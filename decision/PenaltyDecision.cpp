@@ -1,7 +1,6 @@
 #include "decision/PenaltyDecision.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "decision/Form.h"
@@ -13,18 +12,10 @@
 #include "skills/ExactGotoPoint.h"
 #include "withball/Dribble.h"
 #include "withball/Shoot.h"
+#include "withoutball/GoalieCatch.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/WorldModel.h"
-
-namespace
-{
-
-// The part of the own penalty area in which the goalkeeper may catch (strict bounds, metres).
-constexpr float CATCHING_BOX_X = -36.4f;
-constexpr float CATCHING_BOX_HALF_WIDTH = 19.6f;
-
-} // namespace
 
 PenaltyDecision::PenaltyDecision(const WorldModel* worldModel)
     : BodyDecision(worldModel),
@@ -63,16 +54,12 @@ Point PenaltyDecision::circlePoint(unsigned int uniNum)
     return Point(5 * Degree::cos(angle), 5 * Degree::sin(angle));
 }
 
-bool PenaltyDecision::isInCatchingBox(const Point& point)
-{
-    return point.x < CATCHING_BOX_X && std::fabs(point.y) < CATCHING_BOX_HALF_WIDTH;
-}
-
 Point PenaltyDecision::keeperPlace(const Point& aim) const
 {
     const float farthestX = -52.5f + worldModel->getServerParam()["pen_max_goalie_dist_x"].asFloat();
-    const float x = std::min(aim.x, std::min(farthestX, CATCHING_BOX_X - 0.5f));
-    const float y = std::max(-CATCHING_BOX_HALF_WIDTH + 0.5f, std::min(CATCHING_BOX_HALF_WIDTH - 0.5f, aim.y));
+    const float x = std::min(aim.x, std::min(farthestX, GoalieCatch::BOX_X - 0.5f));
+    const float y = std::max(-GoalieCatch::BOX_HALF_WIDTH + 0.5f,
+                             std::min(GoalieCatch::BOX_HALF_WIDTH - 0.5f, aim.y));
     return Point(x, y);
 }
 
@@ -131,7 +118,7 @@ void PenaltyDecision::decide(int, Form& form, const Library& library)
         // The server ends the round with a foul call whenever the goalkeeper kicks or tackles the
         // ball; a catch inside the penalty area is a save. So the goalkeeper meets the ball inside
         // the area, no farther out than the server lets it go, and only catches.
-        if (ball.isValid() && worldModel->isBallCatchable() && isInCatchingBox(Point(ball.getPos())))
+        if (ball.isValid() && worldModel->isBallCatchable() && GoalieCatch::isInBox(Point(ball.getPos())))
             command = std::make_unique<CatchCommand>(AT_PENALTY, ball.getBodyVec().getDirection());
         else
             command = orWait(walkTo(keeperPlace(ball.isValid() ? Point(ball.getPos()) : Point(-50, 0)), 0.5f));

@@ -29,10 +29,8 @@ public:
     int getKickerRound() const { return kickerRound; }
 
 private:
-    // Whether a ball at `point` lies where the goalkeeper may catch it.
-    static bool isInCatchingBox(const Point& point);
     // Where the goalkeeper meets a ball at `aim`: the point itself, kept inside the catching
-    // box and within "pen_max_goalie_dist_x" of the goal line.
+    // box (GoalieCatch's) and within "pen_max_goalie_dist_x" of the goal line.
     Point keeperPlace(const Point& aim) const;
     // The command of a walk to `target`; null once within `tolerance` metres.
     std::unique_ptr<Command> walkTo(const Point& target, float tolerance) const;

@@ -9,16 +9,10 @@
 #include "worldmodel/Body.h"
 #include "worldmodel/WorldModel.h"
 
-namespace
+bool GoalieCatch::isInBox(const Point& p)
 {
-
-// The box before the own goal in which the goalkeeper may catch (strict bounds, metres).
-constexpr float BOX_X = -36.4f;
-constexpr float BOX_HALF_WIDTH = 19.6f;
-
-bool inBox(const Point& p) { return p.x < BOX_X && std::fabs(p.y) < BOX_HALF_WIDTH; }
-
-} // namespace
+    return p.x < BOX_X && std::fabs(p.y) < BOX_HALF_WIDTH;
+}
 
 GoalieCatch::GoalieCatch(const WorldModel* worldModel) : AdvancedAction(worldModel) {}
 
@@ -29,7 +23,7 @@ float GoalieCatch::getValue(const Library& library)
     const WorldModel& wm = *worldModel;
     catchReady = false;
     keepCommand = false;
-    if (!inBox(wm.getBall().getPos()) || !inBox(wm.getBody().getPos()))
+    if (!isInBox(wm.getBall().getPos()) || !isInBox(wm.getBody().getPos()))
         return AD_MIN_VALUE;
     // Right after its own pass kick the goalkeeper does not catch the ball it played.
     const Command* last = library.lastBodyCycleCommand;

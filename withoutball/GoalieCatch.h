@@ -2,6 +2,7 @@
 #define WITHOUTBALL_GOALIECATCH_H
 
 #include "decision/AdvancedAction.h"
+#include "foundation/Point.h"
 
 // The goalkeeper's catch: taken at once (800) when the ball and the goalkeeper are in the
 // box before the own goal, the ball is within the catch radius and the previous body
@@ -14,6 +15,11 @@ public:
 
     float getValue(const Library& library) override;
     void execute(Form& form, const Library& library) override;
+
+    // The box before the own goal in which the goalkeeper may catch (strict bounds, metres).
+    static constexpr float BOX_X = -36.4f;
+    static constexpr float BOX_HALF_WIDTH = 19.6f;
+    static bool isInBox(const Point& p);
 
 private:
     bool catchReady = false;  // the last getValue allowed the catch
