@@ -46,44 +46,62 @@ struct RefereeRow
     int virtualPlayMode; // value for our side, KEEP to leave it
     unsigned int remainCycles;
     RefereeEffect effect;
-    bool dropped; // a set play the server drops after "drop_ball_time" cycles
 };
 // For paired rows the opponents' value is the next one.
 constexpr RefereeRow REFEREE_TABLE[] = {
-    {"before_kick_off", false, false, BEFORE_KICK_OFF, KEEP, 0, RE_NONE, false},
-    {"play_on", false, false, PLAY_ON, NO_VIRTUAL_PLAY_MODE, 0, RE_PLAY_ON, false},
-    {"kick_off", true, false, KICK_OFF, KEEP, 200, RE_KICK_OFF, false},
-    {"free_kick", true, false, FREE_KICK, KEEP, 200, RE_NONE, true},
-    {"indirect_free_kick", true, false, FREE_KICK, INDIRECT_FREE_KICK, 200, RE_NONE, true},
-    {"kick_in", true, false, KICK_IN, KEEP, 200, RE_NONE, true},
-    {"offside", true, false, OFFSIDE, KEEP, 30, RE_NONE, false},
-    {"goal_kick", true, false, GOAL_KICK, NO_VIRTUAL_PLAY_MODE, 200, RE_NONE, true},
-    {"corner_kick", true, false, CORNER_KICK, KEEP, 200, RE_NONE, true},
-    {"free_kick_fault", true, false, FREE_KICK_FAULT, KEEP, 30, RE_NONE, false},
-    {"catch_fault", true, false, CATCH_FAULT, KEEP, 30, RE_NONE, false},
-    {"penalty_setup", true, false, PENALTY_SETUP, NO_VIRTUAL_PLAY_MODE, 100, RE_NONE, false},
-    {"penalty_ready", true, false, PENALTY_READY, NO_VIRTUAL_PLAY_MODE, 50, RE_NONE, false},
-    {"goal", true, true, GOAL, KEEP, 50, RE_NONE, false},
-    {"drop_ball", false, false, KEEP, DROP_BALL, 0, RE_DROP_BALL, false},
-    {"time_up_without_a_team", false, false, TIME_UP_WITHOUT_A_TEAM, KEEP, 0, RE_NONE, false},
-    {"time_up", false, false, TIME_UP, KEEP, 0, RE_NONE, false},
-    {"time_over", false, false, TIME_UP, KEEP, 0, RE_NONE, false},
-    {"half_time", false, false, KEEP, HALF_TIME, 0, RE_NONE, false},
-    {"time_extended", false, false, KEEP, TIME_EXTENDED, 0, RE_NONE, false},
-    {"penalty_draw", false, false, KEEP, PENALTY_DRAW, 0, RE_NONE, false},
-    {"goalie_catch_ball", true, false, KEEP, GOALIE_CATCH_BALL, 0, RE_NONE, false},
-    {"foul", true, false, KEEP, FOUL, 0, RE_NONE, false},
-    {"back_pass", true, false, BACK_PASS, KEEP, 0, RE_NONE, false},
-    {"penalty_onfield", true, false, KEEP, PENALTY_ONFIELD, 0, RE_NONE, false},
-    {"penalty_miss", true, false, KEEP, PENALTY_MISS, 0, RE_NONE, false},
-    {"penalty_score", true, false, KEEP, PENALTY_SCORE, 0, RE_NONE, false},
-    {"penalty_winner", true, false, KEEP, PENALTY_WINNER, 0, RE_NONE, false},
-    {"penalty_foul", true, false, KEEP, PENALTY_FOUL, 0, RE_NONE, false},
-    {"penalty_taken", true, false, KEEP, PENALTY_TAKEN, 0, RE_NONE, false},
-    {"foul_charge", true, false, FOUL_CHARGE, KEEP, 200, RE_FOUL_CHARGE, false},
-    {"yellow_card", false, true, KEEP, KEEP, 0, RE_CARD, false},
-    {"red_card", false, true, KEEP, KEEP, 0, RE_CARD, false},
+    {"before_kick_off", false, false, BEFORE_KICK_OFF, KEEP, 0, RE_NONE},
+    {"play_on", false, false, PLAY_ON, NO_VIRTUAL_PLAY_MODE, 0, RE_PLAY_ON},
+    {"kick_off", true, false, KICK_OFF, KEEP, 200, RE_KICK_OFF},
+    {"free_kick", true, false, FREE_KICK, KEEP, 200, RE_NONE},
+    {"indirect_free_kick", true, false, FREE_KICK, INDIRECT_FREE_KICK, 200, RE_NONE},
+    {"kick_in", true, false, KICK_IN, KEEP, 200, RE_NONE},
+    {"offside", true, false, OFFSIDE, KEEP, 30, RE_NONE},
+    {"goal_kick", true, false, GOAL_KICK, NO_VIRTUAL_PLAY_MODE, 200, RE_NONE},
+    {"corner_kick", true, false, CORNER_KICK, KEEP, 200, RE_NONE},
+    {"free_kick_fault", true, false, FREE_KICK_FAULT, KEEP, 30, RE_NONE},
+    {"catch_fault", true, false, CATCH_FAULT, KEEP, 30, RE_NONE},
+    {"penalty_setup", true, false, PENALTY_SETUP, NO_VIRTUAL_PLAY_MODE, 100, RE_NONE},
+    {"penalty_ready", true, false, PENALTY_READY, NO_VIRTUAL_PLAY_MODE, 50, RE_NONE},
+    {"goal", true, true, GOAL, KEEP, 50, RE_NONE},
+    {"drop_ball", false, false, KEEP, DROP_BALL, 0, RE_DROP_BALL},
+    {"time_up_without_a_team", false, false, TIME_UP_WITHOUT_A_TEAM, KEEP, 0, RE_NONE},
+    {"time_up", false, false, TIME_UP, KEEP, 0, RE_NONE},
+    {"time_over", false, false, TIME_UP, KEEP, 0, RE_NONE},
+    {"half_time", false, false, KEEP, HALF_TIME, 0, RE_NONE},
+    {"time_extended", false, false, KEEP, TIME_EXTENDED, 0, RE_NONE},
+    {"penalty_draw", false, false, KEEP, PENALTY_DRAW, 0, RE_NONE},
+    {"goalie_catch_ball", true, false, KEEP, GOALIE_CATCH_BALL, 0, RE_NONE},
+    {"foul", true, false, KEEP, FOUL, 0, RE_NONE},
+    {"back_pass", true, false, BACK_PASS, KEEP, 0, RE_NONE},
+    {"penalty_onfield", true, false, KEEP, PENALTY_ONFIELD, 0, RE_NONE},
+    {"penalty_miss", true, false, KEEP, PENALTY_MISS, 0, RE_NONE},
+    {"penalty_score", true, false, KEEP, PENALTY_SCORE, 0, RE_NONE},
+    {"penalty_winner", true, false, KEEP, PENALTY_WINNER, 0, RE_NONE},
+    {"penalty_foul", true, false, KEEP, PENALTY_FOUL, 0, RE_NONE},
+    {"penalty_taken", true, false, KEEP, PENALTY_TAKEN, 0, RE_NONE},
+    {"foul_charge", true, false, FOUL_CHARGE, KEEP, 200, RE_FOUL_CHARGE},
+    {"yellow_card", false, true, KEEP, KEEP, 0, RE_CARD},
+    {"red_card", false, true, KEEP, KEEP, 0, RE_CARD},
 };
+
+// The set plays the server drops after "drop_ball_time" cycles.
+bool isDroppedSetPlay(PlayMode mode)
+{
+    switch (mode)
+    {
+    case FREE_KICK:
+    case FREE_KICK_OPP:
+    case KICK_IN:
+    case KICK_IN_OPP:
+    case GOAL_KICK:
+    case GOAL_KICK_OPP:
+    case CORNER_KICK:
+    case CORNER_KICK_OPP:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Whether `text` matches `row`; `side` receives the side letter of a paired row.
 bool matchesReferee(std::string_view text, const RefereeRow& row, char& side)
@@ -178,22 +196,9 @@ bool WorldModel::parseHear(const SExpression& message)
 
 unsigned int WorldModel::getDroppedSetPlayCycles() const
 {
-    if (dropBallTime == 0)
+    if (dropBallTime == 0 || !isDroppedSetPlay(playMode))
         return 0;
-    switch (playMode)
-    {
-    case FREE_KICK:
-    case FREE_KICK_OPP:
-    case KICK_IN:
-    case KICK_IN_OPP:
-    case GOAL_KICK:
-    case GOAL_KICK_OPP:
-    case CORNER_KICK:
-    case CORNER_KICK_OPP:
-        return curTime - refereeHearTime;
-    default:
-        return 0;
-    }
+    return curTime - refereeHearTime;
 }
 
 bool WorldModel::parseRefereeHear(const SExpression& message)
@@ -221,7 +226,8 @@ bool WorldModel::parseRefereeHear(const SExpression& message)
                 row.virtualPlayMode == NO_VIRTUAL_PLAY_MODE ? NO_VIRTUAL_PLAY_MODE
                                                             : row.virtualPlayMode + theirs);
         // A set play the server drops lasts no longer than its drop time.
-        playModeRemainCycle = row.dropped ? boundBySetPlayDrop(row.remainCycles) : row.remainCycles;
+        playModeRemainCycle =
+            isDroppedSetPlay(playMode) ? boundBySetPlayDrop(row.remainCycles) : row.remainCycles;
         switch (row.effect)
         {
         case RE_PLAY_ON:
