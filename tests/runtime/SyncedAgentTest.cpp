@@ -424,19 +424,31 @@ TEST_F(SyncedAgentTest, EmergencyWithoutTheViewCommandLeavesTheEstimateAloneWhen
 TEST_F(SyncedAgentTest, TickTimesBeginAtTheFirstMillisecondPastTheirMarks)
 {
     playUntil(7);
-    // Estimates of the see: expected before or at the middle (only 90 % counts for the
-    // emergency; the overdue see from the middle on), after it (overdue by a sixth of the
-    // cycle: x.67 and x.33 marks), and late enough for the 90 %.
-    for (const int estimate : {-100, 0, 50, 51, 60, 61, 66, 74, 75, 80, 97, 150})
+    // With a cycle of 100 ms: the emergency sending from the first millisecond past 90, or
+    // past the see estimate plus 16.67 when the see was expected after 50; the body decided
+    // without an overdue see from 48 on, and past the estimate plus 16.67. Both stop before
+    // the last 2 ms of the cycle. NEVER: not within this cycle.
+    constexpr int NEVER = 1000;
+    struct Case
     {
-        SCOPED_TRACE("estimate " + std::to_string(estimate));
-        agent().setSeeReceiveMS(estimate);
-        const int from = agent().emergencyFromMS();
-        const int overdueFrom = agent().overdueSeeFromMS();
+        int estimate;
+        int emergencyFrom;
+        int overdueFrom;
+    };
+    const Case cases[] = {
+        {-100, 91, 48}, {0, 91, 48},  {30, 91, 48},     {31, 91, 48},     {32, 91, 49},
+        {50, 91, 67},   {51, 68, 68}, {60, 77, 77},     {61, 78, 78},     {66, 83, 83},
+        {74, 91, 91},   {75, 91, 92}, {80, 91, 97},     {81, 91, NEVER},  {97, 91, NEVER},
+        {150, 91, NEVER},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("estimate " + std::to_string(c.estimate));
+        agent().setSeeReceiveMS(c.estimate);
         for (int now = -5; now <= 110; ++now)
         {
-            EXPECT_EQ(agent().isEmergencyTime(now), now >= from && now < 98) << "now " << now;
-            EXPECT_EQ(agent().isOverdueSeeTime(now), now >= overdueFrom && now < 98) << "now " << now;
+            EXPECT_EQ(agent().isEmergencyTime(now), now >= c.emergencyFrom && now <= 97) << "now " << now;
+            EXPECT_EQ(agent().isOverdueSeeTime(now), now >= c.overdueFrom && now <= 97) << "now " << now;
         }
     }
 }
