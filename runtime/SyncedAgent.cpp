@@ -168,6 +168,7 @@ void SyncedAgent::senseBody(const SExpression& message)
 
     headCycleCommandSent = false;
     changeViewCommandSent = false;
+    bodyDecidedInCycle = false;
     senseBodyReceived = true;
     quickDecide = false;
     seeReceived = false;
@@ -211,6 +212,12 @@ void SyncedAgent::sendBuilt()
     *logger.mainLog << "SendStr: " << sendText << std::endl;
 }
 
+bool SyncedAgent::decideBody()
+{
+    bodyDecidedInCycle = true;
+    return bodyDecide(getQuickLevel());
+}
+
 bool SyncedAgent::decide()
 {
     *logger.mainLog << "SyncedAgent::decide" << std::endl;
@@ -234,18 +241,18 @@ bool SyncedAgent::decide()
             {
                 *logger.mainLog << "SyncedAgent:: second if .... OK ..." << std::endl;
                 bodyCycleCommand.reset();
-                bodyDecide(getQuickLevel());
+                decideBody();
                 quickDecide = false;
             }
         }
         if (!bodyCycleCommand)
         {
             if (seeReceived)
-                bodyDecide(getQuickLevel());
+                decideBody();
             else if (seeReceiveMS >= cycleTime / 2 - 2)
             {
                 // The see is not expected before the middle of the cycle: decide without it.
-                const bool hold = bodyDecide(getQuickLevel());
+                const bool hold = decideBody();
                 if (hold && seeReceiveMS < cycleTime - 3)
                     quickDecide = true;
             }
@@ -305,7 +312,7 @@ bool SyncedAgent::isHeadEmergencyPending() const
 
 bool SyncedAgent::isOverdueSeeBodyPending() const
 {
-    return !seeReceived && !bodyCycleCommand && bodyCycleCommandDecidePermitted;
+    return !seeReceived && !bodyCycleCommand && !bodyDecidedInCycle && bodyCycleCommandDecidePermitted;
 }
 
 // Each window is stated once, by its first reading; the tests of a tick's reading and the
@@ -376,7 +383,7 @@ bool SyncedAgent::synchronize()
             // From the middle of the cycle on, as when the see is not expected before it, the
             // body is decided without it, so that the cycle still gets its body command.
             *logger.mainLog << "Overdue see: deciding the body without it." << std::endl;
-            bodyDecide(getQuickLevel());
+            decideBody();
             if (bodyCycleCommand && bodyCycleCommandSendPermitted)
             {
                 append(bodyCycleCommand.get());

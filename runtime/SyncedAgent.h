@@ -111,6 +111,8 @@ protected:
     bool headCycleCommandLost = false;
 
 private:
+    // bodyDecide at the present quick level; the cycle's body counts as decided.
+    bool decideBody();
     // Whether a tick would decide the body command without the overdue see.
     bool isOverdueSeeBodyPending() const;
     // Whether an emergency sending would send the body command, or decide and send the head
@@ -127,6 +129,9 @@ private:
     int seeIntervalOf(ViewModeWidth width) const;
     void logSeeReceiveMS() const;
 
+    // The body decision has run in this cycle. One that left no command (nothing to do)
+    // still decided the cycle's body: a tick does not ask it again.
+    bool bodyDecidedInCycle = false;
     // A view command went out with the head commands of this cycle (an emergency sending
     // may leave it out), so a loss of those commands may correct the estimate for it.
     bool changeViewCommandSent = false;

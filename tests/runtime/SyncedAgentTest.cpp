@@ -372,6 +372,38 @@ TEST_F(SyncedAgentTest, BodyAwaitingASeeThatDoesNotComeIsDecidedFromTheMiddleOfT
     EXPECT_EQ(agent().bodyDecideQuickLevels.size(), 1u);
 }
 
+// A body decision that leaves no command (the penalty taker waiting, say) still decides the
+// cycle's body: the alarm does not come back every millisecond to ask it again.
+TEST_F(SyncedAgentTest, BodyDecisionLeavingNoCommandIsAskedOncePerCycle)
+{
+    playUntil(7);
+    agent().body = [](const WorldModel&, int) -> Command* { return nullptr; };
+    struct Case
+    {
+        int estimate;
+        std::vector<int> ticks; // the alarm's moments through the cycle
+    };
+    // Expected early and not come: decided at 48; then the head commands at 91.
+    // Expected from the middle on: decided at the sense_body; the head commands at 91.
+    const Case cases[] = {{20, {48, 91}}, {60, {77}}, {80, {91}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("estimate " + std::to_string(c.estimate));
+        agent().bodyDecideQuickLevels.clear();
+        nextCycleWithEstimate(c.estimate);
+        // The alarm loop: each tick at the moment the agent asks for.
+        std::vector<int> ticks;
+        for (int due = agent().nextSynchronizeMS(); due < 100 && ticks.size() < 200; due = agent().nextSynchronizeMS())
+        {
+            ticks.push_back(due);
+            EXPECT_TRUE(driver.tick(due));
+        }
+        EXPECT_EQ(ticks, c.ticks);
+        EXPECT_EQ(agent().bodyDecideQuickLevels.size(), 1u);
+        driver.takeSent();
+    }
+}
+
 TEST_F(SyncedAgentTest, HeadCommandsNotPermittedToBeSentStayUnsentAlsoInAnEmergency)
 {
     playUntil(7);
