@@ -48,6 +48,12 @@ bool isLoopback(const in_addr& address)
     return (ntohl(address.s_addr) >> 24) == 127;
 }
 
+// Whether a datagram's sender `from` has the server's address.
+bool isFromServer(const sockaddr_in& from, socklen_t fromLength, const sockaddr_in& server)
+{
+    return fromLength >= sizeof from && from.sin_family == AF_INET && from.sin_addr.s_addr == server.sin_addr.s_addr;
+}
+
 }  // namespace
 
 // The socket and the server's address; the address's port follows the server.
@@ -185,8 +191,7 @@ int OnlineConnection::receive(std::string& text)
             std::perror("");
             return -1;
         }
-        if (fromLength < sizeof from || from.sin_family != AF_INET
-            || from.sin_addr.s_addr != socketData->server.sin_addr.s_addr)
+        if (!isFromServer(from, fromLength, socketData->server))
         {
             ++droppedCount;
             if (++skipped >= MAX_SKIPPED_PER_RECEIVE)
@@ -212,11 +217,26 @@ void OnlineConnection::setLocalBuffer(const std::string& text)
     localBuffer = text;
 }
 
-bool OnlineConnection::isMessageWaiting() const
+bool OnlineConnection::isMessageWaiting()
 {
     if (!localBuffer.empty())
         return true;
-    // The size of the next datagram; an empty one carries no message either.
-    int next = 0;
-    return ioctl(socketData->descriptor, FIONREAD, &next) == 0 && next > 0;
+    // Looks at the sender of the next datagram without taking it. Foreign ones in front are
+    // dropped, as a receive would, at most a receive's bound of them: a flood of them then
+    // reads as nothing waiting, so it cannot keep a tick waiting for the server.
+    for (int skipped = 0; skipped < MAX_SKIPPED_PER_RECEIVE; ++skipped)
+    {
+        sockaddr_in from{};
+        socklen_t fromLength = sizeof from;
+        char first = 0;
+        const ssize_t size = recvfrom(socketData->descriptor, &first, sizeof first, MSG_PEEK | MSG_DONTWAIT | MSG_TRUNC,
+                                      reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (size < 0)
+            return false;
+        if (isFromServer(from, fromLength, socketData->server))
+            return size > 0;
+        recvfrom(socketData->descriptor, &first, sizeof first, MSG_DONTWAIT, nullptr, nullptr);
+        ++droppedCount;
+    }
+    return false;
 }

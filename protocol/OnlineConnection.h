@@ -34,9 +34,10 @@ public:
     int receive(std::string& text) override;
     // Pushes a message back: the next receive returns it without reading.
     void setLocalBuffer(const std::string& text);
-    // Whether a receive would find a message (a pushed-back one, or a datagram from
-    // anyone), without taking it.
-    bool isMessageWaiting() const;
+    // Whether a receive would find a message (a pushed-back one, or a datagram from the
+    // server), without taking it. Datagrams from other addresses in front of it are dropped,
+    // a receive's bound of them at most; beyond that bound this answers false.
+    bool isMessageWaiting();
 
     // The server's host as a dotted address once resolved, and its port as given.
     const std::string& getHost() const { return host; }

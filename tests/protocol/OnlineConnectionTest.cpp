@@ -126,6 +126,41 @@ TEST_F(OnlineConnectionTest, DatagramFromAnotherAddressIsDroppedAndDoesNotRedire
     EXPECT_EQ(text, "(hear 0 referee play_on)");
 }
 
+// A tick asks whether the server's next message is waiting: foreign datagrams in front of
+// it are dropped on the way, and foreign ones alone are nothing waiting.
+TEST_F(OnlineConnectionTest, MessageWaitingCountsOnlyTheServersDatagrams)
+{
+    connect();
+    LoopbackSocket stranger("127.0.0.2");
+    ASSERT_TRUE(stranger.bound()) << "cannot bind 127.0.0.2";
+    LoopbackSocket fence;
+    for (const bool fromServer : {false, true})
+    {
+        SCOPED_TRACE(fromServer ? "then one of the server's" : "foreign only");
+        const unsigned long droppedBefore = connection->getDroppedCount();
+        for (int i = 0; i < 5; ++i)
+            stranger.sendTo(server->clientPort(), std::string("(hear 0 referee goal_l_1)", 26));
+        // The stranger's last datagram, to the test's own socket, shows that the five arrived.
+        stranger.sendTo(fence.port(), "arrived");
+        ASSERT_EQ(fence.receive(1000), "arrived");
+        if (fromServer)
+        {
+            server->sendNow("(hear 0 referee play_on)");
+            server->serveFor(10);
+        }
+        bool waiting = connection->isMessageWaiting();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (fromServer && !waiting && std::chrono::steady_clock::now() < deadline)
+            waiting = connection->isMessageWaiting();
+        EXPECT_EQ(waiting, fromServer);
+        EXPECT_EQ(connection->getDroppedCount() - droppedBefore, 5u);
+        std::string text;
+        EXPECT_EQ(connection->receive(text), fromServer ? 1 : 0);
+        if (fromServer)
+            EXPECT_EQ(text, "(hear 0 referee play_on)");
+    }
+}
+
 TEST_F(OnlineConnectionTest, ServerDatagramsArriveWholeUpToTheServersLimit)
 {
     connect();

@@ -674,4 +674,45 @@ TEST_F(SyncedAgentTest, TickGivesWayToAWaitingDatagram)
     EXPECT_EQ(server.receive(1000), bodyText(cycle - 1) + HEAD + '\0');
 }
 
+// Datagrams from other addresses are dropped by the receive, a bounded number per pass: a
+// flood of them must not keep a tick giving way while the server is silent, or neither the
+// emergency sending nor the silence check would come.
+TEST_F(SyncedAgentTest, ForeignDatagramsDoNotHoldBackTheTick)
+{
+    playUntil(7);
+    agent().holdBody = true;
+    nextCycleWithEstimate(80);
+
+    IgnoredSigIO ignored;
+    LoopbackSocket server; // never answers
+    ASSERT_TRUE(server.bound());
+    agent().connection = std::make_unique<OnlineConnection>("127.0.0.1", server.port());
+    agent().connection->send("(hello)");
+    int clientPort = 0;
+    ASSERT_EQ(server.receive(1000, &clientPort), std::string("(hello)") + '\0');
+    LoopbackSocket stranger("127.0.0.2");
+    ASSERT_TRUE(stranger.bound()) << "cannot bind 127.0.0.2";
+    LoopbackSocket fence;
+    ASSERT_TRUE(fence.bound());
+    // More datagrams than a receive pass drops; the stranger's last one, to the test's own
+    // socket, shows that the flood has arrived.
+    const auto flood = [&] {
+        for (int i = 0; i < 150; ++i)
+            stranger.sendTo(clientPort, std::string("(hear 0 referee goal_l_1)") + '\0');
+        stranger.sendTo(fence.port(), "arrived");
+        ASSERT_EQ(fence.receive(1000), "arrived");
+    };
+
+    flood();
+    EXPECT_TRUE(driver.tick(91));
+    EXPECT_TRUE(contains(mainLog(), "  0091. Emergency Sending bodyCycleCommand.\n"));
+    EXPECT_EQ(server.receive(1000), bodyText(cycle - 1) + HEAD + '\0');
+
+    flood();
+    testing::internal::CaptureStdout();
+    const bool goesOn = driver.tick(9991);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Server does not respond in the expected time.\n");
+    EXPECT_FALSE(goesOn);
+}
+
 } // namespace
