@@ -253,6 +253,15 @@ void MatchReport::print(std::ostream& out) const
     }
     if (!anyReply)
         out << "  none\n";
+    // A team started by a command writes its outputs its own way: its replies are not known.
+    for (int side = 0; side < 2; ++side)
+    {
+        const bool ours = std::any_of(processes.processes.begin(), processes.processes.end(), [&](const ProcessRecord& p) {
+            return p.team == names[side] && p.role != "process";
+        });
+        if (!ours)
+            out << "  " << names[side] << ": not known (only this project's players and coach write the replies they get)\n";
+    }
 
     const int cycles = playCycles();
     out << "\nCPU milliseconds per cycle during play (" << cycles << " cycles)\n";

@@ -9,7 +9,9 @@
 # folder, with the list of processes the report reads ("processes"). Each side is our team (this project's
 # build, or another checkout's, for a before/after match) or any command that starts a
 # team. Everything started here is ended by its PID: at the end, on Ctrl-C, and when a team
-# fails to connect.
+# fails to connect. A team command's processes are the ones of the session it was started in
+# (or below it) that hold a UDP socket, also when its start script left them in the
+# background and exited.
 
 set -u
 
@@ -35,7 +37,9 @@ Usage: $0 [options]
   --right-program PATH     (e.g. a sanitizer build)
   --left-command CMD       any command that starts a whole team instead, run by bash in
   --right-command CMD      the output folder with TEAM_NAME, SERVER_HOST, PLAYER_PORT,
-                           TRAINER_PORT and COACH_PORT in its environment
+                           TRAINER_PORT and COACH_PORT in its environment; its players
+                           and coach are the processes of its session holding a UDP
+                           socket (also when it leaves them in the background and exits)
   --penalties              a level match ends in a penalty shoot-out (short halves make one
                            likely, e.g. --half 100)
   --check                  also run the report's checks; exit 1 when one fails
@@ -138,16 +142,37 @@ done
 # Processes: everything started is recorded here and ended by its PID.
 
 server_pid=""
-pids=()                 # team processes, in the order started
-declare -A proc_name proc_team proc_role proc_start proc_end proc_ended
-command_pids=()         # leaders of team commands
+pids=()                 # team processes, in the order started or found
+# Per process: its output name, team and role; its start time (tells it from a later
+# process given the same PID); its CPU ticks at the first play_on, at the end of the match
+# and at the latest reading; how it ended before the match did, or with it (at time_over).
+declare -A proc_name proc_team proc_role proc_stime proc_start proc_end proc_last proc_ended proc_with_match
+declare -A proc_gone_at  # SECONDS when it was found ended
+declare -A command_pid   # side: the leader of its team command (a session of its own)
 clock_ticks=$(getconf CLK_TCK)
 
-# utime + stime of a process in clock ticks; empty when it is gone.
-cpu_ticks()
+# The start time of a process in clock ticks since boot; empty when it is gone.
+start_time()
 {
     read_stat "$1" || return 0
-    (( ${#stat_fields[@]} > 12 )) && echo $(( stat_fields[11] + stat_fields[12] ))
+    (( ${#stat_fields[@]} > 19 )) && echo "${stat_fields[19]}"
+}
+
+# True while the process recorded under this PID runs (a zombie has ended, and so has one
+# whose PID now belongs to another process).
+is_alive()
+{
+    read_stat "$1" || return 1
+    (( ${#stat_fields[@]} > 19 )) || return 0
+    [[ "${stat_fields[0]}" != Z && "${stat_fields[19]}" == "${proc_stime[$1]:-${stat_fields[19]}}" ]]
+}
+
+# utime + stime in clock ticks into proc_last while the process runs. Builtins only: this
+# runs every poll, so a process that quits at time_over still has a recent figure.
+read_cpu()
+{
+    is_alive "$1" && (( ${#stat_fields[@]} > 12 )) && proc_last[$1]=$(( stat_fields[11] + stat_fields[12] ))
+    return 0
 }
 
 # Takes the exit status of an ended child into `ended`: "exit N" or "signal N". (Not in
@@ -165,21 +190,12 @@ take_status()
     fi
 }
 
-# Every process below `pid` (children of children, also in sessions of their own).
-descendants()
+# Whether the session a team command was started in is still its own: its leader runs, or
+# no process has the leader's PID (which stays reserved while any process of the session
+# lives, and could only be given to another once none does).
+is_own_session()   # leader
 {
-    local pid=$1 child
-    local stack=("$pid")
-    while (( ${#stack[@]} > 0 )); do
-        local top=${stack[-1]}
-        unset 'stack[-1]'
-        local kids
-        kids=$(cat /proc/"$top"/task/*/children 2> /dev/null)
-        for child in $kids; do
-            echo "$child"
-            stack+=("$child")
-        done
-    done
+    [[ ! -e /proc/$1 ]] || { read_stat "$1" && [[ "${stat_fields[19]:-}" == "${proc_stime[$1]:-}" ]]; }
 }
 
 stopped=0
@@ -187,9 +203,12 @@ stop_everything()
 {
     (( stopped )) && return
     stopped=1
-    local team_pids=("${pids[@]}") pid
-    for pid in "${command_pids[@]}"; do
-        team_pids+=($(descendants "$pid"))
+    local team_pids=() pid side
+    for pid in "${pids[@]}"; do
+        is_alive "$pid" && team_pids+=("$pid")
+    done
+    for side in "${!command_pid[@]}"; do
+        is_own_session "${command_pid[$side]}" && team_pids+=($(session_processes "${command_pid[$side]}"))
     done
     stop_processes "${team_pids[@]}"
     if [[ -n "$server_pid" ]]; then
@@ -243,7 +262,10 @@ if ! udp_port_in_use "$port"; then
     tail -n 10 "$out/server.err" >&2
     fail "the server did not start (see $out/server.err)"
 fi
-echo "Server on ports $port-$((port + 2)), output in $out"
+# Measured: a default match (2 x 300 cycles) takes about 105 s in all; 60 s of it is play,
+# the rest the teams' start, the server's waits before kick-off and the second half and
+# after time_over.
+echo "Server on ports $port-$((port + 2)), output in $out; the match takes about $(( 2 * half / 10 + 45 )) s in all"
 
 # ---------------------------------------------------------------------------------------
 # The teams
@@ -255,6 +277,7 @@ start_process()   # side role name program args...
     (cd "${dir[$side]}" && exec setsid "$@" > "$out/$pname.out" 2> "$out/$pname.err") &
     local pid=$!
     pids+=("$pid")
+    proc_stime[$pid]=$(start_time "$pid")
     proc_name[$pid]=$pname
     proc_team[$pid]=${name[$side]}
     proc_role[$pid]=$role
@@ -268,8 +291,8 @@ start_team()      # side
         (cd "$out" && TEAM_NAME=${name[$side]} SERVER_HOST=127.0.0.1 PLAYER_PORT=$port \
             TRAINER_PORT=$((port + 1)) COACH_PORT=$((port + 2)) \
             exec setsid bash -c "${command[$side]}" > "$out/$prefix-command.out" 2> "$out/$prefix-command.err") &
-        command_pids+=("$!")
-        declare -g "command_pid_$side=$!"
+        command_pid[$side]=$!
+        proc_stime[$!]=$(start_time "$!")
         return
     fi
     local run=("${program[$side]}")
@@ -299,19 +322,26 @@ connected_coach()     # team name
     grep -q "online coach ($1) connected" "$out/server.out" 2> /dev/null
 }
 
-# Records the team processes that have ended; a team command's processes are not this
-# script's children, so their status is unknown.
-ended_processes()
+# Records the team processes that have ended: before the match did, or, with `with_match`,
+# with it. A team command's processes are not this script's children, so their status is
+# unknown.
+ended_processes()   # [with_match]
 {
-    local pid
+    local pid status
     for pid in "${pids[@]}"; do
-        [[ -z "${proc_ended[$pid]:-}" ]] || continue
-        is_running "$pid" && continue
+        [[ -z "${proc_ended[$pid]:-}${proc_with_match[$pid]:-}" ]] || continue
+        is_alive "$pid" && continue
         if [[ "${proc_role[$pid]}" == process ]]; then
-            proc_ended[$pid]=unknown
+            status=unknown
         else
             take_status "$pid"
-            proc_ended[$pid]=$ended
+            status=$ended
+        fi
+        if [[ -n "${1:-}" ]]; then
+            proc_with_match[$pid]=$status
+        else
+            proc_ended[$pid]=$status
+            proc_gone_at[$pid]=$SECONDS
         fi
     done
 }
@@ -362,25 +392,24 @@ log_has()
     grep -q -F "$1" "$out/match.rcl" 2> /dev/null
 }
 
-sample_cpu()      # array name to fill: proc_start or proc_end
+# The latest CPU reading of every process still running.
+read_all_cpu()
 {
-    local -n sample=$1
     local pid
     for pid in "${pids[@]}"; do
-        [[ -n "${proc_ended[$pid]:-}" ]] && continue
-        sample[$pid]=$(cpu_ticks "$pid")
+        [[ -n "${proc_ended[$pid]:-}${proc_with_match[$pid]:-}" ]] || read_cpu "$pid"
     done
 }
 
 # A team command's processes join the list at the first play_on.
 adopt_command_processes()
 {
-    local side leader pid number=0
-    for side in l r; do
-        leader=$(eval echo "\${command_pid_$side:-}")
-        [[ -n "$leader" ]] || continue
-        for pid in $(descendants "$leader"); do
-            number=$((number + 1))
+    local side pid
+    for side in "${!command_pid[@]}"; do
+        is_own_session "${command_pid[$side]}" || continue
+        for pid in $(command_processes "${command_pid[$side]}"); do
+            [[ -z "${proc_name[$pid]:-}" ]] || continue
+            proc_stime[$pid]=$(start_time "$pid")
             proc_name[$pid]=$( [[ $side == l ]] && echo left || echo right )-process-$pid
             proc_team[$pid]=${name[$side]}
             proc_role[$pid]=process
@@ -388,6 +417,11 @@ adopt_command_processes()
         done
     done
 }
+
+# The server writes its text log in blocks, so time_over may show there a little after the
+# players saw it: a process found ended this many seconds before the runner saw time_over
+# ended with the match (many teams quit the moment it comes).
+time_over_lag=2
 
 # Kick-off waits are in cycles; a generous bound for the whole match: four times its
 # nominal length and two minutes.
@@ -412,7 +446,10 @@ outcome=""
 while :; do
     if log_has "(referee play_on)"; then
         adopt_command_processes
-        sample_cpu proc_start
+        read_all_cpu
+        for pid in "${pids[@]}"; do
+            [[ -n "${proc_last[$pid]:-}" && -z "${proc_ended[$pid]:-}" ]] && proc_start[$pid]=${proc_last[$pid]}
+        done
         break
     fi
     is_running "$server_pid" || { outcome="the server ended before kick-off"; break; }
@@ -421,32 +458,54 @@ while :; do
     sleep 0.2
 done
 if [[ -z "$outcome" ]]; then
-    echo "Kick-off; the match takes about $(( 2 * half / 10 )) s"
+    echo "Kick-off"
     while :; do
         if log_has "(referee time_over)"; then
-            ended_processes
-            sample_cpu proc_end
+            # Each process's CPU at its last reading: now, or just before it quit.
+            read_all_cpu
+            ended_processes with_match
+            for pid in "${pids[@]}"; do
+                if [[ -n "${proc_ended[$pid]:-}" ]] && (( proc_gone_at[$pid] >= SECONDS - time_over_lag )); then
+                    proc_with_match[$pid]=${proc_ended[$pid]}
+                    unset "proc_ended[$pid]"
+                fi
+                [[ -z "${proc_ended[$pid]:-}" && -n "${proc_last[$pid]:-}" ]] && proc_end[$pid]=${proc_last[$pid]}
+            done
             break
         fi
         is_running "$server_pid" || { outcome="the server ended before time_over"; break; }
         (( SECONDS - started < limit )) || { outcome="no time_over after $limit s"; break; }
         ended_processes
+        read_all_cpu
         sleep 0.5
     done
 fi
 
-# Processes that ended during the match are recorded; the rest are ended now.
-ended_processes
+# Processes that ended during the match are recorded (after time_over they ended with it);
+# the rest are ended now.
+if [[ -n "$outcome" ]]; then
+    ended_processes
+else
+    ended_processes with_match
+fi
 declare -A early_status
 for pid in "${pids[@]}"; do
     [[ -n "${proc_ended[$pid]:-}" ]] && early_status[$pid]=${proc_ended[$pid]}
 done
-stop_processes "${pids[@]}"
+running=()
+for pid in "${pids[@]}"; do
+    [[ -z "${proc_ended[$pid]:-}${proc_with_match[$pid]:-}" ]] && is_alive "$pid" && running+=("$pid")
+done
+stop_processes "${running[@]}"
 declare -A after_status
 for pid in "${pids[@]}"; do
-    [[ -z "${early_status[$pid]:-}" && "${proc_role[$pid]}" != process ]] || continue
-    take_status "$pid"
-    after_status[$pid]=$ended
+    [[ -z "${early_status[$pid]:-}" ]] || continue
+    if [[ -n "${proc_with_match[$pid]:-}" ]]; then
+        [[ "${proc_with_match[$pid]}" != unknown ]] && after_status[$pid]=${proc_with_match[$pid]}
+    elif [[ "${proc_role[$pid]}" != process ]]; then
+        take_status "$pid"
+        after_status[$pid]=$ended
+    fi
 done
 # After time_over the server quits by itself (auto_mode) once its game-over wait has passed.
 for _ in $(seq 300); do

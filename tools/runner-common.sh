@@ -14,7 +14,13 @@
 #   read_stat PID              the fields of /proc/PID/stat after the command name, into
 #                              `stat_fields`; false when the process is gone
 #   is_running PID             true while the process runs (a zombie has ended)
-#   stop_processes PID...      SIGINT, up to five seconds to end, then SIGKILL
+#   descendants PID            every process below PID (also in sessions of their own)
+#   session_processes LEADER   the live processes of the session LEADER started, and those
+#                              below it
+#   command_processes LEADER   those of them that hold a UDP socket: a team command's players
+#                              and coach, not the scripts around them
+#   stop_processes PID...      SIGINT, up to five seconds to end, then SIGTERM, two more
+#                              seconds, then SIGKILL
 
 fail()
 {
@@ -96,8 +102,25 @@ is_running()
     [[ "${stat_fields[0]:-R}" != Z ]]
 }
 
+# Waits up to `tenths` tenths of a second for the processes to end; true when all have.
+wait_ended()   # tenths PID...
+{
+    local tenths=$1 pid
+    shift
+    for _ in $(seq "$tenths"); do
+        local running=0
+        for pid in "$@"; do
+            is_running "$pid" && running=1
+        done
+        (( running )) || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # SIGINT lets each client say goodbye to the server; one still running after five seconds
-# is killed.
+# gets SIGTERM (a process started in the background by a script ignores SIGINT), and one
+# still running two seconds later is killed.
 stop_processes()
 {
     local pid
@@ -105,15 +128,64 @@ stop_processes()
     for pid in "$@"; do
         kill -INT "$pid" 2> /dev/null
     done
-    for _ in $(seq 50); do
-        local running=0
-        for pid in "$@"; do
-            is_running "$pid" && running=1
-        done
-        (( running )) || break
-        sleep 0.1
+    wait_ended 50 "$@" && return 0
+    for pid in "$@"; do
+        is_running "$pid" && kill -TERM "$pid" 2> /dev/null
     done
+    wait_ended 20 "$@" && return 0
     for pid in "$@"; do
         is_running "$pid" && kill -KILL "$pid" 2> /dev/null
     done
+}
+
+# Every process below `pid` (children of children, also in sessions of their own).
+descendants()
+{
+    local pid=$1 child
+    local stack=("$pid")
+    while (( ${#stack[@]} > 0 )); do
+        local top=${stack[-1]}
+        unset 'stack[-1]'
+        local file kids
+        for file in /proc/"$top"/task/*/children; do
+            kids=()
+            read -r -a kids 2> /dev/null < "$file"
+            for child in "${kids[@]}"; do
+                echo "$child"
+                stack+=("$child")
+            done
+        done
+    done
+}
+
+# The live processes of the session `leader` started (its leader's PID is the session's id
+# while any of them lives), and those below the leader.
+session_processes()   # leader
+{
+    # One pass over every process's stat line (the first field is the PID; the session is
+    # the fourth after the command name, which may hold blanks and parentheses).
+    cat /proc/[0-9]*/stat 2> /dev/null | awk -v session="$1" '
+        { rest = $0; sub(/.*\) /, "", rest); split(rest, field, " ")
+          if (field[4] == session && field[1] != "Z") print $1 }'
+    descendants "$1"
+}
+
+# A team command's players and coach: the processes of its session that hold a UDP socket,
+# which tells them from the scripts and waits around them.
+command_processes()   # leader
+{
+    local candidates fds=()
+    candidates=$(session_processes "$1" | sort -un)
+    [[ -n "$candidates" ]] || return 0
+    local pid
+    for pid in $candidates; do
+        fds+=("/proc/$pid/fd")
+    done
+    local udp
+    udp=" $(awk 'NR > 1 { printf "%s ", $10 }' /proc/net/udp /proc/net/udp6 2> /dev/null)"
+    find "${fds[@]}" -maxdepth 1 -lname 'socket:*' -printf '%h %l\n' 2> /dev/null \
+        | while read -r folder link; do
+              local inode=${link//[^0-9]/}
+              [[ "$udp" == *" $inode "* ]] && { pid=${folder#/proc/}; echo "${pid%/fd}"; }
+          done | sort -un
 }

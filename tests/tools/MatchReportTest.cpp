@@ -172,14 +172,19 @@ struct CleanMatch
         textLog = kept;
     }
 
-    std::vector<std::string> failedChecks() const
+    std::optional<MatchReport> report() const
     {
         std::istringstream game(gameLog);
         std::istringstream text(textLog);
         std::string error;
-        const std::optional<MatchReport> report = MatchReport::read(game, text, &processes, error);
-        EXPECT_TRUE(report) << error;
-        return report ? report->failedChecks() : std::vector<std::string>{"unreadable"};
+        std::optional<MatchReport> read = MatchReport::read(game, text, &processes, error);
+        EXPECT_TRUE(read) << error;
+        return read;
+    }
+    std::vector<std::string> failedChecks() const
+    {
+        const std::optional<MatchReport> read = report();
+        return read ? read->failedChecks() : std::vector<std::string>{"unreadable"};
     }
 
     std::string gameLog;
@@ -239,6 +244,23 @@ TEST(MatchReportChecks, EachFaultFailsItsCheck)
     warned.processes.processes[5].serverReplies["warning message_not_null_terminated"] = 1;
     warned.processes.processes[11].serverReplies["error cannot_say_freeform_while_playon"] = 1;
     EXPECT_EQ(warned.failedChecks(), std::vector<std::string>{});
+}
+
+// A team started by a command: its processes are found by the runner, but what the server
+// replied to them is not known; the report says so for that team only.
+TEST(MatchReportChecks, RepliesToATeamCommandAreNotKnown)
+{
+    CleanMatch match;
+    for (ProcessRecord& process : match.processes.processes)
+        if (process.team == "B")
+            process.role = "process";
+    const std::optional<MatchReport> report = match.report();
+    ASSERT_TRUE(report);
+    const std::string text = printed(*report);
+    EXPECT_TRUE(contains(text, "replies received\n  none\n  B: not known (only this project's players and coach")) << text;
+    EXPECT_FALSE(contains(text, "A: not known")) << text;
+    // Its CPU still counts: every process of B as a player (10 ticks of 10 ms in 41 cycles).
+    EXPECT_TRUE(contains(text, "  B                        2.44    2.44  (B-1)                           -       -\n")) << text;
 }
 
 TEST(MatchReportInput, BadFilesGetAnErrorNamingThem)
