@@ -109,7 +109,9 @@ void ShotTrainer::onStep()
     case Phase::Done:
         return;
     case Phase::Settling:
-        if (++steps >= settings.settleSteps)
+        if (shots.empty())
+            phase = Phase::Done;
+        else if (++steps >= settings.settleSteps)
             layBall();
         return;
     case Phase::Still:
