@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -42,6 +43,9 @@ TEST(ShotTestEndToEnd, ShootsTheListOnTheRealServerAndReportsTheOutcomes)
     EXPECT_EQ(report->results()[0].outcome, ShotTestReport::Outcome::Goal);
     EXPECT_EQ(report->results()[1].outcome, ShotTestReport::Outcome::Wide);
     EXPECT_FALSE(report->results()[0].keeperSeen);
+    // A failed run's folder stays for a look.
+    if (!HasFailure())
+        std::filesystem::remove_all(folder);
 }
 
 } // namespace
