@@ -78,3 +78,22 @@ bool TextLogLine::read(std::string_view line, TextLogLine& out)
     out = result;
     return true;
 }
+
+bool TextLogLine::nextCommand(std::string_view& rest, std::string_view& command)
+{
+    const std::size_t open = rest.find('(');
+    if (open == std::string_view::npos)
+        return false;
+    int depth = 0;
+    for (std::size_t end = open; end < rest.size(); ++end)
+    {
+        depth += rest[end] == '(' ? 1 : rest[end] == ')' ? -1 : 0;
+        if (depth == 0)
+        {
+            command = rest.substr(open, end - open + 1);
+            rest.remove_prefix(end + 1);
+            return true;
+        }
+    }
+    return false;
+}

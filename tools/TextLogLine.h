@@ -20,6 +20,9 @@ struct TextLogLine
     // Reads `line`; false for a line of neither form (it is then to be skipped). The views
     // point into `line`.
     static bool read(std::string_view line, TextLogLine& out);
+    // The next whole command "(...)" of a client's text (one datagram may hold several),
+    // which `rest` then leaves; false when no whole command is left.
+    static bool nextCommand(std::string_view& rest, std::string_view& command);
 
     Kind kind = Kind::Referee;
     // Simulation cycle, and the steps during which the clock has stood still in it.

@@ -50,26 +50,12 @@ void TrainerActions::add(const TextLogLine& line)
         return;
     // One datagram may hold several commands: "(a ...)(b ...)".
     std::string_view rest = line.text;
-    while (!rest.empty())
+    std::string_view command;
+    while (TextLogLine::nextCommand(rest, command))
     {
-        const std::size_t open = rest.find('(');
-        if (open == std::string_view::npos)
-            break;
-        int depth = 0;
-        std::size_t end = open;
-        for (; end < rest.size(); ++end)
-        {
-            depth += rest[end] == '(' ? 1 : rest[end] == ')' ? -1 : 0;
-            if (depth == 0)
-                break;
-        }
-        if (end == rest.size())
-            break;
-        const std::string_view command = rest.substr(open, end - open + 1);
         const std::size_t headEnd = command.find_first_of(" )", 1);
         if (isActing(command.substr(1, headEnd - 1)))
             actions.push_back({line.cycle, std::string(command), std::string()});
-        rest.remove_prefix(end + 1);
     }
 }
 

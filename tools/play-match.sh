@@ -230,13 +230,6 @@ trap stop_everything EXIT
 # ---------------------------------------------------------------------------------------
 # The server
 
-udp_port_in_use()
-{
-    local hex
-    hex=$(printf '%04X' "$1")
-    grep -q ":$hex " /proc/net/udp /proc/net/udp6 2> /dev/null
-}
-
 for p in "$port" $((port + 1)) $((port + 2)); do
     udp_port_in_use "$p" && fail "UDP port $p is in use: choose other ports with --port"
 done
@@ -253,12 +246,7 @@ printf '%s\n' "$server" "${server_args[@]}" > "$out/server.args"
 # The server writes its configuration under a folder named "~" in its working folder.
 (cd "$out" && exec setsid "$server" "${server_args[@]}" > server.out 2> server.err) &
 server_pid=$!
-for _ in $(seq 100); do
-    udp_port_in_use "$port" && break
-    is_running "$server_pid" || break
-    sleep 0.1
-done
-if ! udp_port_in_use "$port"; then
+if ! wait_for_udp_port "$port" "$server_pid"; then
     tail -n 10 "$out/server.err" >&2
     fail "the server did not start (see $out/server.err)"
 fi

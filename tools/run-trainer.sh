@@ -76,17 +76,7 @@ server_pid=""
 pids=()
 declare -A proc_name proc_role
 
-stopped=0
-stop_everything()
-{
-    (( stopped )) && return
-    stopped=1
-    stop_processes "${pids[@]}"
-    [[ -n "$server_pid" ]] && stop_processes "$server_pid"
-    wait 2> /dev/null
-}
-trap 'trap - INT TERM; echo "$0: interrupted; ending every process started" >&2; stop_everything; exit 130' INT TERM
-trap stop_everything EXIT
+end_started_on_exit
 
 start_process()   # folder name role args...
 {
@@ -163,7 +153,7 @@ while (( reached < cycles )); do
     (( SECONDS - started < cycles * 3 / 10 + 60 )) || break
     sleep 0.2
 done
-stop_everything
+stop_started
 
 {
     echo "(runner (clock_ticks_per_second $(getconf CLK_TCK)) (half_cycles 0))"

@@ -1,4 +1,4 @@
-# Helpers shared by the runners in this folder (play-match.sh, run-trainer.sh). Sourced, not
+# Helpers shared by the runners in this folder (play-match.sh, run-trainer.sh, shot-test.sh). Sourced, not
 # executed: the runner defines `usage` and `root` (the project's root) first.
 #
 #   fail MESSAGE               prints "$0: MESSAGE" and exits 1
@@ -9,8 +9,10 @@
 #                              next to the project, made absolute; fails naming where it looked
 #   make_out_folder DEFAULT    `out` (DEFAULT when empty) must be new or empty; creates it
 #                              and makes it absolute
-#   build_ours                 configures $root/build (Release, no tests) when there is none
-#                              and builds soccer_team and match_report; log in $out/build.log
+#   build_ours [TARGET...]     configures $root/build (Release, no tests) when there is none
+#                              and builds the TARGETs (default soccer_team and match_report);
+#                              log in $out/build.log
+#   udp_port_in_use PORT       true when a local UDP socket is bound to PORT
 #   read_stat PID              the fields of /proc/PID/stat after the command name, into
 #                              `stat_fields`; false when the process is gone
 #   is_running PID             true while the process runs (a zombie has ended)
@@ -21,6 +23,11 @@
 #                              and coach, not the scripts around them
 #   stop_processes PID...      SIGINT, up to five seconds to end, then SIGTERM, two more
 #                              seconds, then SIGKILL
+#   wait_for_udp_port PORT PID true once PORT is bound (up to ten seconds), false when it
+#                              is not or process PID ended first
+#   end_started_on_exit        for a runner whose processes are `pids` and `server_pid`:
+#                              ends them at exit and on Ctrl-C or SIGTERM (stop_started
+#                              ends them earlier, once)
 
 fail()
 {
@@ -80,8 +87,17 @@ build_ours()
               -DBUILD_TESTS=OFF -DBUILD_BENCH=OFF > "$out/build.log" 2>&1 \
             || { tail -n 20 "$out/build.log" >&2; fail "could not configure the build (see $out/build.log)"; }
     fi
-    cmake --build "$root/build" --target soccer_team match_report >> "$out/build.log" 2>&1 \
+    local targets=("$@")
+    (( ${#targets[@]} > 0 )) || targets=(soccer_team match_report)
+    cmake --build "$root/build" --target "${targets[@]}" >> "$out/build.log" 2>&1 \
         || { tail -n 30 "$out/build.log" >&2; fail "could not build (see $out/build.log)"; }
+}
+
+udp_port_in_use()
+{
+    local hex
+    hex=$(printf '%04X' "$1")
+    grep -q ":$hex " /proc/net/udp /proc/net/udp6 2> /dev/null
 }
 
 # The command name in /proc/PID/stat may hold blanks and parentheses, so the fields start
@@ -188,4 +204,30 @@ command_processes()   # leader
               local inode=${link//[^0-9]/}
               [[ "$udp" == *" $inode "* ]] && { pid=${folder#/proc/}; echo "${pid%/fd}"; }
           done | sort -un
+}
+
+wait_for_udp_port()
+{
+    for _ in $(seq 100); do
+        udp_port_in_use "$1" && return 0
+        is_running "$2" || break
+        sleep 0.1
+    done
+    udp_port_in_use "$1"
+}
+
+stopped=0
+stop_started()
+{
+    (( stopped )) && return
+    stopped=1
+    stop_processes "${pids[@]}"
+    [[ -n "${server_pid:-}" ]] && stop_processes "$server_pid"
+    wait 2> /dev/null
+}
+
+end_started_on_exit()
+{
+    trap 'trap - INT TERM; echo "$0: interrupted; ending every process started" >&2; stop_started; exit 130' INT TERM
+    trap stop_started EXIT
 }

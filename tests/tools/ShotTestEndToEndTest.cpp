@@ -1,0 +1,51 @@
+#include "tools/ShotTestReport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+// tools/shot-test.sh on the real server, without a keeper: two shots, one into the goal and
+// one wide of it. Needs the server (RCSSSERVER, else ../shared/rcssserver beside the
+// project); skipped without it. About 15 s of real time. SHOT_TEST_PORT moves its ports
+// (default 6290-6292).
+TEST(ShotTestEndToEnd, ShootsTheListOnTheRealServerAndReportsTheOutcomes)
+{
+    const char* fromEnvironment = std::getenv("RCSSSERVER");
+    const std::string server =
+        fromEnvironment != nullptr ? fromEnvironment : CONFIGS_DIR "/../../shared/rcssserver/rcssserver";
+    if (access(server.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "no server at " << server;
+    const char* port = std::getenv("SHOT_TEST_PORT");
+
+    char folder[] = BUILD_DIR "/shot-test-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string shots = std::string(folder) + "/shots.txt";
+    std::ofstream(shots) << "# into the goal, then wide of the lower post\n"
+                            "-40 0 -2.5 0.3\n"
+                            "-40 0 -2.0 -1.5\n";
+    const std::string command = std::string(CONFIGS_DIR "/../tools/shot-test.sh --no-keeper --port ")
+                                + (port != nullptr ? port : "6290") + " --shots " + shots + " --out " + folder
+                                + "/run --programs " BUILD_DIR " --server " + server + " > " + folder
+                                + "/output.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << folder << "/output.txt";
+
+    std::string error;
+    const std::optional<ShotTestReport> report = ShotTestReport::load(std::string(folder) + "/run", error);
+    ASSERT_TRUE(report) << error;
+    ASSERT_EQ(report->shotsTaken(), 2);
+    EXPECT_EQ(report->results()[0].outcome, ShotTestReport::Outcome::Goal);
+    EXPECT_EQ(report->results()[1].outcome, ShotTestReport::Outcome::Wide);
+    EXPECT_FALSE(report->results()[0].keeperSeen);
+    // A failed run's folder stays for a look.
+    if (!HasFailure())
+        std::filesystem::remove_all(folder);
+}
+
+} // namespace

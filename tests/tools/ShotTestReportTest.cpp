@@ -1,0 +1,96 @@
+#include "tools/ShotTestReport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+const std::string FOLDER = FIXTURE_DIR "/shot-test";
+
+using Outcome = ShotTestReport::Outcome;
+using Verdict = CatchRule::Verdict;
+
+// Three shots of a real run of our keeper: a goal, one wide of the goal (out for a goal
+// kick, untouched), and a catch that came after a refused catch of a ball 1.24 m away and
+// four commands during the ban that refusal started.
+TEST(ShotTestReport, ReadsOutcomesKeeperPlacesAndRefusedCatchesFromARealRun)
+{
+    std::string error;
+    const std::optional<ShotTestReport> report = ShotTestReport::load(FOLDER, error);
+    ASSERT_TRUE(report) << error;
+    ASSERT_EQ(report->shotsTaken(), 3);
+
+    struct Expected
+    {
+        int cycle;
+        Outcome outcome;
+        const char* call;
+        double keeperX;
+        double keeperY;
+    };
+    const Expected shots[] = {
+        {44, Outcome::Goal, "goal_r_0", -47.99, -5.70},
+        {974, Outcome::Wide, "goal_kick_l", -45.66, -2.87},
+        {1299, Outcome::Catch, "goalie_catch_ball_l", -48.56, -3.61},
+    };
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE("shot " + std::to_string(i + 1));
+        const ShotTestReport::ShotResult& result = report->results()[i];
+        EXPECT_EQ(result.cycle, shots[i].cycle);
+        EXPECT_EQ(result.outcome, shots[i].outcome);
+        EXPECT_EQ(result.call, shots[i].call);
+        ASSERT_TRUE(result.keeperSeen);
+        EXPECT_NEAR(result.keeperX, shots[i].keeperX, 0.005);
+        EXPECT_NEAR(result.keeperY, shots[i].keeperY, 0.005);
+    }
+
+    struct Catch
+    {
+        int cycle;
+        bool held;
+        Verdict verdict;
+    };
+    const Catch catches[] = {
+        {1310, false, Verdict::OutOfBox}, {1311, false, Verdict::Ban},  {1312, false, Verdict::Ban},
+        {1313, false, Verdict::Ban},      {1314, false, Verdict::Ban},  {1315, true, Verdict::Legal},
+    };
+    ASSERT_EQ(report->catches().size(), std::size(catches));
+    for (std::size_t i = 0; i < std::size(catches); ++i)
+    {
+        SCOPED_TRACE("catch in cycle " + std::to_string(catches[i].cycle));
+        const ShotTestReport::CatchCommand& command = report->catches()[i];
+        EXPECT_EQ(command.cycle, catches[i].cycle);
+        EXPECT_EQ(command.held, catches[i].held);
+        ASSERT_TRUE(command.verdict);
+        EXPECT_EQ(*command.verdict, catches[i].verdict);
+    }
+    // Aimed at a ball 1.235 m away: a direction a little beside it would have held it.
+    EXPECT_NEAR(report->catches()[0].ballDistance, 1.235, 0.001);
+    EXPECT_TRUE(report->catches()[0].reachable);
+
+    std::ostringstream printed;
+    report->print(printed, &*report);
+    const std::string text = printed.str();
+    for (const char* line : {"  all            3      1        1            0      1      0\n",
+                             "Save rate on the 1 shots that went in without a keeper",
+                             "behind its goal line (x < -52.5) at 0, at the field's end (x <= -57) at 0",
+                             "6 sent, 1 held, 5 refused (83 %)", "  during a ban: 4\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nnot in\n" << text;
+}
+
+TEST(ShotTestReport, RefusesARunThatShotAnotherList)
+{
+    std::ifstream gameLog(FOLDER + "/match.rcg");
+    std::ifstream textLog(FOLDER + "/match.rcl");
+    std::vector<Shot> list{Shot{1, -42.26, 1.81, -2.99, -0.09}, Shot{2, -33.20, -7.02, -2.45, 1.70}};
+    std::string error;
+    EXPECT_FALSE(ShotTestReport::read(gameLog, textLog, list, error).has_value());
+    EXPECT_EQ(error, "shot 2 of the run is not line 2 of its shot list");
+}
+
+} // namespace
