@@ -19,6 +19,11 @@
 
 namespace
 {
+// Our penalty area as the server draws it (16.5 m deep, 40.32 m wide), program's frame.
+bool inOurPenaltyArea(const Point& p)
+{
+    return p.x <= -36.0f && std::fabs(p.y) <= 20.16f;
+}
 
 // Where each uniform number stands at kick-off (own goal at x = -52.5).
 const Point KICK_OFF_PLACES[11] = {
@@ -118,9 +123,13 @@ void NonPlayOnDecision::turnTo(ActionType creator, const Point& point)
     command.reset(TurnToPoint(creator, point, worldModel->getBody(), 0).getCommand());
 }
 
-void NonPlayOnDecision::passOrClear(Form& form, const Library& library)
+void NonPlayOnDecision::passOrClear(Form& form, const Library& library, bool goalKick)
 {
-    if (pass->getValue(library) >= 0)
+    // The server keeps our goal kick going until the ball has left our penalty area, and
+    // till then our players only take their places: a pass met inside the area rolls on
+    // to whoever waits at its edge, so the ball is cleared instead.
+    const bool worth = pass->getValue(library) >= 0;
+    if (worth && !(goalKick && inOurPenaltyArea(pass->getKickedPoint().interceptPoint)))
     {
         pass->execute(form, library);
         command = pass->getCommand();
@@ -260,7 +269,7 @@ void NonPlayOnDecision::decide(Form& form, Library& library)
         else if (ball.getAbsVec().getMagnitude() > 0.5f)
             command.reset(DashNormalGotoPoint(AT_NONE, ballPos, 0.3f, body, 98).getCommand());
         else
-            passOrClear(form, library);
+            passOrClear(form, library, true);
         return;
     }
     default:

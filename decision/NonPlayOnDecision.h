@@ -57,7 +57,9 @@ private:
     // Whether the agent goes to the ball besides the designated kicker.
     bool isBackupKicker(int setPlayCycles, const SetPlayLimits& limits) const;
     void turnTo(ActionType creator, const Point& point);
-    void passOrClear(Form& form, const Library& library);
+    // Passes when the pass is worth it (value 0 or more), else clears. At our goal kick
+    // (`goalKick`) a pass met inside our penalty area is not taken either.
+    void passOrClear(Form& form, const Library& library, bool goalKick = false);
     // Scores and executes the clear; its command becomes the held one.
     void clearBall(Form& form, const Library& library);
     void position(Form& form, const Library& library, bool asFieldPlayer);

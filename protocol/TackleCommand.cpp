@@ -5,8 +5,10 @@
 std::string TackleCommand::toString() const
 {
     std::string text;
+    // The server reads the argument as a direction relative to the body in its own frame,
+    // the program's mirrored in y, as it does the kick's.
     text += "(tackle ";
-    WireText::appendFixed(text, power);
+    WireText::appendFixed(text, -direction);
     text += " true)";
     return text;
 }

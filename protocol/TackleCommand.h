@@ -3,24 +3,24 @@
 
 #include "protocol/Command.h"
 
-// Tackles the ball with a power.
+// Tackles the ball towards a direction relative to the body (degrees, program's frame).
 class TackleCommand : public Command
 {
 public:
-    // A tackle of power 0.
+    // A tackle straight ahead.
     explicit TackleCommand(ActionType creator)
-        : Command(creator), power(0.0f), flag(false)
+        : Command(creator), direction(0.0f), flag(false)
     {
     }
-    TackleCommand(ActionType creator, float power, bool flag)
-        : Command(creator), power(power), flag(flag)
+    TackleCommand(ActionType creator, float direction, bool flag)
+        : Command(creator), direction(direction), flag(flag)
     {
     }
 
     std::string toString() const override;
 
 private:
-    float power;
+    float direction;
     [[maybe_unused]] bool flag;  // kept, but the text always says "true"
 };
 

@@ -258,7 +258,7 @@ PassPoint Pass::makeSelfPass() const
 void Pass::execute(Form& form, const Library&)
 {
     SayDecisionForm& say = form.sayDecisionForm;
-    if (throughPoint.rate > THROUGH_PASS_MIN_RATE)
+    if (isThroughPassTaken())
     {
         // The kick is handed over once; a second execute in the same cycle has none.
         if (!throughPoint.command.has_value() || throughPoint.receiver == nullptr)

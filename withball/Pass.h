@@ -113,6 +113,10 @@ public:
 
     // --- Read access (the decisions and tests). ---
     const PassPoint& getChosenPoint() const { return bestPoint; }
+    // The candidate that execute kicks: the through pass when one was taken, else the
+    // chosen pass.
+    bool isThroughPassTaken() const { return throughPoint.rate > THROUGH_PASS_MIN_RATE; }
+    const PassPoint& getKickedPoint() const { return isThroughPassTaken() ? throughPoint : bestPoint; }
     const PassPoint& getThroughPoint() const { return throughPoint; }
     const std::vector<PassPoint>& getPassPoints() const { return passPoints; }
     float getOppOffsideLine() const { return oppOffsideLine; }

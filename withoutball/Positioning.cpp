@@ -1112,8 +1112,12 @@ std::unique_ptr<Command> Positioning::getPositioningCommand(Point target) const
     }
     else
     {
+        // At their free kick, kick-in and corner kick the server keeps us 9.15 m from the
+        // ball, pushing back whoever comes nearer: go round that circle, not a 4 m one.
+        const bool theirRestart =
+            playMode == FREE_KICK_OPP || playMode == KICK_IN_OPP || playMode == CORNER_KICK_OPP;
         log << "Positioning  NPO Other  NPOX" << std::endl;
-        go.emplace(AT_NONE, target, ball, 4.0f, body, false);
+        go.emplace(AT_NONE, target, ball, theirRestart ? 9.15f : 4.0f, body, false);
     }
 
     std::unique_ptr<Command> result(go->getCommand());

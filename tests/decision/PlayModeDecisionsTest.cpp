@@ -293,6 +293,70 @@ TEST_F(PlayModeDecisions, GoalKickIsTakenByThreeOrFour)
     EXPECT_EQ(decision.peekCommand()->getCreator(), AT_NONE);
 }
 
+// Our goal kick as recorded against a strong team (kicker 4 at the ball in the left
+// corner of the goal area, its teammates and their forwards where the kicker saw them).
+// The ball is not in play until it has left our penalty area and till then our players
+// only take their places, so a pass met inside the area rolls out to their forwards at its
+// edge: the kick is a pass only when the receiver meets the ball outside the area, else a
+// clearance.
+TEST_F(PlayModeDecisions, GoalKickPassesOnlyToAReceiverOutsideOurPenaltyArea)
+{
+    struct Row { const char* name; Point three; ActionType kick; };
+    const Row rows[] = {
+        {"as recorded: 3 inside the area", {-38.44f, -5.14f}, AT_CLEAR},
+        {"3 beyond the area, met inside it", {-34.0f, 0.0f}, AT_CLEAR},
+        {"3 wide of the area, met 0.1 m inside its side line", {-40.0f, 22.0f}, AT_CLEAR},
+        {"3 beyond the area, met there", {-33.0f, 12.0f}, AT_PASS},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        setUpPlayer(4, Point(-46.65f, 9.07f), Point(-47.06f, 9.10f), GOAL_KICK);
+        wm->setBody().setBodyDir(-5.0f);
+        ASSERT_TRUE(wm->initServerParam(*SExpression::parse("(server_param (drop_ball_time 100))")));
+        // The players as the kicker knew them, refreshed in the cycle of each decision: the
+        // two it had not seen for a while (errors over 3 m) were last seen 8 cycles before.
+        struct Seen { TeamId team; unsigned number; Point pos; float bodyDir; float error; };
+        const Seen seen[] = {
+            {TI_TMM, 1, {-45.86f, 0.05f}, 13.0f, 0.12f},   {TI_TMM, 2, {-31.07f, -13.17f}, -53.0f, 1.40f},
+            {TI_TMM, 3, row.three, -58.0f, 1.25f},          {TI_TMM, 5, {-39.94f, 24.14f}, 96.0f, 3.27f},
+            {TI_TMM, 6, {-19.91f, 22.69f}, 0.0f, 4.44f},    {TI_TMM, 7, {-21.15f, -22.41f}, 0.0f, 1.60f},
+            {TI_TMM, 8, {-20.94f, 0.22f}, 109.0f, 2.40f},   {TI_OPP, 6, {-11.23f, -0.41f}, 0.0f, 2.54f},
+            {TI_OPP, 7, {-15.54f, -10.36f}, 0.0f, 1.54f},   {TI_OPP, 8, {-16.76f, 11.69f}, 0.0f, 2.46f},
+            {TI_OPP, 9, {-32.06f, -7.71f}, 132.0f, 1.33f},  {TI_OPP, 10, {-31.04f, 18.45f}, -150.0f, 4.27f},
+            {TI_OPP, 11, {-31.17f, 3.44f}, 160.0f, 2.26f},
+        };
+        const auto seeScene = [&](unsigned int cycle) {
+            wm->setCurCycle(cycle);
+            wm->setCurTime(cycle);
+            for (const Seen& player : seen)
+            {
+                placeFull(player.team, player.number, player.pos, player.bodyDir, player.team == TI_TMM && player.number == 1);
+                placePlayer(wm->setFullPlayer(player.team, player.number - 1), player.pos, player.error,
+                            player.error > 3.0f ? cycle - 8 : cycle);
+            }
+            placeBall(Point(-47.06f, 9.10f), Vector(0.0f, 0.0f));
+            wm->updateCurInterCalculate();
+        };
+
+        NonPlayOnDecision decision(wm.get());
+        EmptyCommand none(AT_NONE);
+        library->lastBodyCycleCommand = &none;
+        const Command* kick = nullptr;
+        for (int count = 1; count <= 100 && kick == nullptr; ++count)
+        {
+            seeScene(100 + count);
+            decision.decide(form, *library);
+            const Command* command = decision.peekCommand();
+            ASSERT_NE(command, nullptr) << "decision " << count;
+            if (command->getCreator() == AT_PASS || command->getCreator() == AT_CLEAR)
+                kick = command;
+        }
+        ASSERT_NE(kick, nullptr);
+        EXPECT_EQ(kick->getCreator(), row.kick);
+    }
+}
+
 TEST_F(PlayModeDecisions, PenaltyKickerOrderFollowsKickRandomness)
 {
     setUpPlayer(6, Point(0.0f, 0.0f), Point(10.0f, 0.0f), PENALTY_SETUP);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -134,12 +135,13 @@ TEST_F(TackleTest, AimsFromTheBallsNearestTeammateTowardsTheNearestOpponent)
         const char* angle;  // the tackle's wire text
     };
     const Case cases[] = {
-        // The agent at (10, 0) facing 0: towards the opponent 45 off its own body.
-        {"opponent, agent nearest", true, false, "(tackle 45.00 true)"},
+        // The agent at (10, 0) facing 0: towards the opponent 45 off its own body (the wire
+        // carries the direction in the server's frame, mirrored in y).
+        {"opponent, agent nearest", true, false, "(tackle -45.00 true)"},
         // Measured from the teammate's body direction 90: 45 - 90.
-        {"opponent, teammate nearest", true, true, "(tackle -45.00 true)"},
+        {"opponent, teammate nearest", true, true, "(tackle 45.00 true)"},
         // No opponent: (52, 0) stands in, straight ahead of the agent.
-        {"no opponent", false, false, "(tackle 0.00 true)"},
+        {"no opponent", false, false, "(tackle -0.00 true)"},
     };
     for (const Case& c : cases)
     {
@@ -153,6 +155,46 @@ TEST_F(TackleTest, AimsFromTheBallsNearestTeammateTowardsTheNearestOpponent)
         wm->updateCurInterCalculate();
         ASSERT_EQ(tackle->getValue(*library), AD_TAKE_AT_ONCE);
         EXPECT_EQ(executedText(), c.angle);
+    }
+}
+
+// Tackles recorded against a strong team, as the server reads the wire text: it pushes the
+// ball along its own body direction plus the argument, in its frame (the program's mirrored
+// in y). The ball must go where the tackle aims, towards the opponent nearest to it; sent
+// unmirrored, the first row's ball went 20 m towards our own goal instead.
+TEST_F(TackleTest, TheServerPushesTheBallTowardsTheNearestOpponent)
+{
+    struct Case
+    {
+        const char* name;
+        Point agent;
+        float bodyDir;
+        Point ball;
+        Point opponent;
+    };
+    const Case cases[] = {
+        {"facing the touch line, opponent ahead on the left", {-19.46f, 32.06f}, -89.0f,
+         {-19.92f, 30.79f}, {-18.93f, 30.83f}},
+        {"facing our goal, opponent on the right", {-30.0f, 5.0f}, 170.0f, {-31.2f, 5.0f},
+         {-31.4f, 6.2f}},
+        {"facing their goal, opponent 45 degrees left", {10.0f, 0.0f}, 0.0f, {10.8f, 0.0f},
+         {11.0f, 1.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        placeAgentAndBall(c.agent, c.bodyDir, c.ball, BS_KICKABLE_OPP);
+        placeFull(TI_OPP, 5, c.opponent, 180.0f);
+        wm->updateCurInterCalculate();
+        ASSERT_EQ(tackle->getValue(*library), AD_TAKE_AT_ONCE);
+        const std::string text = executedText();
+        float argument = 0.0f;
+        ASSERT_EQ(std::sscanf(text.c_str(), "(tackle %f true)", &argument), 1) << text;
+        // The server's push direction, brought back into the program's frame.
+        const float pushed = -(-c.bodyDir + argument);
+        const float toOpponent = std::atan2(c.opponent.y - c.agent.y, c.opponent.x - c.agent.x) * 180.0f / 3.14159265f;
+        EXPECT_NEAR(std::remainder(pushed - toOpponent, 360.0f), 0.0f, 0.5f) << text;
     }
 }
 

@@ -1,5 +1,6 @@
 // Home points, set-play home points, back-line spacing and the positioning command.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -553,6 +554,63 @@ TEST_F(PositioningTest, RestartCommandsPerPlayMode)
             EXPECT_NE(dynamic_cast<const DashCommand*>(command.get()), nullptr)
                 << c.name << ": " << command->toString();
         }
+    }
+}
+
+// At their free kick, kick-in and corner kick the server keeps our players 9.15 m from the
+// ball: whoever comes nearer is put back on that circle. A player walking to its home there
+// must go round it and arrive. The first row is recorded against a strong team: our back,
+// put out by the server beside the corner of our area, aimed round a 4 m circle, was put back
+// every cycle and stood there, out of play, until the free kick was taken and scored.
+TEST_F(PositioningTest, AtTheirRestartsGoesRoundTheServersCircle)
+{
+    struct Case
+    {
+        const char* name;
+        PlayMode mode;
+        unsigned int number;
+        Point body;
+        float bodyDir;
+        Point ball;
+        Point target;
+    };
+    const Case cases[] = {
+        {"their free kick beside our area", FREE_KICK_OPP, 2, {-57.5f, -30.1f}, 84.0f,
+         {-51.0f, -23.3f}, {-45.22f, -14.6f}},
+        {"their kick-in", KICK_IN_OPP, 7, {-10.0f, 24.0f}, 0.0f, {0.0f, 34.0f}, {10.0f, 25.0f}},
+        {"their corner kick", CORNER_KICK_OPP, 3, {-44.0f, -24.0f}, 0.0f, {-52.5f, -34.0f},
+         {-53.0f, -24.0f}},
+    };
+    constexpr float CIRCLE = 9.15f; // metres, the server's offside_kick_margin
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        makeScene(c.number, c.body, c.bodyDir, PLAY_ON, c.ball);
+        setOppOffsideLine(40.0f);
+        positioning().setHomePoints();
+        setMode(c.mode);
+        int arrivedAt = -1;
+        for (int cycle = 0; cycle < 60 && arrivedAt < 0; ++cycle)
+        {
+            const std::unique_ptr<Command> command = positioning().getPositioningCommand(c.target);
+            ASSERT_NE(command, nullptr);
+            Body& body = wm->setBody();
+            body.simulateByAction(command.get(), false);
+            body.simulateByDynamics(false);
+            // The server's rule: back onto the circle, within the field's outer bounds.
+            Vector fromBall = body.getPos() - Vector(c.ball);
+            if (fromBall.getMagnitude() < CIRCLE)
+            {
+                fromBall.setAsPolar(CIRCLE, fromBall.getDirection());
+                body.setPos() = Vector(c.ball) + fromBall;
+                body.setVel() = Vector(0.0f, 0.0f);
+            }
+            body.setPos() = Vector(std::clamp(body.getPos().getX(), -57.5f, 57.5f),
+                                   std::clamp(body.getPos().getY(), -39.0f, 39.0f));
+            if (Vector(body.getPos().asPoint() - c.target).getMagnitude() < 2.0f)
+                arrivedAt = cycle;
+        }
+        EXPECT_GE(arrivedAt, 0) << "still at " << text(wm->getBody().getPos().asPoint());
     }
 }
 
