@@ -334,7 +334,15 @@ ended_processes()   # [with_match]
     done
 }
 
+# The server gives the left side to the team whose first player connects first: the right
+# team starts once a left player is in (a team command may take a while to start its own).
 start_team l
+for _ in $(seq 300); do
+    left_in=$(connected_players "${name[l]}")
+    (( ${left_in:-0} > 0 )) && break
+    is_running "$server_pid" || break
+    sleep 0.1
+done
 start_team r
 
 # All players (and the coaches of our own teams) must connect within 30 s.
