@@ -151,6 +151,56 @@ TEST_F(PlayModeDecisions, KickerTakesTheSetPlayWithinTheDropTime)
         }
 }
 
+// A whole free kick without noise: each decision's command moves the designated kicker by
+// its own motion model, the ball stays on its spot, the server drops it after 100 cycles.
+// Wherever the kicker starts near the ball (0.4 to 1.2 m, the ball ahead, aside or behind,
+// facing around the final direction of its run, 50 degrees, or elsewhere) and whether or
+// not it is short of stamina, it reaches the ball and kicks before decision 80.
+TEST_F(PlayModeDecisions, KickerNearTheBallReachesItAndKicksBeforeTheDrop)
+{
+    const Point ball(10.0f, -10.0f); // player 7's free kick
+    const float bearings[] = {0.0f, 45.0f, 50.0f, 55.0f, 130.0f, 180.0f, -90.0f}; // of the ball, from the agent
+    const float facings[] = {0.0f, 40.0f, 45.0f, 50.0f, 55.0f, 60.0f, 180.0f};
+    const float staminas[] = {8000.0f, 4000.0f}; // above and below the run's low-stamina limit
+    for (int tenths = 4; tenths <= 12; ++tenths)
+        for (float bearing : bearings)
+            for (float facing : facings)
+                for (float stamina : staminas)
+                {
+                    const float distance = tenths / 10.0f;
+                    Vector offset;
+                    offset.setAsPolar(distance, bearing);
+                    const Point agent(ball.x - offset.getX(), ball.y - offset.getY());
+                    setUpPlayer(7, agent, ball, PLAY_ON);
+                    setStamina(stamina);
+                    placeAgentAndBall(agent, facing, ball, BS_NONE);
+                    ASSERT_TRUE(wm->initServerParam(*SExpression::parse("(server_param (drop_ball_time 100))")));
+                    wm->setCurTime(0);
+                    ASSERT_TRUE(wm->parseHear(*SExpression::parse("(hear 100 referee free_kick_l)")));
+                    NonPlayOnDecision decision(wm.get());
+                    EmptyCommand none(AT_NONE);
+                    library->lastBodyCycleCommand = &none;
+                    int kickAt = 0;
+                    for (int count = 1; count < 100 && kickAt == 0; ++count)
+                    {
+                        wm->setCurTime(count);
+                        wm->setCurCycle(100 + count);
+                        decision.decide(form, *library);
+                        const Command* command = decision.peekCommand();
+                        ASSERT_NE(command, nullptr);
+                        if (command->getCreator() == AT_PASS || command->getCreator() == AT_CLEAR)
+                            kickAt = count;
+                        Body& body = wm->setBody();
+                        body.simulateByAction(command, false);
+                        body.simulateByDynamics(false);
+                        placeBall(ball, Vector(0.0f, 0.0f));
+                    }
+                    EXPECT_TRUE(kickAt > 0 && kickAt < 80)
+                        << "distance " << tenths << " dm, ball bearing " << bearing << ", facing " << facing
+                        << ", stamina " << stamina << ": kicks at decision " << kickAt << " (0: never)";
+                }
+}
+
 // A decision count that falls behind the set play's cycles (the agent decides only every
 // fourth cycle, so the look-around count restarts each time) counts the cycles since the
 // referee's call instead: the kick still comes 20 cycles before the drop.
