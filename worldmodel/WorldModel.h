@@ -291,9 +291,12 @@ public:
     {
         return dropBallTime > 0 && dropBallTime < cycles ? dropBallTime : cycles;
     }
-    // In a set play the server drops (free kick, kick-in, goal kick, corner kick, either
-    // side), the cycles since the referee's last call; 0 in any other play mode and when the
-    // server never drops the ball.
+    // Whether the server drops the ball in the current play mode after `getDropBallTime`
+    // cycles: a kick-off, free kick, kick-in, goal kick or corner kick of either side, and a
+    // drop time named.
+    bool isSetPlayDropped() const;
+    // In a set play the server drops, the cycles since the referee's last call; 0 in any
+    // other play mode and when the server never drops the ball.
     unsigned int getDroppedSetPlayCycles() const;
     const ConfigGroup& getServerParam() const { return *serverParam; }
     const ConfigGroup& getPlayerParam() const { return *playerParam; }
