@@ -243,31 +243,37 @@ TEST_F(PlayModeDecisions, SetPlayCyclesOvertakeALaggingCount)
 // The designated kicker may not come (too far, short of stamina, or it sees the ball on the
 // other side of a boundary of the kicker table): 20 cycles into a free kick or goal kick
 // the server drops after 100, the field player nearest the ball in its own view goes to it
-// as well; with a teammate nearer, or a server that never drops, it keeps its place.
+// as well, also when the goalkeeper is nearer; with a field player nearer, a server that
+// never drops, or a call the server ends itself (offside), it keeps its place.
 TEST_F(PlayModeDecisions, NearestFieldPlayerBacksUpTheDesignatedKicker)
 {
-    struct Row { const char* name; PlayMode mode; const char* drop; bool teammateNearer; unsigned time; bool runs; };
+    enum Nearer { NOBODY, FIELD_PLAYER, GOALKEEPER };
+    struct Row { const char* name; const char* call; const char* drop; Nearer nearer; unsigned time; bool runs; };
     const Row rows[] = {
-        {"free kick, before the backup starts", FREE_KICK, "100", false, 19, false},
-        {"free kick, backup", FREE_KICK, "100", false, 20, true},
-        {"free kick, a teammate nearer", FREE_KICK, "100", true, 20, false},
-        {"free kick, no drop", FREE_KICK, "0", false, 150, false},
-        {"goal kick, backup", GOAL_KICK, "100", false, 20, true},
+        {"free kick, before the backup starts", "free_kick_l", "100", NOBODY, 19, false},
+        {"free kick, backup", "free_kick_l", "100", NOBODY, 20, true},
+        {"free kick, a field player nearer", "free_kick_l", "100", FIELD_PLAYER, 20, false},
+        {"free kick, no drop", "free_kick_l", "0", NOBODY, 150, false},
+        {"goal kick, backup", "goal_kick_l", "100", NOBODY, 20, true},
+        {"goal kick, the goalkeeper nearer", "goal_kick_l", "100", GOALKEEPER, 20, true},
+        {"offside, never dropped", "offside_l", "50", NOBODY, 20, false},
     };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        // Player 2 three metres from the ball; the designated kicker is 7 (free kick) or 4
-        // (goal kick).
-        const Point ball = row.mode == GOAL_KICK ? Point(-47.0f, 9.0f) : Point(10.0f, -10.0f);
+        // Player 2 three metres from the ball; the designated kicker is 7 (free kick,
+        // offside) or 4 (goal kick).
+        const bool goalKick = std::string(row.call) == "goal_kick_l";
+        const Point ball = goalKick ? Point(-47.0f, 9.0f) : Point(10.0f, -10.0f);
         const Point agent(ball.x - 3.0f, ball.y);
         setUpPlayer(2, agent, ball, PLAY_ON);
         ASSERT_TRUE(wm->initServerParam(*SExpression::parse(std::string("(server_param (drop_ball_time ") + row.drop + "))")));
-        if (row.teammateNearer)
-            placePlayer(wm->setFullPlayer(TI_TMM, 7), Point(ball.x + 1.0f, ball.y), 0.1f, 0);
+        if (row.nearer == FIELD_PLAYER)
+            placeFull(TI_TMM, 8, Point(ball.x + 1.0f, ball.y), 0.0f);
+        else if (row.nearer == GOALKEEPER)
+            placeFull(TI_TMM, 1, Point(ball.x - 1.0f, ball.y), 0.0f, true);
         wm->setCurTime(0);
-        ASSERT_TRUE(wm->parseHear(*SExpression::parse(row.mode == GOAL_KICK ? "(hear 100 referee goal_kick_l)"
-                                                                             : "(hear 100 referee free_kick_l)")));
+        ASSERT_TRUE(wm->parseHear(*SExpression::parse(std::string("(hear 100 referee ") + row.call + ")")));
         NonPlayOnDecision decision(wm.get());
         EmptyCommand none(AT_NONE);
         library->lastBodyCycleCommand = &none;
@@ -276,9 +282,47 @@ TEST_F(PlayModeDecisions, NearestFieldPlayerBacksUpTheDesignatedKicker)
         decision.decide(form, *library);
         ASSERT_NE(decision.peekCommand(), nullptr);
         const std::unique_ptr<Command> toBall(
-            row.mode == GOAL_KICK ? DashNormalGotoPoint(AT_NONE, wm->getBall().getPos(), 0.3f, wm->getBody(), 98).getCommand()
-                                  : DashNormalGotoPoint(AT_NONE, wm->getBall().getPos(), 0.3f, wm->getBody(), 50, 98).getCommand());
+            goalKick ? DashNormalGotoPoint(AT_NONE, wm->getBall().getPos(), 0.3f, wm->getBody(), 98).getCommand()
+                     : DashNormalGotoPoint(AT_NONE, wm->getBall().getPos(), 0.3f, wm->getBody(), 50, 98).getCommand());
         EXPECT_EQ(decision.peekCommand()->toString() == toBall->toString(), row.runs) << decision.peekCommand()->toString();
+    }
+}
+
+// A player at the ball looks around before it kicks or takes its place. Where the server
+// drops the ball after 100 cycles (kick-offs and the free kicks) the look-around ends by
+// decision 75; before the kick-off, after a goal, and in the calls the server ends itself
+// (offside, back pass, free-kick fault) it keeps its full 139 decisions.
+TEST_F(PlayModeDecisions, LookAroundIsCutOnlyWhereTheServerDropsTheBall)
+{
+    struct Row { const char* name; PlayMode mode; int lastTurn; };
+    const Row rows[] = {
+        {"free kick", FREE_KICK, 75},          {"their kick-off", KICK_OFF_OPP, 75},
+        {"offside", OFFSIDE, 139},             {"back pass", BACK_PASS, 139},
+        {"free-kick fault", FREE_KICK_FAULT, 139}, {"before the kick-off", BEFORE_KICK_OFF, 139},
+        {"after their goal", GOAL_OPP, 139},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        // Player 7 0.4 m from the ball: the free kicks' kicker, or beside the centre spot.
+        const bool centre = row.mode == KICK_OFF_OPP || row.mode == BEFORE_KICK_OFF || row.mode == GOAL_OPP;
+        const Point ball = centre ? Point(0.0f, 0.0f) : Point(10.4f, -10.0f);
+        setUpPlayer(7, Point(ball.x - 0.4f, ball.y), ball, row.mode);
+        ASSERT_TRUE(wm->initServerParam(*SExpression::parse("(server_param (drop_ball_time 100))")));
+        NonPlayOnDecision decision(wm.get());
+        EmptyCommand none(AT_NONE);
+        library->lastBodyCycleCommand = &none;
+        int lastTurn = 0;
+        for (int count = 1; count <= 200 && lastTurn == 0; ++count)
+        {
+            wm->setCurCycle(100 + count);
+            decision.decide(form, *library);
+            const Command* command = decision.peekCommand();
+            ASSERT_NE(command, nullptr) << "decision " << count;
+            if (dynamic_cast<const TurnCommand*>(command) == nullptr || command->getCreator() != AT_NONE)
+                lastTurn = count - 1;
+        }
+        EXPECT_EQ(lastTurn, row.lastTurn);
     }
 }
 
