@@ -12,10 +12,8 @@
 #include "decision/NonPlayOnDecision.h"
 #include "decision/PenaltyDecision.h"
 #include "foundation/SExpression.h"
-#include "protocol/CatchCommand.h"
 #include "protocol/DashCommand.h"
 #include "protocol/EmptyCommand.h"
-#include "protocol/KickCommand.h"
 #include "protocol/MoveCommand.h"
 #include "protocol/TackleCommand.h"
 #include "protocol/TurnCommand.h"
@@ -427,37 +425,45 @@ TEST_F(PlayModeDecisions, PenaltyRoundsAndPlaces)
     EXPECT_NE(dynamic_cast<const EmptyCommand*>(waiting.peekCommand()), nullptr);
 }
 
-// Against the real server a kick or tackle by the goalkeeper ends the opponents' round with
-// a foul call; a catch inside the penalty area is a save. So the goalkeeper only catches, and
-// meets the ball inside its area, no farther than "pen_max_goalie_dist_x" (14) from the line.
-TEST_F(PlayModeDecisions, PenaltyGoalkeeperCatchesInsideItsAreaAndNeverKicks)
+// Our goalkeeper in the opponents' penalty: it tackles a ball it can both catch and kick (a
+// touch by anyone but the taker after the kick is the taker's foul, scored as a miss), and
+// otherwise walks to the ball, before the kick no farther than "pen_max_goalie_dist_x" (14)
+// from its goal line.
+TEST_F(PlayModeDecisions, PenaltyGoalkeeperTacklesAndStaysNearItsLineBeforeTheKick)
 {
     struct Row
     {
         const char* name;
         Point agent;
         Point ball;
-        const char* expected;  // "catch", "walk" or "wait"
+        bool kicked;
+        const char* expected;  // "tackle", "walk" or "wait"
     };
     const Row rows[] = {
-        {"catchable in the area", {-48.0f, 0.0f}, {-47.5f, 0.0f}, "catch"},
-        {"catchable outside the area", {-30.0f, 0.0f}, {-29.5f, 0.0f}, "walk"},
-        {"ball far out, keeper at its farthest", {-38.5f, 5.0f}, {-20.0f, 5.0f}, "wait"},
-        {"ball far out, keeper on its line", {-52.0f, 0.0f}, {-20.0f, 0.0f}, "walk"},
-        {"ball wide, keeper at the area's side", {-38.5f, 19.1f}, {-20.0f, 30.0f}, "wait"},
+        {"catchable and kickable", {-48.0f, 0.0f}, {-47.5f, 0.0f}, true, "tackle"},
+        {"catchable and kickable before the kick", {-43.0f, 0.0f}, {-42.5f, 0.0f}, false, "tackle"},
+        {"ball far out, keeper at its farthest", {-38.5f, 5.0f}, {-20.0f, 5.0f}, false, "wait"},
+        {"ball far out, keeper on its line", {-52.0f, 0.0f}, {-20.0f, 0.0f}, false, "walk"},
+        {"after the kick it may leave its line", {-38.5f, 5.0f}, {-20.0f, 5.0f}, true, "walk"},
+        {"ball wide outside the area", {-38.5f, 25.0f}, {-40.0f, 30.0f}, false, "walk"},
     };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
         setUpPlayer(1, row.agent, row.ball, PENALTY_READY_OPP);
+        wm->setVirtualPlayMode(row.kicked ? PENALTY_TAKEN_OPP : NO_VIRTUAL_PLAY_MODE);
         PenaltyDecision decision(wm.get());
         decision.decide(0, form, *library);
         const Command* command = decision.peekCommand();
         ASSERT_NE(command, nullptr);
-        EXPECT_EQ(dynamic_cast<const TackleCommand*>(command), nullptr);
-        EXPECT_EQ(dynamic_cast<const KickCommand*>(command), nullptr);
         const std::string expected = row.expected;
-        EXPECT_EQ(dynamic_cast<const CatchCommand*>(command) != nullptr, expected == "catch") << command->toString();
+        const TackleCommand* tackle = dynamic_cast<const TackleCommand*>(command);
+        EXPECT_EQ(tackle != nullptr, expected == "tackle") << command->toString();
+        if (tackle != nullptr)
+        {
+            EXPECT_EQ(tackle->toString(), "(tackle 100.00 true)");
+            EXPECT_EQ(tackle->getCreator(), AT_TACKLE);
+        }
         EXPECT_EQ(dynamic_cast<const EmptyCommand*>(command) != nullptr, expected == "wait") << command->toString();
         EXPECT_EQ(form.headDecisionForm.tnMode, TNM_LOOK_CAREFULLY_TO_BALL);
     }
