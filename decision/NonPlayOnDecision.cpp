@@ -53,6 +53,8 @@ constexpr int GOALIE_TAIL = 2;
 // Cycles a field player nearest the ball is given to reach it and kick when the designated
 // kicker may not come.
 constexpr int BACKUP_RUN = 60;
+// Our field players' uniform numbers (the goalkeeper wears 1).
+constexpr const char* FIELD_PLAYERS = "23456789AB";
 
 } // namespace
 
@@ -105,10 +107,12 @@ bool NonPlayOnDecision::isBackupKicker(int setPlayCycles, const SetPlayLimits& l
     // The designated kicker may not reach the ball before the drop (far away, short of
     // stamina) or may not know it is meant (two players see the ball on either side of a
     // boundary of the kicker table). Late enough in a set play the server drops, the field
-    // player nearest the ball in its own view goes too.
+    // player nearest the ball in its own view goes too; a goalkeeper nearer the ball does
+    // not take that place.
     if (setPlayCycles < limits.backupAfter || worldModel->getBody().isGoalie())
         return false;
-    const Player* nearest = worldModel->getNearestTmmToBall();
+    const Player* nearest =
+        worldModel->getNearestTmmToPointFromList(worldModel->getBall().getPos(), FIELD_PLAYERS, "");
     return nearest != nullptr && nearest->isBody();
 }
 
@@ -171,7 +175,9 @@ void NonPlayOnDecision::decide(Form& form, Library& library)
         ++setPlayCount;
     lastDecideCycle = cycle;
 
-    const SetPlayLimits limits = setPlayLimits(worldModel->getDropBallTime());
+    // The waits are cut, and a backup kicker sent, only where the server drops the ball.
+    const SetPlayLimits limits =
+        setPlayLimits(worldModel->isSetPlayDropped() ? worldModel->getDropBallTime() : 0);
     // The counts are decisions; where a count falls behind the set play's own cycles
     // (cycles the agent missed, or a gap that restarted it), it counts the cycles instead,
     // so that the server's drop never comes first.

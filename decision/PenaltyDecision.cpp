@@ -4,15 +4,13 @@
 #include <utility>
 
 #include "decision/Form.h"
-#include "foundation/Config.h"
 #include "foundation/Degree.h"
-#include "protocol/CatchCommand.h"
 #include "protocol/EmptyCommand.h"
+#include "protocol/TackleCommand.h"
 #include "protocol/TurnCommand.h"
 #include "skills/ExactGotoPoint.h"
 #include "withball/Dribble.h"
 #include "withball/Shoot.h"
-#include "withoutball/GoalieCatch.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/WorldModel.h"
@@ -56,11 +54,12 @@ Point PenaltyDecision::circlePoint(unsigned int uniNum)
 
 Point PenaltyDecision::keeperPlace(const Point& aim) const
 {
-    const float farthestX = -52.5f + worldModel->getServerParam()["pen_max_goalie_dist_x"].asFloat();
-    const float x = std::min(aim.x, std::min(farthestX, GoalieCatch::BOX_X - 0.5f));
-    const float y = std::max(-GoalieCatch::BOX_HALF_WIDTH + 0.5f,
-                             std::min(GoalieCatch::BOX_HALF_WIDTH - 0.5f, aim.y));
-    return Point(x, y);
+    // Until the taker kicks, the server keeps the goalkeeper within its distance of the goal
+    // line; afterwards it may go anywhere.
+    if (worldModel->getVirtualPlayMode() == PENALTY_TAKEN_OPP)
+        return aim;
+    const float farthestX = -52.5f + worldModel->getPenMaxGoalieDistX();
+    return Point(std::min(aim.x, farthestX), aim.y);
 }
 
 std::unique_ptr<Command> PenaltyDecision::walkTo(const Point& target, float tolerance) const
@@ -115,11 +114,10 @@ void PenaltyDecision::decide(int, Form& form, const Library& library)
             command = std::make_unique<EmptyCommand>(AT_PENALTY);
             return;
         }
-        // The server ends the round with a foul call whenever the goalkeeper kicks or tackles the
-        // ball; a catch inside the penalty area is a save. So the goalkeeper meets the ball inside
-        // the area, no farther out than the server lets it go, and only catches.
-        if (ball.isValid() && worldModel->isBallCatchable() && GoalieCatch::isInBox(Point(ball.getPos())))
-            command = std::make_unique<CatchCommand>(AT_PENALTY, ball.getBodyVec().getDirection());
+        // Once the taker has kicked, a touch by anyone else (the goalkeeper's tackle too)
+        // is the taker's foul: the server scores it as a miss.
+        if (worldModel->isBallCatchable() && worldModel->isBallKickable())
+            command = std::make_unique<TackleCommand>(AT_TACKLE, 100.0f, true);
         else
             command = orWait(walkTo(keeperPlace(ball.isValid() ? Point(ball.getPos()) : Point(-50, 0)), 0.5f));
         return;

@@ -29,8 +29,8 @@ public:
     int getKickerRound() const { return kickerRound; }
 
 private:
-    // Where the goalkeeper meets a ball at `aim`: the point itself, kept inside the catching
-    // box (GoalieCatch's) and within "pen_max_goalie_dist_x" of the goal line.
+    // Where the goalkeeper goes for a ball at `aim`: the point itself, before the kick no
+    // farther out than "pen_max_goalie_dist_x" from the goal line.
     Point keeperPlace(const Point& aim) const;
     // The command of a walk to `target`; null once within `tolerance` metres.
     std::unique_ptr<Command> walkTo(const Point& target, float tolerance) const;

@@ -74,16 +74,18 @@ DashNormalGotoPoint::DashNormalGotoPoint(ActionType creator, const Point& target
 
 DashNormalGotoPoint::DashNormalGotoPoint(ActionType creator, const Point& target,
                                          float tolerance, const Body& body, float finalDir,
-                                         float maxPower)
+                                         float maxPower, Hold hold)
     : BasicAction(creator)
 {
     auto finalTurn = [&]() { return TurnToAngle(creator, finalDir, body, 0.0f).getCommand(); };
-    // Once turned to the final direction the agent holds its place until the target moves
-    // clearly beyond the tolerance: a target that hovers at the tolerance would otherwise
-    // turn it to the point and back to the final direction cycle after cycle.
+    // Once turned to the final direction a positioning agent holds its place until the
+    // target moves clearly beyond the tolerance: a target that hovers at the tolerance would
+    // otherwise turn it to the point and back to the final direction cycle after cycle. A run
+    // that must reach its target (a kicker to the ball) never holds short of it.
     const bool facingFinalDir =
         std::fabs(Degree::getDeltaAngle(finalDir, body.getBodyDir())) <= FACING_FINAL_DIR;
-    decide(target, tolerance, facingFinalDir ? ARRIVAL_HOLD : 0.0f, body,
+    const bool holds = hold == Hold::WHEN_FACING && facingFinalDir;
+    decide(target, tolerance, holds ? ARRIVAL_HOLD : 0.0f, body,
            staminaPower(body, LOW_STAMINA_FINAL_DIR, maxPower),
            finalTurn);
     // A maximum power of 0 asks only for the final body direction.

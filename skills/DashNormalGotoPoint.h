@@ -19,10 +19,16 @@ public:
     // tolerance in metres; on arrival it turns to face the target.
     DashNormalGotoPoint(ActionType creator, const Point& target, float tolerance, const Body& body,
                         float maxPower);
-    // On arrival, or whenever maxPower is 0, it turns to finalDir (degrees, absolute); once
-    // facing finalDir it counts as arrived up to half a metre beyond the tolerance.
+    // Whether an agent already facing its final direction holds its place a little beyond
+    // the tolerance: a positioning run asks for it, a run that must reach its target not.
+    enum class Hold
+    {
+        NONE,
+        WHEN_FACING, // half a metre beyond the tolerance
+    };
+    // On arrival, or whenever maxPower is 0, it turns to finalDir (degrees, absolute).
     DashNormalGotoPoint(ActionType creator, const Point& target, float tolerance, const Body& body,
-                        float finalDir, float maxPower);
+                        float finalDir, float maxPower, Hold hold = Hold::NONE);
     ~DashNormalGotoPoint() override;
 
     Command* getCommand() override { return command.release(); }

@@ -1069,7 +1069,8 @@ std::unique_ptr<Command> Positioning::getPositioningCommand(Point target) const
 
     if (playMode == PLAY_ON)
     {
-        DashNormalGotoPoint go(AT_NONE, target, 1.5f, body, getFinalAngle(target), power);
+        DashNormalGotoPoint go(AT_NONE, target, 1.5f, body, getFinalAngle(target), power,
+                               DashNormalGotoPoint::Hold::WHEN_FACING);
         return std::unique_ptr<Command>(go.getCommand());
     }
 

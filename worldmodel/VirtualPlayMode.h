@@ -24,6 +24,9 @@ enum VirtualPlayMode : int
     PENALTY_SCORE_OPP = 15,
     PENALTY_WINNER = 16,
     PENALTY_WINNER_OPP = 17,
+    // A foul in a penalty round called on the named side. A touch of the ball after the kick
+    // by anyone but the taker (the goalkeeper included) is called on the taker's side and
+    // counts as its miss.
     PENALTY_FOUL = 18,
     PENALTY_FOUL_OPP = 19,
     PENALTY_TAKEN = 20,

@@ -316,6 +316,7 @@ void WorldModel::copyValueMembers(const WorldModel& other)
     refereeHearTime = other.refereeHearTime;
     playModeRemainCycle = other.playModeRemainCycle;
     dropBallTime = other.dropBallTime;
+    penMaxGoalieDistX = other.penMaxGoalieDistX;
     playOnStartTime = other.playOnStartTime;
     fieldSide = other.fieldSide;
     playMode = other.playMode;

@@ -53,6 +53,8 @@ public:
     static constexpr unsigned int VIEW_PART_CYCLE_MAX = 50;
     // Accepted range of "player_types" from the server.
     static constexpr int MAX_PLAYER_TYPES = 64;
+    // The server's "pen_max_goalie_dist_x" when it names none (metres).
+    static constexpr float DEFAULT_PEN_MAX_GOALIE_DIST_X = 14.0f;
 
     // Creates every owned object; the timer is a VirtualTimer when the configuration value
     // "OfflinePlayer" of group "Server" of "Agent" is true, else an OnlineTimer. Also reads
@@ -286,14 +288,20 @@ public:
     // Cycles a set play may wait before the server drops the ball ("drop_ball_time"); 0 when
     // it never does.
     unsigned int getDropBallTime() const { return dropBallTime; }
+    // How far (metres) from its goal line the goalkeeper may stand in a penalty shoot-out
+    // before the kick ("pen_max_goalie_dist_x").
+    float getPenMaxGoalieDistX() const { return penMaxGoalieDistX; }
     // `cycles` of a set play, cut to the server's drop time when that is shorter.
     unsigned int boundBySetPlayDrop(unsigned int cycles) const
     {
         return dropBallTime > 0 && dropBallTime < cycles ? dropBallTime : cycles;
     }
-    // In a set play the server drops (free kick, kick-in, goal kick, corner kick, either
-    // side), the cycles since the referee's last call; 0 in any other play mode and when the
-    // server never drops the ball.
+    // Whether the server drops the ball in the current play mode after `getDropBallTime`
+    // cycles: a kick-off, free kick, kick-in, goal kick or corner kick of either side, and a
+    // drop time named.
+    bool isSetPlayDropped() const;
+    // In a set play the server drops, the cycles since the referee's last call; 0 in any
+    // other play mode and when the server never drops the ball.
     unsigned int getDroppedSetPlayCycles() const;
     const ConfigGroup& getServerParam() const { return *serverParam; }
     const ConfigGroup& getPlayerParam() const { return *playerParam; }
@@ -412,6 +420,7 @@ protected:
     unsigned int refereeHearTime = 0;
     unsigned int playModeRemainCycle = 0;
     unsigned int dropBallTime = 0; // cycles; 0: the server never drops the ball
+    float penMaxGoalieDistX = DEFAULT_PEN_MAX_GOALIE_DIST_X; // metres
     unsigned int playOnStartTime = 0;
     Side fieldSide = SIDE_LEFT;
     PlayMode playMode = BEFORE_KICK_OFF;

@@ -84,11 +84,17 @@ constexpr RefereeRow REFEREE_TABLE[] = {
     {"red_card", false, true, KEEP, KEEP, 0, RE_CARD},
 };
 
-// The set plays the server drops after "drop_ball_time" cycles.
+// The set plays the server drops after "drop_ball_time" cycles. Its restart referee handles
+// the kick-off as it handles the free kicks (a kick-off nobody takes ends in "drop_ball"),
+// and the goalkeeper's free kick after a catch is a free kick. Before the kick-off, after a
+// goal and in the short calls (offside, back pass, free-kick fault), which the server ends
+// itself, it never drops the ball.
 bool isDroppedSetPlay(PlayMode mode)
 {
     switch (mode)
     {
+    case KICK_OFF:
+    case KICK_OFF_OPP:
     case FREE_KICK:
     case FREE_KICK_OPP:
     case KICK_IN:
@@ -194,9 +200,14 @@ bool WorldModel::parseHear(const SExpression& message)
     return true;
 }
 
+bool WorldModel::isSetPlayDropped() const
+{
+    return dropBallTime > 0 && isDroppedSetPlay(playMode);
+}
+
 unsigned int WorldModel::getDroppedSetPlayCycles() const
 {
-    if (dropBallTime == 0 || !isDroppedSetPlay(playMode))
+    if (!isSetPlayDropped())
         return 0;
     return curTime - refereeHearTime;
 }

@@ -2,6 +2,7 @@
 
 #include "worldmodel/WorldModel.h"
 
+#include <cmath>
 #include <optional>
 
 #include "foundation/SExpression.h"
@@ -57,6 +58,11 @@ bool WorldModel::initServerParam(const SExpression& message)
     const std::optional<int> dropTime =
         drop == values.values.end() ? std::nullopt : TextConversion::toInt(drop->second.asString());
     dropBallTime = dropTime && *dropTime > 0 ? static_cast<unsigned int>(*dropTime) : 0;
+    // Without a number the server's own default holds.
+    const auto goalieDist = values.values.find("pen_max_goalie_dist_x");
+    const std::optional<float> goalieDistX =
+        goalieDist == values.values.end() ? std::nullopt : TextConversion::toFloat(goalieDist->second.asString());
+    penMaxGoalieDistX = goalieDistX && std::isfinite(*goalieDistX) ? *goalieDistX : DEFAULT_PEN_MAX_GOALIE_DIST_X;
 
     ball->setServerParamVars(values);
     // The body reads its own keys through its player slot; before it is placed there it

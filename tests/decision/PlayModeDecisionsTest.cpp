@@ -12,10 +12,8 @@
 #include "decision/NonPlayOnDecision.h"
 #include "decision/PenaltyDecision.h"
 #include "foundation/SExpression.h"
-#include "protocol/CatchCommand.h"
 #include "protocol/DashCommand.h"
 #include "protocol/EmptyCommand.h"
-#include "protocol/KickCommand.h"
 #include "protocol/MoveCommand.h"
 #include "protocol/TackleCommand.h"
 #include "protocol/TurnCommand.h"
@@ -151,6 +149,56 @@ TEST_F(PlayModeDecisions, KickerTakesTheSetPlayWithinTheDropTime)
         }
 }
 
+// A whole free kick without noise: each decision's command moves the designated kicker by
+// its own motion model, the ball stays on its spot, the server drops it after 100 cycles.
+// Wherever the kicker starts near the ball (0.4 to 1.2 m, the ball ahead, aside or behind,
+// facing around the final direction of its run, 50 degrees, or elsewhere) and whether or
+// not it is short of stamina, it reaches the ball and kicks before decision 80.
+TEST_F(PlayModeDecisions, KickerNearTheBallReachesItAndKicksBeforeTheDrop)
+{
+    const Point ball(10.0f, -10.0f); // player 7's free kick
+    const float bearings[] = {0.0f, 45.0f, 50.0f, 55.0f, 130.0f, 180.0f, -90.0f}; // of the ball, from the agent
+    const float facings[] = {0.0f, 40.0f, 45.0f, 50.0f, 55.0f, 60.0f, 180.0f};
+    const float staminas[] = {8000.0f, 4000.0f}; // above and below the run's low-stamina limit
+    for (int tenths = 4; tenths <= 12; ++tenths)
+        for (float bearing : bearings)
+            for (float facing : facings)
+                for (float stamina : staminas)
+                {
+                    const float distance = tenths / 10.0f;
+                    Vector offset;
+                    offset.setAsPolar(distance, bearing);
+                    const Point agent(ball.x - offset.getX(), ball.y - offset.getY());
+                    setUpPlayer(7, agent, ball, PLAY_ON);
+                    setStamina(stamina);
+                    placeAgentAndBall(agent, facing, ball, BS_NONE);
+                    ASSERT_TRUE(wm->initServerParam(*SExpression::parse("(server_param (drop_ball_time 100))")));
+                    wm->setCurTime(0);
+                    ASSERT_TRUE(wm->parseHear(*SExpression::parse("(hear 100 referee free_kick_l)")));
+                    NonPlayOnDecision decision(wm.get());
+                    EmptyCommand none(AT_NONE);
+                    library->lastBodyCycleCommand = &none;
+                    int kickAt = 0;
+                    for (int count = 1; count < 100 && kickAt == 0; ++count)
+                    {
+                        wm->setCurTime(count);
+                        wm->setCurCycle(100 + count);
+                        decision.decide(form, *library);
+                        const Command* command = decision.peekCommand();
+                        ASSERT_NE(command, nullptr);
+                        if (command->getCreator() == AT_PASS || command->getCreator() == AT_CLEAR)
+                            kickAt = count;
+                        Body& body = wm->setBody();
+                        body.simulateByAction(command, false);
+                        body.simulateByDynamics(false);
+                        placeBall(ball, Vector(0.0f, 0.0f));
+                    }
+                    EXPECT_TRUE(kickAt > 0 && kickAt < 80)
+                        << "distance " << tenths << " dm, ball bearing " << bearing << ", facing " << facing
+                        << ", stamina " << stamina << ": kicks at decision " << kickAt << " (0: never)";
+                }
+}
+
 // A decision count that falls behind the set play's cycles (the agent decides only every
 // fourth cycle, so the look-around count restarts each time) counts the cycles since the
 // referee's call instead: the kick still comes 20 cycles before the drop.
@@ -193,31 +241,37 @@ TEST_F(PlayModeDecisions, SetPlayCyclesOvertakeALaggingCount)
 // The designated kicker may not come (too far, short of stamina, or it sees the ball on the
 // other side of a boundary of the kicker table): 20 cycles into a free kick or goal kick
 // the server drops after 100, the field player nearest the ball in its own view goes to it
-// as well; with a teammate nearer, or a server that never drops, it keeps its place.
+// as well, also when the goalkeeper is nearer; with a field player nearer, a server that
+// never drops, or a call the server ends itself (offside), it keeps its place.
 TEST_F(PlayModeDecisions, NearestFieldPlayerBacksUpTheDesignatedKicker)
 {
-    struct Row { const char* name; PlayMode mode; const char* drop; bool teammateNearer; unsigned time; bool runs; };
+    enum Nearer { NOBODY, FIELD_PLAYER, GOALKEEPER };
+    struct Row { const char* name; const char* call; const char* drop; Nearer nearer; unsigned time; bool runs; };
     const Row rows[] = {
-        {"free kick, before the backup starts", FREE_KICK, "100", false, 19, false},
-        {"free kick, backup", FREE_KICK, "100", false, 20, true},
-        {"free kick, a teammate nearer", FREE_KICK, "100", true, 20, false},
-        {"free kick, no drop", FREE_KICK, "0", false, 150, false},
-        {"goal kick, backup", GOAL_KICK, "100", false, 20, true},
+        {"free kick, before the backup starts", "free_kick_l", "100", NOBODY, 19, false},
+        {"free kick, backup", "free_kick_l", "100", NOBODY, 20, true},
+        {"free kick, a field player nearer", "free_kick_l", "100", FIELD_PLAYER, 20, false},
+        {"free kick, no drop", "free_kick_l", "0", NOBODY, 150, false},
+        {"goal kick, backup", "goal_kick_l", "100", NOBODY, 20, true},
+        {"goal kick, the goalkeeper nearer", "goal_kick_l", "100", GOALKEEPER, 20, true},
+        {"offside, never dropped", "offside_l", "50", NOBODY, 20, false},
     };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        // Player 2 three metres from the ball; the designated kicker is 7 (free kick) or 4
-        // (goal kick).
-        const Point ball = row.mode == GOAL_KICK ? Point(-47.0f, 9.0f) : Point(10.0f, -10.0f);
+        // Player 2 three metres from the ball; the designated kicker is 7 (free kick,
+        // offside) or 4 (goal kick).
+        const bool goalKick = std::string(row.call) == "goal_kick_l";
+        const Point ball = goalKick ? Point(-47.0f, 9.0f) : Point(10.0f, -10.0f);
         const Point agent(ball.x - 3.0f, ball.y);
         setUpPlayer(2, agent, ball, PLAY_ON);
         ASSERT_TRUE(wm->initServerParam(*SExpression::parse(std::string("(server_param (drop_ball_time ") + row.drop + "))")));
-        if (row.teammateNearer)
-            placePlayer(wm->setFullPlayer(TI_TMM, 7), Point(ball.x + 1.0f, ball.y), 0.1f, 0);
+        if (row.nearer == FIELD_PLAYER)
+            placeFull(TI_TMM, 8, Point(ball.x + 1.0f, ball.y), 0.0f);
+        else if (row.nearer == GOALKEEPER)
+            placeFull(TI_TMM, 1, Point(ball.x - 1.0f, ball.y), 0.0f, true);
         wm->setCurTime(0);
-        ASSERT_TRUE(wm->parseHear(*SExpression::parse(row.mode == GOAL_KICK ? "(hear 100 referee goal_kick_l)"
-                                                                             : "(hear 100 referee free_kick_l)")));
+        ASSERT_TRUE(wm->parseHear(*SExpression::parse(std::string("(hear 100 referee ") + row.call + ")")));
         NonPlayOnDecision decision(wm.get());
         EmptyCommand none(AT_NONE);
         library->lastBodyCycleCommand = &none;
@@ -226,9 +280,47 @@ TEST_F(PlayModeDecisions, NearestFieldPlayerBacksUpTheDesignatedKicker)
         decision.decide(form, *library);
         ASSERT_NE(decision.peekCommand(), nullptr);
         const std::unique_ptr<Command> toBall(
-            row.mode == GOAL_KICK ? DashNormalGotoPoint(AT_NONE, wm->getBall().getPos(), 0.3f, wm->getBody(), 98).getCommand()
-                                  : DashNormalGotoPoint(AT_NONE, wm->getBall().getPos(), 0.3f, wm->getBody(), 50, 98).getCommand());
+            goalKick ? DashNormalGotoPoint(AT_NONE, wm->getBall().getPos(), 0.3f, wm->getBody(), 98).getCommand()
+                     : DashNormalGotoPoint(AT_NONE, wm->getBall().getPos(), 0.3f, wm->getBody(), 50, 98).getCommand());
         EXPECT_EQ(decision.peekCommand()->toString() == toBall->toString(), row.runs) << decision.peekCommand()->toString();
+    }
+}
+
+// A player at the ball looks around before it kicks or takes its place. Where the server
+// drops the ball after 100 cycles (kick-offs and the free kicks) the look-around ends by
+// decision 75; before the kick-off, after a goal, and in the calls the server ends itself
+// (offside, back pass, free-kick fault) it keeps its full 139 decisions.
+TEST_F(PlayModeDecisions, LookAroundIsCutOnlyWhereTheServerDropsTheBall)
+{
+    struct Row { const char* name; PlayMode mode; int lastTurn; };
+    const Row rows[] = {
+        {"free kick", FREE_KICK, 75},          {"their kick-off", KICK_OFF_OPP, 75},
+        {"offside", OFFSIDE, 139},             {"back pass", BACK_PASS, 139},
+        {"free-kick fault", FREE_KICK_FAULT, 139}, {"before the kick-off", BEFORE_KICK_OFF, 139},
+        {"after their goal", GOAL_OPP, 139},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        // Player 7 0.4 m from the ball: the free kicks' kicker, or beside the centre spot.
+        const bool centre = row.mode == KICK_OFF_OPP || row.mode == BEFORE_KICK_OFF || row.mode == GOAL_OPP;
+        const Point ball = centre ? Point(0.0f, 0.0f) : Point(10.4f, -10.0f);
+        setUpPlayer(7, Point(ball.x - 0.4f, ball.y), ball, row.mode);
+        ASSERT_TRUE(wm->initServerParam(*SExpression::parse("(server_param (drop_ball_time 100))")));
+        NonPlayOnDecision decision(wm.get());
+        EmptyCommand none(AT_NONE);
+        library->lastBodyCycleCommand = &none;
+        int lastTurn = 0;
+        for (int count = 1; count <= 200 && lastTurn == 0; ++count)
+        {
+            wm->setCurCycle(100 + count);
+            decision.decide(form, *library);
+            const Command* command = decision.peekCommand();
+            ASSERT_NE(command, nullptr) << "decision " << count;
+            if (dynamic_cast<const TurnCommand*>(command) == nullptr || command->getCreator() != AT_NONE)
+                lastTurn = count - 1;
+        }
+        EXPECT_EQ(lastTurn, row.lastTurn);
     }
 }
 
@@ -397,37 +489,45 @@ TEST_F(PlayModeDecisions, PenaltyRoundsAndPlaces)
     EXPECT_NE(dynamic_cast<const EmptyCommand*>(waiting.peekCommand()), nullptr);
 }
 
-// Against the real server a kick or tackle by the goalkeeper ends the opponents' round with
-// a foul call; a catch inside the penalty area is a save. So the goalkeeper only catches, and
-// meets the ball inside its area, no farther than "pen_max_goalie_dist_x" (14) from the line.
-TEST_F(PlayModeDecisions, PenaltyGoalkeeperCatchesInsideItsAreaAndNeverKicks)
+// Our goalkeeper in the opponents' penalty: it tackles a ball it can both catch and kick (a
+// touch by anyone but the taker after the kick is the taker's foul, scored as a miss), and
+// otherwise walks to the ball, before the kick no farther than "pen_max_goalie_dist_x" (14)
+// from its goal line.
+TEST_F(PlayModeDecisions, PenaltyGoalkeeperTacklesAndStaysNearItsLineBeforeTheKick)
 {
     struct Row
     {
         const char* name;
         Point agent;
         Point ball;
-        const char* expected;  // "catch", "walk" or "wait"
+        bool kicked;
+        const char* expected;  // "tackle", "walk" or "wait"
     };
     const Row rows[] = {
-        {"catchable in the area", {-48.0f, 0.0f}, {-47.5f, 0.0f}, "catch"},
-        {"catchable outside the area", {-30.0f, 0.0f}, {-29.5f, 0.0f}, "walk"},
-        {"ball far out, keeper at its farthest", {-38.5f, 5.0f}, {-20.0f, 5.0f}, "wait"},
-        {"ball far out, keeper on its line", {-52.0f, 0.0f}, {-20.0f, 0.0f}, "walk"},
-        {"ball wide, keeper at the area's side", {-38.5f, 19.1f}, {-20.0f, 30.0f}, "wait"},
+        {"catchable and kickable", {-48.0f, 0.0f}, {-47.5f, 0.0f}, true, "tackle"},
+        {"catchable and kickable before the kick", {-43.0f, 0.0f}, {-42.5f, 0.0f}, false, "tackle"},
+        {"ball far out, keeper at its farthest", {-38.5f, 5.0f}, {-20.0f, 5.0f}, false, "wait"},
+        {"ball far out, keeper on its line", {-52.0f, 0.0f}, {-20.0f, 0.0f}, false, "walk"},
+        {"after the kick it may leave its line", {-38.5f, 5.0f}, {-20.0f, 5.0f}, true, "walk"},
+        {"ball wide outside the area", {-38.5f, 25.0f}, {-40.0f, 30.0f}, false, "walk"},
     };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
         setUpPlayer(1, row.agent, row.ball, PENALTY_READY_OPP);
+        wm->setVirtualPlayMode(row.kicked ? PENALTY_TAKEN_OPP : NO_VIRTUAL_PLAY_MODE);
         PenaltyDecision decision(wm.get());
         decision.decide(0, form, *library);
         const Command* command = decision.peekCommand();
         ASSERT_NE(command, nullptr);
-        EXPECT_EQ(dynamic_cast<const TackleCommand*>(command), nullptr);
-        EXPECT_EQ(dynamic_cast<const KickCommand*>(command), nullptr);
         const std::string expected = row.expected;
-        EXPECT_EQ(dynamic_cast<const CatchCommand*>(command) != nullptr, expected == "catch") << command->toString();
+        const TackleCommand* tackle = dynamic_cast<const TackleCommand*>(command);
+        EXPECT_EQ(tackle != nullptr, expected == "tackle") << command->toString();
+        if (tackle != nullptr)
+        {
+            EXPECT_EQ(tackle->toString(), "(tackle 100.00 true)");
+            EXPECT_EQ(tackle->getCreator(), AT_TACKLE);
+        }
         EXPECT_EQ(dynamic_cast<const EmptyCommand*>(command) != nullptr, expected == "wait") << command->toString();
         EXPECT_EQ(form.headDecisionForm.tnMode, TNM_LOOK_CAREFULLY_TO_BALL);
     }

@@ -106,6 +106,7 @@ TEST(DashNormalGotoPointTest, FinalDirectionForm)
         Expect kind;
         float value;
         float bodyDir = 0.0f;
+        DashNormalGotoPoint::Hold hold = DashNormalGotoPoint::Hold::WHEN_FACING;
     };
     // The agent stands at the origin facing +x (unless the row says), the final direction 90.
     const Row rows[] = {
@@ -124,13 +125,18 @@ TEST(DashNormalGotoPointTest, FinalDirectionForm)
         {"turned to the final direction leaves beyond the hold", Point(-1.6f, 0), 8000, 100, TURN,
          90, 90},
         {"not yet turned, just beyond the tolerance goes", Point(-1.4f, 0), 8000, 100, TURN, 180},
+        // A run that must reach its target does not hold short of it.
+        {"without the hold, turned to the final direction still goes", Point(-1.4f, 0), 8000, 100,
+         TURN, 90, 90, DashNormalGotoPoint::Hold::NONE},
+        {"without the hold, facing the point just beyond the tolerance dashes", Point(0, 1.2f), 8000,
+         100, DASH, 100, 90, DashNormalGotoPoint::Hold::NONE},
     };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
         Scene scene;
         scene.setStamina(row.stamina).place(Point(0, 0), row.bodyDir);
-        DashNormalGotoPoint run(AT_NONE, row.target, 1.0f, scene.body, 90.0f, row.maxPower);
+        DashNormalGotoPoint run(AT_NONE, row.target, 1.0f, scene.body, 90.0f, row.maxPower, row.hold);
         EXPECT_EQ(run.getMode(), row.kind == DASH ? GM_DASH : GM_TURN);
         const std::unique_ptr<Command> command = take(run.getCommand());
         EXPECT_TRUE(isCommand(command.get(), row.kind, row.value));

@@ -6,6 +6,7 @@
 // play mode and ball status the test sets, with the decision blackboard at hand.
 
 #include <memory>
+#include <string>
 
 #include "decision/Form.h"
 #include "decision/Library.h"
@@ -43,6 +44,18 @@ protected:
         placeBall(ball, Vector(0.0f, 0.0f));
         scene().setBallStatus(status);
         wm->updateCurInterCalculate();
+    }
+
+    // Stamina as the last sense_body reported it, with full effort and the head straight.
+    void setStamina(float stamina)
+    {
+        const std::string text = "(sense_body 0 (view_mode high normal) (stamina " +
+                                 std::to_string(stamina) +
+                                 " 1 130600) (speed 0 0) (head_angle 0) (kick 0) (dash 0) (turn 0) "
+                                 "(say 0) (turn_neck 0) (catch 0) (move 1) (change_view 0) (arm "
+                                 "(movable 0) (expires 0) (target 0 0) (count 0)) (focus (target "
+                                 "none) (count 0)) (tackle (expires 0) (count 0)) (collision none))";
+        ASSERT_TRUE(wm->setBody().parseSenseBody(*wmtest::parsed(text), SIDE_LEFT));
     }
 
     // The prepared or held command as a kick; null when it is another command or none.

@@ -76,15 +76,15 @@ TEST_F(HearProcessingTest, RefereeTextsSetThePlayModesAndTheSetPlayLength)
         int virtualPlayMode; // KEEP: unchanged
         unsigned int remain;
     };
-    // The recorded server drops the ball after 100 cycles of a free kick, kick-in, goal kick
-    // or corner kick: those last 100 cycles here.
+    // The recorded server drops the ball after 100 cycles of a kick-off, free kick, kick-in,
+    // goal kick or corner kick: those last 100 cycles here.
     const Case cases[] = {
         {SIDE_LEFT, "before_kick_off", true, BEFORE_KICK_OFF, KEEP, 0},
         {SIDE_LEFT, "play_on", true, PLAY_ON, NO_VIRTUAL_PLAY_MODE, 0},
-        {SIDE_LEFT, "kick_off_l", true, KICK_OFF, KEEP, 200},
-        {SIDE_LEFT, "kick_off_r", true, KICK_OFF_OPP, KEEP, 200},
-        {SIDE_RIGHT, "kick_off_r", true, KICK_OFF, KEEP, 200},
-        {SIDE_RIGHT, "kick_off_l", true, KICK_OFF_OPP, KEEP, 200},
+        {SIDE_LEFT, "kick_off_l", true, KICK_OFF, KEEP, 100},
+        {SIDE_LEFT, "kick_off_r", true, KICK_OFF_OPP, KEEP, 100},
+        {SIDE_RIGHT, "kick_off_r", true, KICK_OFF, KEEP, 100},
+        {SIDE_RIGHT, "kick_off_l", true, KICK_OFF_OPP, KEEP, 100},
         {SIDE_LEFT, "free_kick_l", true, FREE_KICK, KEEP, 100},
         {SIDE_LEFT, "free_kick_r", true, FREE_KICK_OPP, KEEP, 100},
         {SIDE_LEFT, "indirect_free_kick_l", true, FREE_KICK, INDIRECT_FREE_KICK, 100},
@@ -182,7 +182,7 @@ TEST_F(HearProcessingTest, RefereeTextsSetThePlayModesAndTheSetPlayLength)
 }
 
 // A set play the server drops lasts no longer than "drop_ball_time"; 0 never drops. The
-// kick-off is not dropped, the short calls (offside) keep their own length.
+// kick-off is dropped like the free kicks; the short calls (offside) keep their own length.
 TEST_F(HearProcessingTest, SetPlayLengthIsBoundByTheServersDropTime)
 {
     struct Case
@@ -194,7 +194,8 @@ TEST_F(HearProcessingTest, SetPlayLengthIsBoundByTheServersDropTime)
     const Case cases[] = {
         {"0", "free_kick_l", 200},      {"0", "goal_kick_r", 200},       {"200", "kick_in_l", 200},
         {"250", "corner_kick_l", 200},  {"100", "corner_kick_l", 100},   {"150", "indirect_free_kick_r", 150},
-        {"100", "kick_off_l", 200},     {"20", "offside_l", 30},         {"20", "free_kick_l", 20},
+        {"100", "kick_off_l", 100},     {"150", "kick_off_r", 150},      {"0", "kick_off_l", 200},
+        {"20", "offside_l", 30},         {"20", "free_kick_l", 20},
         // A drop time that is no positive number counts as never.
         {"-5", "kick_in_r", 200},       {"soon", "goal_kick_l", 200},
     };
@@ -214,7 +215,8 @@ TEST_F(HearProcessingTest, KickOffPlacesTheBallOnTheCentreSpot)
         makeWorldModel(side, 1);
         ASSERT_TRUE(feedHear("(hear 0 referee kick_off_r)"));
         EXPECT_EQ(wm->getPlayMode(), side == SIDE_RIGHT ? KICK_OFF : KICK_OFF_OPP);
-        EXPECT_EQ(wm->getPlayModeRemainCycle(), 200u);
+        // The recorded server drops an untaken kick-off after 100 cycles.
+        EXPECT_EQ(wm->getPlayModeRemainCycle(), 100u);
         const Ball& ball = wm->getBall();
         EXPECT_TRUE(ball.isValid());
         EXPECT_FLOAT_EQ(ball.getPos().getX(), 0.0f);

@@ -168,16 +168,17 @@ TEST_F(MessageStreamTest, PlayModeFollowsTheReferee)
         VirtualPlayMode virtualPlayMode;
         unsigned int remain;
     };
-    // We play on the right: the left side's texts are the opponents'.
+    // We play on the right: the left side's texts are the opponents'. The server drops a
+    // kick-off nobody takes after "drop_ball_time" (100) cycles, as it drops a free kick.
     const Expected expected[] = {
-        {"kick_off_l", KICK_OFF_OPP, NO_VIRTUAL_PLAY_MODE, 200},
+        {"kick_off_l", KICK_OFF_OPP, NO_VIRTUAL_PLAY_MODE, 100},
         {"play_on", PLAY_ON, NO_VIRTUAL_PLAY_MODE, 0},
         {"goal_l_1", GOAL_OPP, NO_VIRTUAL_PLAY_MODE, 50},
-        {"kick_off_r", KICK_OFF, NO_VIRTUAL_PLAY_MODE, 200},
+        {"kick_off_r", KICK_OFF, NO_VIRTUAL_PLAY_MODE, 100},
         {"drop_ball", KICK_OFF, DROP_BALL, 0},
         {"play_on", PLAY_ON, NO_VIRTUAL_PLAY_MODE, 0},
         {"goal_l_2", GOAL_OPP, NO_VIRTUAL_PLAY_MODE, 50},
-        {"kick_off_r", KICK_OFF, NO_VIRTUAL_PLAY_MODE, 200},
+        {"kick_off_r", KICK_OFF, NO_VIRTUAL_PLAY_MODE, 100},
     };
     ASSERT_EQ(recorder.referee.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i)
@@ -187,8 +188,8 @@ TEST_F(MessageStreamTest, PlayModeFollowsTheReferee)
         EXPECT_EQ(recorder.referee[i].virtualPlayMode, expected[i].virtualPlayMode) << "step " << i;
         EXPECT_EQ(recorder.referee[i].remain, expected[i].remain) << "step " << i;
     }
-    // The last kick-off came after the last sense_body; the kick-off before it had 100
-    // cycles, counted down by the sense_body messages until the drop ball.
+    // The last kick-off came after the last sense_body; the kick-off before it had its 100
+    // cycles counted down by the sense_body messages until the drop ball.
     EXPECT_EQ(wm->getPlayMode(), KICK_OFF);
 }
 

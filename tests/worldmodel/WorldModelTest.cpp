@@ -1,3 +1,4 @@
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,29 @@ TEST_F(WorldModelTest, MalformedOrOutOfRangeParameterMessagesAreDroppedWhole)
         EXPECT_EQ(wm->getPlayerTypesNum(), 18u) << c.text;
         EXPECT_EQ(wm->getPlayerParam()["pt_max"].asString(), "1") << c.text;
         EXPECT_NE(wm->getPlayerType(2)["player_decay"].asString(), "0.9") << c.text;
+    }
+}
+
+// How far out the penalty goalkeeper may stand before the kick is read once, with the
+// server's default 14 when the parameters name no number for it.
+TEST_F(WorldModelTest, PenaltyGoalieDistanceFallsBackToTheServersDefault)
+{
+    struct Case { const char* pair; float expected; };
+    const Case cases[] = {
+        {"", 14.0f},
+        {"(pen_max_goalie_dist_x 10.5)", 10.5f},
+        {"(pen_max_goalie_dist_x far)", 14.0f},
+        {"(pen_max_goalie_dist_x inf)", 14.0f},
+    };
+    const std::string& recorded = parameterMessages().front();
+    ASSERT_EQ(recorded.rfind("(server_param", 0), 0u);
+    for (const Case& c : cases)
+    {
+        const std::string text = std::regex_replace(recorded, std::regex("\\(pen_max_goalie_dist_x [^)]*\\)"), c.pair);
+        MessageStreamFeeder::prepareConfig(TEAM_NAME);
+        WorldModel fresh;
+        ASSERT_TRUE(fresh.initServerParam(*parsed(text))) << c.pair;
+        EXPECT_FLOAT_EQ(fresh.getPenMaxGoalieDistX(), c.expected) << c.pair;
     }
 }
 
