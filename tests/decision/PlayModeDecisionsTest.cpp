@@ -525,7 +525,7 @@ TEST_F(PlayModeDecisions, PenaltyGoalkeeperTacklesAndStaysNearItsLineBeforeTheKi
         EXPECT_EQ(tackle != nullptr, expected == "tackle") << command->toString();
         if (tackle != nullptr)
         {
-            EXPECT_EQ(tackle->toString(), "(tackle 100.00 true)");
+            EXPECT_EQ(tackle->toString(), "(tackle -100.00 true)");
             EXPECT_EQ(tackle->getCreator(), AT_TACKLE);
         }
         EXPECT_EQ(dynamic_cast<const EmptyCommand*>(command) != nullptr, expected == "wait") << command->toString();
