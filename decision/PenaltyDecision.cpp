@@ -1,6 +1,7 @@
 #include "decision/PenaltyDecision.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "decision/Form.h"
@@ -15,6 +16,7 @@
 #include "withoutball/GoalieCatch.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
+#include "worldmodel/KickModel.h"
 #include "worldmodel/WorldModel.h"
 
 PenaltyDecision::PenaltyDecision(const WorldModel* worldModel)
@@ -118,11 +120,23 @@ void PenaltyDecision::decide(int, Form& form, const Library& library)
         // The server ends the round with a foul call whenever the goalkeeper kicks or tackles the
         // ball; a catch inside the penalty area is a save. So the goalkeeper meets the ball inside
         // the area, no farther out than the server lets it go, and only catches.
-        if (ball.isValid() && worldModel->isBallCatchable() && GoalieCatch::isInBox(Point(ball.getPos())))
-            command = std::make_unique<CatchCommand>(AT_PENALTY, ball.getBodyVec().getDirection());
+    {
+        const int cycle = static_cast<int>(worldModel->getCurCycle());
+        const Body& body = worldModel->getBody();
+        const std::optional<float> catchDirection =
+            ball.isValid() && GoalieCatch::isInBox(Point(ball.getPos())) &&
+                    !GoalieCatch::isCatchBanned(lastCatchCycle, cycle, body.getCatchBanCycle())
+                ? KickModel::getCatchDirection(ball, body)
+                : std::nullopt;
+        if (catchDirection)
+        {
+            command = std::make_unique<CatchCommand>(AT_PENALTY, *catchDirection);
+            lastCatchCycle = cycle;
+        }
         else
             command = orWait(walkTo(keeperPlace(ball.isValid() ? Point(ball.getPos()) : Point(-50, 0)), 0.5f));
         return;
+    }
     default:
         command = std::make_unique<EmptyCommand>(AT_PENALTY);
         return;

@@ -41,6 +41,7 @@ private:
     std::unique_ptr<Dribble> dribble;
     int kickerRound = 0;         // rounds of ours seen
     PlayMode pmPrev = BEFORE_KICK_OFF; // the play mode at the previous selectBallKicker
+    int lastCatchCycle = -1000;        // cycle of the goalkeeper's last catch command
 };
 
 #endif
