@@ -53,25 +53,6 @@ constexpr float OFF_PITCH_MARGIN = 1.0f;
 // Degrees the goalkeeper turns each cycle while it looks for the ball.
 constexpr float SEARCH_TURN = 45.0f;
 
-// The opponents' free kicks, kick-ins and corner kicks, and their free kicks after our
-// fault: the server clears a circle around the ball of our players.
-bool isOpponentsSetPlay(PlayMode mode)
-{
-    switch (mode)
-    {
-    case KICK_IN_OPP:
-    case FREE_KICK_OPP:
-    case CORNER_KICK_OPP:
-    case OFFSIDE:
-    case FREE_KICK_FAULT:
-    case CATCH_FAULT:
-    case BACK_PASS:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Whether a set play's ball can lie at `ball`: on the pitch, and never behind our goal line.
 bool isSetPlaySpot(const Point& ball)
 {

@@ -44,6 +44,29 @@ protected:
         return std::string();
     }
 
+    // One cycle as the server plays it: the keeper's command of the cycle applied to it, the
+    // cycle's motion and, with `clearCircle`, a keeper inside the 9.15 m circle around the ball
+    // put back onto its rim. The ball stays at `ball`. Returns the keeper's new position.
+    Point stepAsServer(GoaliePositioning& positioning, const Point& ball, bool clearCircle = false)
+    {
+        positioning.getValue(*library);
+        positioning.execute(form, *library);
+        const std::unique_ptr<Command> command = positioning.getCommand();
+        Body next = wm->getBody();
+        next.simulateByAction(command.get(), true);
+        next.simulateByDynamics(true);
+        Vector fromBall = next.getPos() - Vector(ball);
+        if (clearCircle && fromBall.getMagnitude() < 9.15f)
+        {
+            fromBall.setAsPolar(9.15f, fromBall.getDirection());
+            next.setPos() = Vector(ball) + fromBall;
+            next.setVel() = Vector(0.0f, 0.0f);
+        }
+        placeAgent(next.getPos().asPoint(), next.getBodyDir(), next.getVel());
+        placeBall(ball, Vector(0.0f, 0.0f));
+        return next.getPos().asPoint();
+    }
+
     std::unique_ptr<Library> library;
     Form form;
 };
@@ -462,17 +485,7 @@ TEST_F(GoaliePositioningTest, AtTheirIndirectFreeKickTheKeeperGoesBackInFrontOfI
         GoaliePositioning positioning(wm.get());
         float largestX = c.start.x;
         for (int cycle = 0; cycle < 40; ++cycle)
-        {
-            positioning.getValue(*library);
-            positioning.execute(form, *library);
-            const std::unique_ptr<Command> command = positioning.getCommand();
-            Body next = wm->getBody();
-            next.simulateByAction(command.get(), true);
-            next.simulateByDynamics(true);
-            placeAgent(next.getPos().asPoint(), next.getBodyDir(), next.getVel());
-            placeBall(ball, Vector(0.0f, 0.0f));
-            largestX = std::max(largestX, next.getPos().getX());
-        }
+            largestX = std::max(largestX, stepAsServer(positioning, ball).x);
         const Point end = wm->getBody().getPos().asPoint();
         EXPECT_LE(largestX, std::max(c.start.x, -45.0f) + 0.5f);
         EXPECT_LT(end.x, -45.0f) << end;
@@ -482,9 +495,9 @@ TEST_F(GoaliePositioningTest, AtTheirIndirectFreeKickTheKeeperGoesBackInFrontOfI
 
 TEST_F(GoaliePositioningTest, AtTheOpponentsFreeKickTheKeeperWaitsInFrontOfItsGoal)
 {
-    // Free kicks of theirs 10 to 30 m from our goal across the field. The keeper's commands
-    // are applied to it cycle by cycle as the server would, which also puts a keeper that
-    // enters the 9.15 m circle around the ball back onto its rim. It must end in front of
+    // Free kicks of theirs 10 to 30 m from our goal across the field, played cycle by cycle
+    // as the server would, which puts a keeper that enters the 9.15 m circle around the ball
+    // back onto its rim. It must end in front of
     // its goal, out of the circle, where its positioning sends it, and never cross its goal
     // line on the way.
     struct Case
@@ -518,24 +531,7 @@ TEST_F(GoaliePositioningTest, AtTheOpponentsFreeKickTheKeeperWaitsInFrontOfItsGo
         GoaliePositioning positioning(wm.get());
         float smallestX = c.start.x;
         for (int cycle = 0; cycle < 60; ++cycle)
-        {
-            positioning.getValue(*library);
-            positioning.execute(form, *library);
-            const std::unique_ptr<Command> command = positioning.getCommand();
-            Body next = wm->getBody();
-            next.simulateByAction(command.get(), true);
-            next.simulateByDynamics(true);
-            Vector fromBall = next.getPos() - Vector(ball);
-            if (fromBall.getMagnitude() < 9.15f)
-            {
-                fromBall.setAsPolar(9.15f, fromBall.getDirection());
-                next.setPos() = Vector(ball) + fromBall;
-                next.setVel() = Vector(0.0f, 0.0f);
-            }
-            placeAgent(next.getPos().asPoint(), next.getBodyDir(), next.getVel());
-            placeBall(ball, Vector(0.0f, 0.0f));
-            smallestX = std::min(smallestX, next.getPos().getX());
-        }
+            smallestX = std::min(smallestX, stepAsServer(positioning, ball, true).x);
         const Point end = wm->getBody().getPos().asPoint();
         EXPECT_GT(smallestX, -52.5f) << "behind the goal line";
         EXPECT_GT(end.x, -52.5f) << end;
@@ -564,17 +560,7 @@ TEST_F(GoaliePositioningTest, AnOldSightOfTheBallInTheNetDoesNotSendTheKeeperThe
         GoaliePositioning positioning(wm.get());
         float smallestX = -47.0f;
         for (int cycle = 0; cycle < 20; ++cycle)
-        {
-            positioning.getValue(*library);
-            positioning.execute(form, *library);
-            const std::unique_ptr<Command> command = positioning.getCommand();
-            Body next = wm->getBody();
-            next.simulateByAction(command.get(), true);
-            next.simulateByDynamics(true);
-            placeAgent(next.getPos().asPoint(), next.getBodyDir(), next.getVel());
-            placeBall(oldBall, Vector(0.0f, 0.0f));
-            smallestX = std::min(smallestX, next.getPos().getX());
-        }
+            smallestX = std::min(smallestX, stepAsServer(positioning, oldBall).x);
         EXPECT_GT(smallestX, -48.0f) << "ran for its goal";
         // Looking for the ball: facing the field.
         EXPECT_LT(std::fabs(Degree::normalizeAngle(wm->getBody().getBodyDir())), 90.0f);
