@@ -20,25 +20,6 @@
 
 namespace
 {
-// The opponents' set plays, in which the defenders mark closer: not their goal kick nor
-// their kick-off.
-bool isOppSetPlay(PlayMode mode)
-{
-    switch (mode)
-    {
-    case FREE_KICK_OPP:
-    case KICK_IN_OPP:
-    case OFFSIDE:
-    case CORNER_KICK_OPP:
-    case FREE_KICK_FAULT:
-    case CATCH_FAULT:
-    case BACK_PASS:
-        return true;
-    default:
-        return false;
-    }
-}
-
 Point midpoint(Point a, Point b) { return Point((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f); }
 
 // The point `dist` metres from `origin` along `direction` (degrees).
@@ -90,7 +71,7 @@ float Defense::getValue(const Library& library)
     const unsigned int post = body.getPostNum();
     const unsigned int number = body.getUniNum();
     const Positioning& positioning = *library.positioning;
-    const bool oppSetPlay = isOppSetPlay(worldModel->getPlayMode());
+    const bool oppSetPlay = isOpponentsSetPlay(worldModel->getPlayMode());
 
     const Point home = positioning.getHomePoint(number);
     homePoint = home;

@@ -1,17 +1,25 @@
 #include "withoutball/GoalieCatch.h"
 
 #include <cmath>
+#include <optional>
 
 #include "decision/Library.h"
 #include "protocol/CatchCommand.h"
 #include "protocol/KickCommand.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
+#include "worldmodel/KickModel.h"
 #include "worldmodel/WorldModel.h"
 
 bool GoalieCatch::isInBox(const Point& p)
 {
     return p.x < BOX_X && std::fabs(p.y) < BOX_HALF_WIDTH;
+}
+
+bool GoalieCatch::isCatchBanned(int lastCatchCycle, int cycle, int banCycles)
+{
+    // Every catch command starts the ban, one the server refuses or that misses too.
+    return cycle - lastCatchCycle < banCycles;
 }
 
 GoalieCatch::GoalieCatch(const WorldModel* worldModel) : AdvancedAction(worldModel) {}
@@ -29,8 +37,13 @@ float GoalieCatch::getValue(const Library& library)
     const Command* last = library.lastBodyCycleCommand;
     if (last != nullptr && last->getCreator() == AT_PASS)
         return AD_MIN_VALUE;
-    if (!wm.isBallCatchable())
+    const int cycle = static_cast<int>(wm.getCurCycle());
+    if (isCatchBanned(lastCatchCycle, cycle, wm.getBody().getCatchBanCycle()))
         return AD_MIN_VALUE;
+    const std::optional<float> direction = KickModel::getCatchDirection(wm.getBall(), wm.getBody());
+    if (!direction)
+        return AD_MIN_VALUE;
+    catchDirection = *direction;
     catchReady = true;
     return AD_TAKE_AT_ONCE;
 }
@@ -38,8 +51,10 @@ float GoalieCatch::getValue(const Library& library)
 void GoalieCatch::execute(Form&, const Library&)
 {
     if (catchReady)
-        command = std::make_unique<CatchCommand>(AT_GOALIE_CATCH,
-                                                 worldModel->getBall().getBodyVec().getDirection());
+    {
+        command = std::make_unique<CatchCommand>(AT_GOALIE_CATCH, catchDirection);
+        lastCatchCycle = static_cast<int>(worldModel->getCurCycle());
+    }
     else if (!keepCommand)
         command = std::make_unique<KickCommand>(AT_GOALIE_INTERCEPT, 100.0f, 0.0f);
 }

@@ -40,6 +40,26 @@ bool isPenaltyMode(PlayMode mode)
            mode == PENALTY_READY_OPP;
 }
 
+// At the opponents' set plays the server keeps our players this far from the ball (metres);
+// the goalkeeper waits this much farther out.
+constexpr float SET_PLAY_CIRCLE = 9.15f;
+constexpr float CIRCLE_MARGIN = 0.5f;
+// The goalkeeper waits in front of its goal line: at this x or more (metres).
+constexpr float FRONT_OF_GOAL_X = -52.0f;
+// A ball believed farther off the pitch than this (metres) cannot be a set play's ball.
+constexpr float PITCH_HALF_LENGTH = 52.5f;
+constexpr float PITCH_HALF_WIDTH = 34.0f;
+constexpr float OFF_PITCH_MARGIN = 1.0f;
+// Degrees the goalkeeper turns each cycle while it looks for the ball.
+constexpr float SEARCH_TURN = 45.0f;
+
+// Whether a set play's ball can lie at `ball`: on the pitch, and never behind our goal line.
+bool isSetPlaySpot(const Point& ball)
+{
+    return ball.x >= -PITCH_HALF_LENGTH && ball.x <= PITCH_HALF_LENGTH + OFF_PITCH_MARGIN &&
+           std::fabs(ball.y) <= PITCH_HALF_WIDTH + OFF_PITCH_MARGIN;
+}
+
 bool isFinite(const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // The crossing of two lines; `fallback` when they are parallel (no finite crossing).
@@ -110,10 +130,30 @@ float GoaliePositioning::getValue(const Library&)
     const PlayMode mode = wm.getPlayMode();
     const bool penalty = isPenaltyMode(mode);
 
+    const bool setPlay = isOpponentsSetPlay(mode);
+    if (setPlay && (!ball.isValid() || !isSetPlaySpot(ball.getPos())))
+    {
+        // The ball believed where no set play's ball lies (typically still in the net after the
+        // last goal) is an old sight of it: a target from it would lie behind the goal. Face
+        // the field and look for the ball instead.
+        Vector toCentre;
+        toCentre.setByPoints(body.getPos(), Point(0.0f, 0.0f));
+        const float offCentre = Degree::getDeltaAngle(toCentre.getDirection(), body.getBodyDir());
+        if (std::fabs(offCentre) > SEARCH_TURN)
+            preparedCommand.reset(
+                TurnToPoint(AT_GOALIE_POSITIONING, Point(0.0f, 0.0f), body, 0.0f).getCommand());
+        else
+            preparedCommand.reset(
+                TurnAngle(AT_GOALIE_POSITIONING, SEARCH_TURN, body, 0.0f).getCommand());
+        return 10.0f;
+    }
+
     if (penalty)
         setGoalieParams();
     else
         setGoalieParamsLineMode();
+    if (setPlay)
+        goalieHomePoint = clearOfBall(goalieHomePoint, ball.getPos());
 
     // The opponents' set plays beside the goal: stand 7 m out towards the ball.
     if (mode == KICK_IN_OPP || mode == FREE_KICK_OPP || mode == CORNER_KICK_OPP)
@@ -123,7 +163,8 @@ float GoaliePositioning::getValue(const Library&)
         toBall.setByPoints(anchor, ball.getPos());
         Vector step;
         step.setAsPolar(7.0f, toBall.getDirection());
-        const Point target(anchor.x + step.getX(), anchor.y + step.getY());
+        const Point target =
+            clearOfBall(Point(anchor.x + step.getX(), anchor.y + step.getY()), ball.getPos());
         preparedCommand.reset(
             DashNormalGotoPoint(AT_GOALIE_POSITIONING, target, 0.5f, body, 100.0f).getCommand());
         return 10.0f;
@@ -174,6 +215,35 @@ float GoaliePositioning::getValue(const Library&)
     if (log.isOutValid())
         log << "GOALIE PrecideGTP 1 Stamina : " << body.getStamina() << std::endl;
     return 10.0f;
+}
+
+Point GoaliePositioning::clearOfBall(Point target, const Point& ball)
+{
+    const float radius = SET_PLAY_CIRCLE + CIRCLE_MARGIN;
+    if (ball.getDistance(target) < radius)
+    {
+        // Out along the line from the ball; towards the own goal for a target on the ball.
+        Vector away;
+        away.setByPoints(ball, target);
+        const float direction =
+            away.getMagnitude() > 0.0f ? away.getDirection() : 180.0f;
+        Vector out;
+        out.setAsPolar(radius, direction);
+        target = Point(ball.x + out.getX(), ball.y + out.getY());
+    }
+    if (target.x < FRONT_OF_GOAL_X)
+    {
+        // Onto the goal line's front, and along it out of the circle where it cuts the line.
+        target.x = FRONT_OF_GOAL_X;
+        const float dx = FRONT_OF_GOAL_X - ball.x;
+        if (std::fabs(dx) < radius)
+        {
+            const float dy = std::sqrt(radius * radius - dx * dx);
+            if (std::fabs(target.y - ball.y) < dy)
+                target.y = ball.y + (target.y >= ball.y ? dy : -dy);
+        }
+    }
+    return target;
 }
 
 float GoaliePositioning::getPositioningTolerance(float ballDistance, float stamina, PlayMode mode)

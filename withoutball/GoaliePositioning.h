@@ -34,6 +34,10 @@ public:
     Point shootToTirSimulate(Point start, Point other, float facing, float offset,
                              float maxDistance, float snapDistance) const;
 
+    // Where the goalkeeper waits at the opponents' set play instead of `target` (metres): out
+    // of the circle the server keeps clear around `ball` and in front of the goal line.
+    static Point clearOfBall(Point target, const Point& ball);
+
     // Metres within which the goalkeeper counts as standing at its home point: looser with
     // the ball far away (metres), when tired and in set plays; fixed in the penalty modes.
     static float getPositioningTolerance(float ballDistance, float stamina, PlayMode mode);

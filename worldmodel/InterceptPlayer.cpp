@@ -5,6 +5,7 @@
 #include "foundation/Degree.h"
 #include "foundation/Logger.h"
 #include "worldmodel/Ball.h"
+#include "worldmodel/KickModel.h"
 
 namespace
 {
@@ -43,8 +44,9 @@ void InterceptPlayer::init(const Player& runner, const Ball& ball, bool isKickin
          std::fabs(startY) < PENALTY_AREA_HALF_WIDTH) ||
         (runner.getTeamId() == TI_OPP && startX > PENALTY_AREA_X &&
          std::fabs(startY) < PENALTY_AREA_HALF_WIDTH);
+    // A goalkeeper's catch holds the ball anywhere in its box, up to the box's far corner.
     if (runner.isGoalie() && (!goalieCatchOnlyInArea || inOwnArea))
-        kickableRadius = runner.getCatchableAreaL();
+        kickableRadius = KickModel::getCatchableDistance(runner);
     else
         kickableRadius = runner.getSize() + runner.getKickableMargin() + ball.getSize();
 

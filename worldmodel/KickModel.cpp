@@ -1,5 +1,6 @@
 #include "worldmodel/KickModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/Geometry.h"
@@ -102,10 +103,69 @@ float KickModel::getKickableDistance(const Ball& ball, const Body& body)
     return ball.getSize() + body.getKickableMargin() + body.getSize();
 }
 
-float KickModel::getCatchableDistance(const Body& body)
+float KickModel::getSureCatchLength(const Player& player)
 {
-    return static_cast<float>(std::hypot(static_cast<double>(body.getCatchableAreaL()),
-                                         static_cast<double>(body.getCatchableAreaW()) / 2.0));
+    return player.getCatchableAreaL() * (2.0f - player.getCatchAreaLStretch());
+}
+
+float KickModel::getCatchableDistance(const Player& player)
+{
+    return static_cast<float>(std::hypot(static_cast<double>(getSureCatchLength(player)),
+                                         static_cast<double>(player.getCatchableAreaW()) / 2.0));
+}
+
+std::optional<float> KickModel::getCatchDirection(const Ball& ball, const Body& body)
+{
+    Vector inBodyFrame = ball.getPos() - body.getPos();
+    inBodyFrame.rotate(-body.getBodyDir());
+    return getCatchDirection(inBodyFrame, getSureCatchLength(body), body.getCatchableAreaW());
+}
+
+std::optional<float> KickModel::getCatchDirection(const Vector& ballInBodyFrame, float length,
+                                                  float width)
+{
+    const double r = ballInBodyFrame.getMagnitude();
+    const double halfWidth = 0.5 * width;
+    if (r < NO_DIRECTION_OFFSET)
+        return 0.0f;
+    // With the box turned by `offset` degrees off the ball's direction, the ball lies at
+    // (r cos offset, r sin offset) in the box: inside when r cos offset <= length and
+    // r |sin offset| <= half the width (and cos offset >= 0).
+    const double minOffset = r > length ? std::acos(length / r) * 180.0 / PI : 0.0;
+    const double maxOffset = r > halfWidth ? std::asin(halfWidth / r) * 180.0 / PI : 90.0;
+    if (minOffset > maxOffset)
+        return std::nullopt;
+    const double bearing = ballInBodyFrame.getDirection();
+    auto margin = [&](double direction) {
+        const double offset = (bearing - direction) * PI / 180.0;
+        const double along = r * std::cos(offset);
+        return std::min({along, length - along, halfWidth - r * std::fabs(std::sin(offset))});
+    };
+    // The legal directions form up to two intervals, one each side of the ball's direction;
+    // sample each within the server's angle limit and keep the deepest.
+    constexpr int SAMPLES = 32;
+    std::optional<float> best;
+    double bestMargin = 0.0;
+    for (const double side : {1.0, -1.0})
+    {
+        const double a = bearing - side * minOffset;
+        const double b = bearing - side * maxOffset;
+        const double low = std::max(std::min(a, b), -static_cast<double>(MAX_CATCH_ANGLE));
+        const double high = std::min(std::max(a, b), static_cast<double>(MAX_CATCH_ANGLE));
+        if (low > high)
+            continue;
+        for (int k = 0; k <= SAMPLES; ++k)
+        {
+            const double direction = low + (high - low) * k / SAMPLES;
+            const double m = margin(direction);
+            if (!best || m > bestMargin)
+            {
+                best = static_cast<float>(direction);
+                bestMargin = m;
+            }
+        }
+    }
+    return best;
 }
 
 bool KickModel::isBallKickable(const Ball& ball, const Body& body, float ballSize)
@@ -115,7 +175,7 @@ bool KickModel::isBallKickable(const Ball& ball, const Body& body, float ballSiz
 
 bool KickModel::isBallCatchable(const Ball& ball, const Body& body)
 {
-    return ball.getAbsVec().getMagnitude() < getCatchableDistance(body);
+    return getCatchDirection(ball, body).has_value();
 }
 
 bool KickModel::isBallInTmmKickable(const WorldModel& worldModel, const Ball& ball)

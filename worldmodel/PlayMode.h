@@ -37,4 +37,24 @@ enum PlayMode : int
     FOUL_CHARGE_OPP = 29
 };
 
+// The opponents' set plays in which the server keeps our players off the ball: their free
+// kicks, kick-ins and corner kicks, and their free kicks after our fault (not their goal
+// kick nor their kick-off).
+inline bool isOpponentsSetPlay(PlayMode mode)
+{
+    switch (mode)
+    {
+    case FREE_KICK_OPP:
+    case KICK_IN_OPP:
+    case OFFSIDE:
+    case CORNER_KICK_OPP:
+    case FREE_KICK_FAULT:
+    case CATCH_FAULT:
+    case BACK_PASS:
+        return true;
+    default:
+        return false;
+    }
+}
+
 #endif

@@ -61,6 +61,9 @@ void Player::setServerParamVars(const ConfigGroup& serverParam)
     catchableAreaL = serverParam["catchable_area_l"].asFloat();
     catchableAreaW = serverParam["catchable_area_w"].asFloat();
     serverKickPowerRateKnown = findFloat(serverParam, "kick_power_rate", serverKickPowerRate);
+    float banCycles = 5.0f;
+    if (findFloat(serverParam, "catch_ban_cycle", banCycles) && banCycles >= 0.0f && banCycles <= 1000.0f)
+        catchBanCycle = static_cast<int>(banCycles);
     // A rate outside (0, 1] would stop or speed up every backward dash: keep the full rate.
     if (!findFloat(serverParam, "back_dash_rate", backDashRate) ||
         !(backDashRate > 0.0f && backDashRate <= 1.0f))
@@ -85,6 +88,11 @@ void Player::setType(int newType, const ConfigGroup& playerType)
                                                  : playerType["kick_power_rate"].asFloat();
     if (!findFloat(playerType, "foul_detect_probability", foulDetectProbability))
         foulDetectProbability = 0.5f;
+    // Types of protocol 13 carry no stretch of the catch box either: the default type's 1.
+    // A stretch outside [1, 2) would leave no sure box: keep 1.
+    if (!findFloat(playerType, "catchable_area_l_stretch", catchAreaLStretch) ||
+        !(catchAreaLStretch >= 1.0f && catchAreaLStretch < 2.0f))
+        catchAreaLStretch = 1.0f;
     speedMax = playerType["player_speed_max"].asFloat();
     decay = playerType["player_decay"].asFloat();
     size = playerType["player_size"].asFloat();

@@ -131,6 +131,10 @@ public:
     float getMinNeckMoment() const { return minNeckMoment; }
     float getCatchableAreaL() const { return catchableAreaL; }
     float getCatchableAreaW() const { return catchableAreaW; }
+    // The type's stretch of the catch box's length (1 when the type carries none).
+    float getCatchAreaLStretch() const { return catchAreaLStretch; }
+    // Cycles after any catch command during which the server refuses another.
+    int getCatchBanCycle() const { return catchBanCycle; }
 
 protected:
     // A player is valid below this position deviation (metres); a fully identified one
@@ -180,6 +184,8 @@ protected:
     float minNeckMoment = 0.0f;
     float catchableAreaL = 0.0f;
     float catchableAreaW = 0.0f;
+    float catchAreaLStretch = 1.0f;
+    int catchBanCycle = 5;
     // The server's "back_dash_rate"; 1 when it does not send one.
     float backDashRate = 1.0f;
 

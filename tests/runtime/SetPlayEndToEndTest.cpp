@@ -74,8 +74,11 @@ const Scene SCENES[] = {
     {"free kick", 7, false, "free_kick_l", 2, 10, 10, 10.4, 10},
     {"kick-in", 6, false, "kick_in_l", 2, 20, -33.6, 20, -34},
     {"goal kick", 3, false, "goal_kick_l", 2, -47.4, 5, -47, 5},
-    // Caught in play_on; the call that follows a catch gives the goalkeeper a free kick.
-    {"goalkeeper's kick-out", 1, true, "free_kick_l", 15, -45, 0, -44.6, 0},
+    // Caught in play_on (the goalkeeper's first body command after play_on, in cycle 6); the
+    // call that follows a catch gives the goalkeeper a free kick. It comes in the next cycle,
+    // as the server's does: without it a goalkeeper held off a second catch by the server's
+    // ban would take the ball at its feet for free and clear it.
+    {"goalkeeper's kick-out", 1, true, "free_kick_l", 7, -45, 0, -44.6, 0},
 };
 
 // One scene against one stand-in.

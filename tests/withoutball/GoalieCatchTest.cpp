@@ -1,4 +1,7 @@
+#include <cmath>
+#include <cstdio>
 #include <iterator>
+#include <string>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -6,6 +9,7 @@
 #include "WithoutBallScene.h"
 #include "decision/Form.h"
 #include "decision/Library.h"
+#include "foundation/ConfigGroup.h"
 #include "withoutball/GoalieCatch.h"
 
 namespace
@@ -87,7 +91,8 @@ TEST_F(GoalieCatchTest, CatchesOnlyInsideTheBoxWithinReachAndNotAfterItsOwnPass)
             const auto* catchCommand = dynamic_cast<const CatchCommand*>(handed.get());
             ASSERT_NE(catchCommand, nullptr) << handed->toString();
             EXPECT_EQ(catchCommand->getCreator(), AT_GOALIE_CATCH);
-            EXPECT_NEAR(catchCommand->getDirection(), c.ballDirection, 0.01f);
+            // Turned off the ball's direction no more than the box allows.
+            EXPECT_NEAR(catchCommand->getDirection(), c.ballDirection, 26.0f);
         }
         else
         {
@@ -133,8 +138,99 @@ TEST_F(GoalieCatchTest, CatchDirectionIsMirroredOnTheWire)
     ASSERT_FLOAT_EQ(behaviour.getValue(*library), 800.0f);
     behaviour.execute(form, *library);
     const std::unique_ptr<Command> handed = behaviour.getCommand();
-    ASSERT_NE(handed, nullptr);
-    EXPECT_EQ(handed->toString(), "(catch -30.00)");
+    const auto* catchCommand = dynamic_cast<const CatchCommand*>(handed.get());
+    ASSERT_NE(catchCommand, nullptr);
+    EXPECT_GT(catchCommand->getDirection(), 15.0f); // to the left, near the ball's direction
+    EXPECT_LE(catchCommand->getDirection(), 30.0f);
+    char wire[32];
+    std::snprintf(wire, sizeof wire, "(catch %.2f)", -catchCommand->getDirection());
+    EXPECT_EQ(handed->toString(), wire);
+}
+
+// The server's catch, written out: the direction is clamped to +-90 degrees of the body;
+// the ball, relative to the goalkeeper and turned into the catch direction, is caught
+// surely inside the box [0, l * (2 - stretch)] x [-w / 2, w / 2]. `margin` metres of
+// slack (negative: the ball must lie that deep inside).
+bool serverCatches(const Vector& ballRel, float bodyDir, float catchDir, float length,
+                   float width, float margin)
+{
+    if (std::fabs(catchDir) > 90.0f + 1e-3f)
+        return false;
+    Vector inBox = ballRel;
+    inBox.rotate(-(bodyDir + catchDir));
+    return inBox.getX() >= -margin && inBox.getX() <= length + margin &&
+           std::fabs(inBox.getY()) <= width / 2.0f + margin;
+}
+
+TEST_F(GoalieCatchTest, EveryCatchSentHoldsByTheServersBoxAndEveryLegalCatchIsSent)
+{
+    const float areaL = wm->getBody().getCatchableAreaL();
+    const float areaW = wm->getBody().getCatchableAreaW();
+    const ConfigGroup baseType = wm->getPlayerType(0);
+    const float stretches[] = {1.0f, 1.15f, 1.3f};
+    const float bodyDirs[] = {0.0f, 90.0f, -135.0f};
+    const float distances[] = {0.5f, 0.8f, 1.0f, 1.1f, 1.18f, 1.22f, 1.26f, 1.29f, 1.35f, 1.5f};
+    const Point agent(-45.0f, 0.0f);
+    int sent = 0;
+    for (float stretch : stretches)
+    {
+        ConfigGroup type = baseType;
+        type.add("catchable_area_l_stretch", std::to_string(stretch));
+        const float sureLength = areaL * (2.0f - stretch);
+        for (float bodyDir : bodyDirs)
+            for (float distance : distances)
+                for (float bearing = -180.0f; bearing < 180.0f; bearing += 10.0f)
+                {
+                    SCOPED_TRACE(::testing::Message() << "stretch " << stretch << " body " << bodyDir
+                                                      << " ball " << distance << " m at "
+                                                      << bearing);
+                    placeAgent(agent, bodyDir);
+                    wm->setBody().setType(0, type);
+                    Vector rel;
+                    rel.setAsPolar(distance, bodyDir + bearing);
+                    placeBall(Point(agent.x + rel.getX(), agent.y + rel.getY()), Vector(0.0f, 0.0f));
+                    bool legal = false; // some direction holds the ball 1 cm inside the box
+                    for (float d = -90.0f; d <= 90.0f && !legal; d += 0.05f)
+                        legal = serverCatches(rel, bodyDir, d, sureLength, areaW, -0.01f);
+
+                    GoalieCatch behaviour(wm.get());
+                    const bool caught = behaviour.getValue(*library) == 800.0f;
+                    behaviour.execute(form, *library);
+                    const std::unique_ptr<Command> handed = behaviour.getCommand();
+                    const auto* catchCommand = dynamic_cast<const CatchCommand*>(handed.get());
+                    EXPECT_EQ(catchCommand != nullptr, caught);
+                    if (catchCommand != nullptr)
+                    {
+                        ++sent;
+                        EXPECT_TRUE(serverCatches(rel, bodyDir, catchCommand->getDirection(),
+                                                  sureLength, areaW, 1e-3f))
+                            << handed->toString();
+                    }
+                    if (legal)
+                    {
+                        EXPECT_NE(catchCommand, nullptr) << "a legal catch was not sent";
+                    }
+                }
+    }
+    EXPECT_GT(sent, 100);
+}
+
+TEST_F(GoalieCatchTest, NoCatchDuringTheBanAfterAnyCatchCommand)
+{
+    const int ban = wm->getBody().getCatchBanCycle();
+    ASSERT_EQ(ban, 5);
+    placeAgent(Point(-45.0f, 0.0f), 0.0f);
+    placeBall(Point(-44.2f, 0.0f), Vector(0.0f, 0.0f));
+    GoalieCatch behaviour(wm.get());
+    wm->setCurCycle(100);
+    ASSERT_FLOAT_EQ(behaviour.getValue(*library), 800.0f);
+    behaviour.execute(form, *library); // sent, caught or not
+    for (int after = 1; after <= ban; ++after)
+    {
+        wm->setCurCycle(static_cast<unsigned int>(100 + after));
+        EXPECT_FLOAT_EQ(behaviour.getValue(*library), after < ban ? -65535.0f : 800.0f)
+            << after << " cycles after";
+    }
 }
 
 } // namespace

@@ -44,6 +44,29 @@ protected:
         return std::string();
     }
 
+    // One cycle as the server plays it: the keeper's command of the cycle applied to it, the
+    // cycle's motion and, with `clearCircle`, a keeper inside the 9.15 m circle around the ball
+    // put back onto its rim. The ball stays at `ball`. Returns the keeper's new position.
+    Point stepAsServer(GoaliePositioning& positioning, const Point& ball, bool clearCircle = false)
+    {
+        positioning.getValue(*library);
+        positioning.execute(form, *library);
+        const std::unique_ptr<Command> command = positioning.getCommand();
+        Body next = wm->getBody();
+        next.simulateByAction(command.get(), true);
+        next.simulateByDynamics(true);
+        Vector fromBall = next.getPos() - Vector(ball);
+        if (clearCircle && fromBall.getMagnitude() < 9.15f)
+        {
+            fromBall.setAsPolar(9.15f, fromBall.getDirection());
+            next.setPos() = Vector(ball) + fromBall;
+            next.setVel() = Vector(0.0f, 0.0f);
+        }
+        placeAgent(next.getPos().asPoint(), next.getBodyDir(), next.getVel());
+        placeBall(ball, Vector(0.0f, 0.0f));
+        return next.getPos().asPoint();
+    }
+
     std::unique_ptr<Library> library;
     Form form;
 };
@@ -282,7 +305,8 @@ TEST_F(GoaliePositioningTest, ShotSimulationEndsAtItsBounds)
 
 TEST_F(GoaliePositioningTest, OpponentsSetPlaysBesideTheGoalTakeTheSevenMetreRule)
 {
-    // The target: 7 m from (-52, 0) towards the ball; (-45, 0) for a ball right there.
+    // The target: 7 m from (-52, 0) towards the ball, (-45, 0) for a ball right there, moved
+    // out of the circle the server keeps clear around the ball.
     struct Case
     {
         const char* playMode;
@@ -300,8 +324,9 @@ TEST_F(GoaliePositioningTest, OpponentsSetPlaysBesideTheGoalTakeTheSevenMetreRul
         const float dx = c.ball.x + 52.0f;
         const float dy = c.ball.y;
         const float length = std::hypot(dx, dy);
-        const Point target = length == 0.0f ? Point(-45.0f, 0.0f)
-                                            : Point(-52.0f + 7.0f * dx / length, 7.0f * dy / length);
+        const Point sevenMetres = length == 0.0f ? Point(-45.0f, 0.0f)
+                                                 : Point(-52.0f + 7.0f * dx / length, 7.0f * dy / length);
+        const Point target = GoaliePositioning::clearOfBall(sevenMetres, c.ball);
         setPlayMode(c.playMode);
         placeAgent(Point(-50.0f, 2.0f), 0.0f);
         placeBall(c.ball, Vector(0.0f, 0.0f));
@@ -460,21 +485,85 @@ TEST_F(GoaliePositioningTest, AtTheirIndirectFreeKickTheKeeperGoesBackInFrontOfI
         GoaliePositioning positioning(wm.get());
         float largestX = c.start.x;
         for (int cycle = 0; cycle < 40; ++cycle)
-        {
-            positioning.getValue(*library);
-            positioning.execute(form, *library);
-            const std::unique_ptr<Command> command = positioning.getCommand();
-            Body next = wm->getBody();
-            next.simulateByAction(command.get(), true);
-            next.simulateByDynamics(true);
-            placeAgent(next.getPos().asPoint(), next.getBodyDir(), next.getVel());
-            placeBall(ball, Vector(0.0f, 0.0f));
-            largestX = std::max(largestX, next.getPos().getX());
-        }
+            largestX = std::max(largestX, stepAsServer(positioning, ball).x);
         const Point end = wm->getBody().getPos().asPoint();
         EXPECT_LE(largestX, std::max(c.start.x, -45.0f) + 0.5f);
         EXPECT_LT(end.x, -45.0f) << end;
         EXPECT_LT(std::fabs(end.y), 8.0f) << end;
+    }
+}
+
+TEST_F(GoaliePositioningTest, AtTheOpponentsFreeKickTheKeeperWaitsInFrontOfItsGoal)
+{
+    // Free kicks of theirs 10 to 30 m from our goal across the field, played cycle by cycle
+    // as the server would, which puts a keeper that enters the 9.15 m circle around the ball
+    // back onto its rim. It must end in front of
+    // its goal, out of the circle, where its positioning sends it, and never cross its goal
+    // line on the way.
+    struct Case
+    {
+        const char* playMode;
+        float distance; // metres from the goal's centre
+        float angle;    // degrees off the field's long axis
+        Point start;
+        float bodyDir;
+    };
+    const Case cases[] = {
+        {"free_kick_r", 10.0f, 0.0f, Point(-47.0f, 0.0f), 0.0f},
+        {"free_kick_r", 12.0f, 30.0f, Point(-47.0f, 0.0f), 180.0f},
+        {"free_kick_r", 15.0f, -45.0f, Point(-50.0f, -2.0f), 0.0f},
+        {"free_kick_r", 20.0f, 60.0f, Point(-47.0f, 0.0f), 180.0f},
+        {"indirect_free_kick_r", 25.0f, -20.0f, Point(-44.0f, 0.0f), 90.0f},
+        {"free_kick_r", 30.0f, 75.0f, Point(-47.0f, 3.0f), 0.0f},
+        {"back_pass_l", 11.0f, 10.0f, Point(-47.0f, 0.0f), 0.0f},
+        {"free_kick_fault_l", 14.0f, -35.0f, Point(-48.0f, 0.0f), 180.0f},
+    };
+    for (const Case& c : cases)
+    {
+        Vector spot;
+        spot.setAsPolar(c.distance, c.angle);
+        const Point ball(-52.5f + spot.getX(), spot.getY());
+        SCOPED_TRACE(::testing::Message() << c.playMode << " ball " << ball << " keeper from "
+                                          << c.start);
+        setPlayMode(c.playMode);
+        placeAgent(c.start, c.bodyDir);
+        placeBall(ball, Vector(0.0f, 0.0f));
+        GoaliePositioning positioning(wm.get());
+        float smallestX = c.start.x;
+        for (int cycle = 0; cycle < 60; ++cycle)
+            smallestX = std::min(smallestX, stepAsServer(positioning, ball, true).x);
+        const Point end = wm->getBody().getPos().asPoint();
+        EXPECT_GT(smallestX, -52.5f) << "behind the goal line";
+        EXPECT_GT(end.x, -52.5f) << end;
+        EXPECT_LT(std::fabs(end.y), 7.5f) << end;
+        EXPECT_GE(end.getDistance(ball), 9.15f - 0.01f) << end;
+        // It stays where it was sent: not pushed back by the server every cycle.
+        positioning.getValue(*library);
+        const Command* last = positioning.peekPreparedCommand();
+        const bool dashing = dynamic_cast<const DashCommand*>(last) != nullptr;
+        EXPECT_FALSE(dashing && end.getDistance(ball) < 9.2f)
+            << "still running into the circle at " << end;
+    }
+}
+
+TEST_F(GoaliePositioningTest, AnOldSightOfTheBallInTheNetDoesNotSendTheKeeperThere)
+{
+    // The ball still believed in the net after the last goal, while their free kick is
+    // taken elsewhere: the keeper must not run for a point behind its goal.
+    const Point oldBalls[] = {Point(-54.0f, 1.0f), Point(-53.0f, -2.0f), Point(-55.0f, 5.0f)};
+    for (const Point& oldBall : oldBalls)
+    {
+        SCOPED_TRACE(::testing::Message() << "ball believed at " << oldBall);
+        setPlayMode("free_kick_r");
+        placeAgent(Point(-47.0f, 0.0f), 180.0f);
+        placeBall(oldBall, Vector(0.0f, 0.0f));
+        GoaliePositioning positioning(wm.get());
+        float smallestX = -47.0f;
+        for (int cycle = 0; cycle < 20; ++cycle)
+            smallestX = std::min(smallestX, stepAsServer(positioning, oldBall).x);
+        EXPECT_GT(smallestX, -48.0f) << "ran for its goal";
+        // Looking for the ball: facing the field.
+        EXPECT_LT(std::fabs(Degree::normalizeAngle(wm->getBody().getBodyDir())), 90.0f);
     }
 }
 

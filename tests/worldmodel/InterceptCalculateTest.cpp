@@ -375,11 +375,14 @@ TEST_F(InterceptRace, ReachTablesFollowTheReaction)
     }
 }
 
-// A goalkeeper reaches the ball with its catchable area inside its own penalty area, or
-// anywhere when not limited to the area.
+// A goalkeeper reaches the ball as far as the server's catch holds it inside its own
+// penalty area, or anywhere when not limited to the area: the catch box, catchable_area_l
+// long and catchable_area_w wide, turned off the ball's direction, holds a ball up to its
+// far corner (a goalkeeper type without stretch).
 TEST_F(InterceptRace, GoalkeeperRadiusDependsOnItsArea)
 {
-    const float catchable = wm->getBody().getCatchableAreaL();
+    const Body& body = wm->getBody();
+    const float catchable = std::hypot(body.getCatchableAreaL(), body.getCatchableAreaW() / 2.0f);
     const float kickable = probe(0).getKickableRadius();
     struct Row
     {

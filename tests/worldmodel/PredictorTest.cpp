@@ -218,8 +218,8 @@ TEST_F(KickAndReach, PlayerThatCannotMoveCannotReach)
     }
 }
 
-// Kickable at exactly the kickable distance; catchable only strictly inside the catch
-// radius.
+// Kickable at exactly the kickable distance; catchable up to the catch box's far corner
+// (the box turned off the ball's direction), not beyond it.
 TEST_F(KickAndReach, KickableAndCatchableBounds)
 {
     const Body& body = wm->getBody();
@@ -235,8 +235,8 @@ TEST_F(KickAndReach, KickableAndCatchableBounds)
     const Row rows[] = {
         {kickable, true, true},
         {std::nextafter(kickable, inf), false, true},
-        {catchable, false, false},
-        {std::nextafter(catchable, 0.0f), false, true},
+        {catchable + 0.001f, false, false},
+        {catchable - 0.001f, false, true},
     };
     for (const Row& row : rows)
     {
