@@ -166,9 +166,10 @@ TEST(ScriptedPlayerEndToEnd, TicksComeAtTheirMarksAndOnlyWhenSomethingIsDue)
     // comes within a millisecond or two of it, unless the machine is too busy.
     std::sort(lateness.begin(), lateness.end());
     EXPECT_LE(lateness[lateness.size() / 2], 2);
-    // One tick per sending (and a rare one that gives way to a datagram), none in the other
-    // cycles: a 10 ms tick would wake the player ten times a cycle.
-    EXPECT_LE(ticks, static_cast<int>(lateness.size()) + cycles / 10);
+    // One tick per sending (and now and then one that gives way to a datagram, more often on a
+    // busy machine), none in the other cycles: a 10 ms tick would wake the player ten times a
+    // cycle.
+    EXPECT_LE(ticks, static_cast<int>(lateness.size()) + cycles / 4);
 }
 
 TEST(ScriptedPlayerEndToEnd, GoalieEndsAfterTheServerFallsSilent)

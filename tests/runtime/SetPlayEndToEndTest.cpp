@@ -92,8 +92,6 @@ struct SceneRun
         options.cycles = CYCLES;
         options.parameterFile = parametersWithDropTime(folder.path(), dropBallTime);
         server = std::make_unique<StandInServer>(options);
-        for (int cycle = 0; cycle < CYCLES; ++cycle)
-            server->addMessage(cycle, seeText(cycle, scene.agentX, scene.agentY, scene.ballX, scene.ballY));
         const std::string call = "(hear " + std::to_string(scene.callCycle) + " referee ";
         if (scene.goalie)
         {
@@ -101,6 +99,10 @@ struct SceneRun
             server->addMessage(scene.callCycle, call + "goalie_catch_ball_l)");
         }
         server->addMessage(scene.callCycle, call + scene.call + ")");
+        // The referee's calls of a cycle come before its see, as the server's do (they go out
+        // during the step that made them).
+        for (int cycle = 0; cycle < CYCLES; ++cycle)
+            server->addMessage(cycle, seeText(cycle, scene.agentX, scene.agentY, scene.ballX, scene.ballY));
         writeText(folder.path() + "/Configs/Agent.conf", readText(folder.path() + "/Configs/Agent.conf") +
                   portSetting(server->port()));
     }
