@@ -15,6 +15,7 @@
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/Player.h"
+#include "worldmodel/PlayMode.h"
 #include "worldmodel/WorldModel.h"
 
 namespace
@@ -1113,10 +1114,9 @@ std::unique_ptr<Command> Positioning::getPositioningCommand(Point target) const
     }
     else
     {
-        // At their free kick, kick-in and corner kick the server keeps us 9.15 m from the
-        // ball, pushing back whoever comes nearer: go round that circle, not a 4 m one.
-        const bool theirRestart =
-            playMode == FREE_KICK_OPP || playMode == KICK_IN_OPP || playMode == CORNER_KICK_OPP;
+        // At their set plays the server keeps us 9.15 m from the ball, pushing back whoever
+        // comes nearer: go round that circle, not a 4 m one.
+        const bool theirRestart = isOpponentsSetPlay(playMode);
         log << "Positioning  NPO Other  NPOX" << std::endl;
         go.emplace(AT_NONE, target, ball, theirRestart ? 9.15f : 4.0f, body, false);
     }
