@@ -91,18 +91,14 @@ while (( $# > 0 )); do
             [[ "$value" =~ ^[0-9]{1,6}$ ]] && (( 10#$value >= 10 && 10#$value % 10 == 0 )) \
                 || bad_usage "bad half length '$value' (cycles, a multiple of 10)"
             half=$((10#$value)) ;;
-        --out)
-            [[ -n "$value" ]] || bad_usage "empty output folder"
-            out=$value ;;
-        --server)
-            [[ -n "$value" ]] || bad_usage "empty server path"
-            server=$value ;;
+        --out|--server)
+            take_shared_option "$option" "$value" ;;
         --server-param)
             [[ "$value" =~ ^[a-z_]+::[A-Za-z0-9_]+=[^[:space:]]*$ ]] \
                 || bad_usage "bad server parameter '$value' (KEY=VALUE, e.g. server::drop_ball_time=200)"
             server_params+=("$value") ;;
         --left-name|--right-name)
-            is_team_name "$value" || bad_usage "bad team name '$value' (1 to 15 letters, digits, '-' or '_')"
+            require_team_name "$value"
             name[${option:2:1}]=$value ;;
         --left-dir|--right-dir)
             [[ -d "$value/Configs" ]] || bad_usage "no Configs/ folder in '$value'"

@@ -49,15 +49,8 @@ while (( $# > 0 )); do
         --cycles)
             [[ "$2" =~ ^[0-9]{1,6}$ ]] && (( 10#$2 >= 1 )) || bad_usage "bad number of cycles '$2'"
             cycles=$((10#$2)) ;;
-        --team)
-            is_team_name "$2" || bad_usage "bad team name '$2' (1 to 15 letters, digits, '-' or '_')"
-            team=$2 ;;
-        --out)
-            [[ -n "$2" ]] || bad_usage "empty output folder"
-            out=$2 ;;
-        --server)
-            [[ -n "$2" ]] || bad_usage "empty server path"
-            server=$2 ;;
+        --team|--out|--server)
+            take_shared_option "$1" "$2" ;;
     esac
     shift 2
 done

@@ -5,6 +5,9 @@
 #   bad_usage MESSAGE          the same, with the usage text
 #   is_port VALUE              true for a players' port 1-65533 (PORT+2 must fit too)
 #   is_team_name VALUE         true for 1 to 15 letters, digits, '-' or '_'
+#   require_team_name VALUE    the usage error unless is_team_name
+#   take_shared_option OPT VAL --out, --server and --team (into `out`, `server`, `team`);
+#                              false for any other option
 #   find_server                `server`: --server's value, else $RCSSSERVER, else the one
 #                              next to the project, made absolute; fails naming where it looked
 #   make_out_folder DEFAULT    `out` (DEFAULT when empty) must be new or empty; creates it
@@ -28,6 +31,30 @@
 #   end_started_on_exit        for a runner whose processes are `pids` and `server_pid`:
 #                              ends them at exit and on Ctrl-C or SIGTERM (stop_started
 #                              ends them earlier, once)
+
+# The options every runner shares: --out, --server and, for a runner with one team of
+# ours, --team (into `team`); false for any other option.
+take_shared_option()   # option value
+{
+    case "$1" in
+        --team)
+            require_team_name "$2"
+            team=$2 ;;
+        --out)
+            [[ -n "$2" ]] || bad_usage "empty output folder"
+            out=$2 ;;
+        --server)
+            [[ -n "$2" ]] || bad_usage "empty server path"
+            server=$2 ;;
+        *)
+            return 1 ;;
+    esac
+}
+
+require_team_name()   # value
+{
+    is_team_name "$1" || bad_usage "bad team name '$1' (1 to 15 letters, digits, '-' or '_')"
+}
 
 fail()
 {

@@ -69,15 +69,8 @@ while (( $# > 0 )); do
         --baseline)
             [[ -f "$2/shots.txt" && -f "$2/match.rcg" ]] || bad_usage "'$2' is not a shot test's output folder"
             baseline=$(cd "$2" && pwd) ;;
-        --team)
-            is_team_name "$2" || bad_usage "bad team name '$2' (1 to 15 letters, digits, '-' or '_')"
-            team=$2 ;;
-        --out)
-            [[ -n "$2" ]] || bad_usage "empty output folder"
-            out=$2 ;;
-        --server)
-            [[ -n "$2" ]] || bad_usage "empty server path"
-            server=$2 ;;
+        --team|--out|--server)
+            take_shared_option "$1" "$2" ;;
         --programs)
             [[ -x "$2/shot_trainer" && -x "$2/shot_report" ]] || bad_usage "no shot_trainer and shot_report in '$2'"
             programs=$(cd "$2" && pwd) ;;
