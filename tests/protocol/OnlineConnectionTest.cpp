@@ -157,7 +157,9 @@ TEST_F(OnlineConnectionTest, MessageWaitingCountsOnlyTheServersDatagrams)
         std::string text;
         EXPECT_EQ(connection->receive(text), fromServer ? 1 : 0);
         if (fromServer)
+        {
             EXPECT_EQ(text, "(hear 0 referee play_on)");
+        }
     }
 }
 
