@@ -37,6 +37,11 @@ float GoalieCatch::getValue(const Library& library)
     const Command* last = library.lastBodyCycleCommand;
     if (last != nullptr && last->getCreator() == AT_PASS)
         return AD_MIN_VALUE;
+    // A ball a teammate played last is a back pass: the server punishes its catch with an
+    // indirect free kick in our box, so the goalkeeper clears or plays it instead; a ball
+    // running into our goal is caught all the same, a free kick costing less than a goal.
+    if (wm.isBackPass() && !wm.isOppBallShooted(wm.getBall()))
+        return AD_MIN_VALUE;
     const int cycle = static_cast<int>(wm.getCurCycle());
     if (isCatchBanned(lastCatchCycle, cycle, wm.getBody().getCatchBanCycle()))
         return AD_MIN_VALUE;

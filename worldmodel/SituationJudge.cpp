@@ -133,16 +133,22 @@ void SituationJudge::updateMarkingPlayers(const WorldModel& worldModel, unsigned
 
 bool SituationJudge::getBackPass(const WorldModel& worldModel, bool backPass)
 {
-    // Last known positions, valid or not; the goalkeepers (number 1) never count.
+    // Last known positions, valid or not; the goalkeepers (number 1) never count, nor a
+    // player never seen or lost, whose position (the origin at first) says nothing.
     const Vector& ballPos = worldModel.getBall().getPos();
+    const auto nearBall = [&ballPos](const Player& player)
+    {
+        return player.getPosDeviation() < Object::UNKNOWN_POS_DEVIATION &&
+               player.getPos().getDistanceTo(ballPos) < BALL_CLOSE_DISTANCE;
+    };
     for (unsigned int i = 1; i < FULL_PLAYERS; ++i)
-        if (worldModel.getFullPlayer(TI_OPP, i).getPos().getDistanceTo(ballPos) < BALL_CLOSE_DISTANCE)
+        if (nearBall(worldModel.getFullPlayer(TI_OPP, i)))
         {
             backPass = false;
             break;
         }
     for (unsigned int i = 1; i < FULL_PLAYERS; ++i)
-        if (worldModel.getFullPlayer(TI_TMM, i).getPos().getDistanceTo(ballPos) < BALL_CLOSE_DISTANCE)
+        if (nearBall(worldModel.getFullPlayer(TI_TMM, i)))
         {
             backPass = true;
             break;

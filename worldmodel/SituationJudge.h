@@ -42,7 +42,8 @@ public:
                                      std::set<unsigned int>& markers);
 
     // The back-pass flag after this cycle: false when an opponent, true when a teammate
-    // (numbers 2 to 11) is near the ball, the teammate winning; otherwise `backPass`.
+    // (numbers 2 to 11) is near the ball, the teammate winning; otherwise `backPass`. Only
+    // players whose position is known count.
     static bool getBackPass(const WorldModel& worldModel, bool backPass);
 
     // The player in possession of the ball, or null.

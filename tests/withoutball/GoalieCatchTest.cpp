@@ -233,4 +233,55 @@ TEST_F(GoalieCatchTest, NoCatchDuringTheBanAfterAnyCatchCommand)
     }
 }
 
+// Rows played in order: the back-pass flag carries from one row to the next, as it does
+// from one sense_body to the next.
+TEST_F(GoalieCatchTest, NoCatchOfABallATeammatePlayedLastUntilAnOpponentPlaysIt)
+{
+    struct Row
+    {
+        const char* name;
+        float teammateDistance; // teammate 4 from the ball; < 0: far away
+        float opponentDistance; // opponent 9 from the ball; < 0: far away
+        bool shot;              // the ball runs into the own goal, else it lies still
+        float value;
+    };
+    const Row rows[] = {
+        {"nobody near: caught", -1.0f, -1.0f, false, 800.0f},
+        {"teammate near: back pass", 1.0f, -1.0f, false, -65535.0f},
+        {"teammate gone: still a back pass", -1.0f, -1.0f, false, -65535.0f},
+        // A free kick in the box costs less than a goal.
+        {"back pass running into the goal: caught", -1.0f, -1.0f, true, 800.0f},
+        {"opponent near: caught", -1.0f, 1.0f, false, 800.0f},
+        {"opponent gone: still caught", -1.0f, -1.0f, false, 800.0f},
+    };
+    const Point agent(-45.0f, 0.0f);
+    const Point ball(-44.2f, 0.0f);
+    placeAgent(agent, 0.0f);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeBall(ball, row.shot ? Vector(-2.0f, 0.0f) : Vector(0.0f, 0.0f));
+        ASSERT_TRUE(wm->isBallCatchable());
+        ASSERT_EQ(wm->isOppBallShooted(wm->getBall()), row.shot);
+        for (unsigned int number = 1; number <= 11; ++number)
+        {
+            if (!wm->getFullPlayer(TI_TMM, number - 1).isBody())
+                placeFull(TI_TMM, number, Point(0.0f, 0.0f), 0.0f);
+            placeFull(TI_OPP, number, Point(20.0f, 0.0f), 0.0f);
+        }
+        if (row.teammateDistance >= 0.0f)
+            placeFull(TI_TMM, 4, Point(ball.x, ball.y + row.teammateDistance), 0.0f);
+        if (row.opponentDistance >= 0.0f)
+            placeFull(TI_OPP, 9, Point(ball.x, ball.y - row.opponentDistance), 0.0f);
+        wm->setBackPass();
+
+        GoalieCatch behaviour(wm.get());
+        EXPECT_FLOAT_EQ(behaviour.getValue(*library), row.value);
+        behaviour.execute(form, *library);
+        const std::unique_ptr<Command> handed = behaviour.getCommand();
+        EXPECT_EQ(dynamic_cast<const CatchCommand*>(handed.get()) != nullptr, row.value == 800.0f)
+            << (handed ? handed->toString() : std::string("no command"));
+    }
+}
+
 } // namespace

@@ -198,7 +198,8 @@ TEST_F(Situation, MarkerFollowingAMovingAgent)
 }
 
 // The back-pass flag: a teammate near the ball sets it, an opponent near it clears it,
-// the teammate winning; numbers 1 never count; nobody near keeps it.
+// the teammate winning; numbers 1 and players never seen or lost never count; nobody near
+// keeps it.
 TEST_F(Situation, BackPassFollowsWhoWasLastNearTheBall)
 {
     struct Row
@@ -208,18 +209,22 @@ TEST_F(Situation, BackPassFollowsWhoWasLastNearTheBall)
         float opponentDistance; // opponent 8
         unsigned int teammateNumber;
         unsigned int opponentNumber;
+        bool lost; // the near players' positions are unknown (never seen, or lost)
         bool before;
         bool after;
     };
     const Row rows[] = {
-        {"nobody near keeps true", -1.0f, -1.0f, 6, 8, true, true},
-        {"nobody near keeps false", -1.0f, -1.0f, 6, 8, false, false},
-        {"only an opponent clears it", -1.0f, 1.0f, 6, 8, true, false},
-        {"teammate and opponent: the teammate wins", 1.0f, 0.5f, 6, 8, false, true},
-        {"only a teammate sets it", 1.19f, -1.0f, 6, 8, false, true},
-        {"1.2 m is not near", 1.2f, -1.0f, 6, 8, false, false},
-        {"their goalkeeper number never counts", -1.0f, 0.5f, 6, 1, true, true},
-        {"our number 1 never counts", 0.5f, -1.0f, 1, 8, false, false},
+        {"nobody near keeps true", -1.0f, -1.0f, 6, 8, false, true, true},
+        {"nobody near keeps false", -1.0f, -1.0f, 6, 8, false, false, false},
+        {"only an opponent clears it", -1.0f, 1.0f, 6, 8, false, true, false},
+        {"teammate and opponent: the teammate wins", 1.0f, 0.5f, 6, 8, false, false, true},
+        {"only a teammate sets it", 1.19f, -1.0f, 6, 8, false, false, true},
+        {"1.2 m is not near", 1.2f, -1.0f, 6, 8, false, false, false},
+        {"their goalkeeper number never counts", -1.0f, 0.5f, 6, 1, false, true, true},
+        {"our number 1 never counts", 0.5f, -1.0f, 1, 8, false, false, false},
+        // Never-seen players stand at the origin, where the ball is at a kick-off.
+        {"a lost teammate does not set it", 0.5f, -1.0f, 6, 8, true, false, false},
+        {"a lost opponent does not clear it", -1.0f, 0.5f, 6, 8, true, true, true},
     };
     // Offsets along one axis from (20, 0) keep the distances exact.
     const Point ballPos(20.0f, 0.0f);
@@ -238,9 +243,15 @@ TEST_F(Situation, BackPassFollowsWhoWasLastNearTheBall)
             Player& teammate = placeFull(TI_TMM, row.teammateNumber, Point(ballPos.x, ballPos.y + row.teammateDistance), 0.0f);
             // Last known position: validity does not matter.
             teammate.setValidPosDeviation(20.0f);
+            if (row.lost)
+                teammate.kill();
         }
         if (row.opponentDistance >= 0.0f)
-            placeFull(TI_OPP, row.opponentNumber, Point(ballPos.x - row.opponentDistance, ballPos.y), 0.0f);
+        {
+            Player& opponent = placeFull(TI_OPP, row.opponentNumber, Point(ballPos.x - row.opponentDistance, ballPos.y), 0.0f);
+            if (row.lost)
+                opponent.kill();
+        }
         EXPECT_EQ(SituationJudge::getBackPass(*wm, row.before), row.after);
     }
 }
