@@ -261,7 +261,7 @@ std::optional<ShotTestReport> ShotTestReport::read(std::istream& gameLogStream, 
         const int last = callCycles[i] >= 0 ? callCycles[i] + 1 : windowEnds[i] >= 0 ? windowEnds[i] : 1 << 30;
         bool touched = false;
         for (const ShotGameLog::Step& step : gameLog.steps())
-            if (step.cycle > result.cycle && step.cycle <= last && step.keeper && (step.state & ShotGameLog::TOUCH))
+            if (step.cycle > result.cycle && step.cycle <= last && step.keeper && ShotGameLog::touchedBall(step.state))
                 touched = true;
         // The text log numbers the goals: "goal_r_1".
         if (result.call == "goal_r" || result.call.rfind("goal_r_", 0) == 0)

@@ -23,7 +23,8 @@ public:
     {
         Goal,
         Catch,
-        // The keeper touched the ball (kick, tackle, collision) and it did not go in.
+        // The keeper touched the ball (a kick or tackle the server carried out, a collision)
+        // and it did not go in; refused commands are no touch.
         Deflection,
         // Out of the field without the keeper's touch.
         Wide,

@@ -83,6 +83,54 @@ TEST(ShotTestReport, ReadsOutcomesKeeperPlacesAndRefusedCatchesFromARealRun)
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nnot in\n" << text;
 }
 
+// One shot that goes wide (a goal kick), with the keeper's state in the cycle after the shot
+// as given: only a kick, catch or tackle the server carried out, or a collision, makes it a
+// deflection. The bits as rcssserver 19 logs them (seen on real runs): 0x39 a refused catch
+// (as during a ban), 0xf a kick at a ball out of reach, 0x2009 a tackle that failed.
+TEST(ShotTestReport, OnlyATouchTheServerCarriedOutMakesADeflection)
+{
+    struct Case
+    {
+        const char* what;
+        const char* state;
+        const char* command;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"no command", "0x9", "(turn 10)", Outcome::Wide},
+        {"refused catch", "0x39", "(catch 0)", Outcome::Wide},
+        {"kick out of reach", "0xf", "(kick 100 0)", Outcome::Wide},
+        {"failed tackle", "0x2009", "(tackle 0)", Outcome::Wide},
+        {"kick", "0xb", "(kick 100 0)", Outcome::Deflection},
+        {"tackle", "0x1009", "(tackle 0)", Outcome::Deflection},
+        {"collision", "0x449", "(turn 10)", Outcome::Deflection},
+        {"refused catch and a collision", "0x479", "(catch 0)", Outcome::Deflection},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::istringstream gameLog(std::string("ULG6\n"
+                                               "(show 100 ((b) -40 0 0 0) ((l 1) 0 0x9 -50 0 0 0 0 0))\n"
+                                               "(show 101 ((b) -42 0 -2 1.5) ((l 1) 0 ")
+                                   + c.state
+                                   + " -50 0 0 0 0 0))\n"
+                                     "(show 102 ((b) -43.9 1.4 -1.9 1.4) ((l 1) 0 0x9 -50 0 0 0 0 0))\n"
+                                     "(show 103 ((b) -45.7 2.7 -1.8 1.3) ((l 1) 0 0x9 -50 0 0 0 0 0))\n");
+        std::istringstream textLog(std::string("85,0\tRecv Coach: (change_mode free_kick_r)\n"
+                                               "85,0\tRecv Coach: (move (ball) -40.00 0.00 0.00 0.00 0.00)\n"
+                                               "100,0\tRecv Coach: (move (ball) -40.00 0.00 0.00 -2.00 1.50)\n"
+                                               "100,0\tRecv Coach: (change_mode play_on)\n"
+                                               "100,0\t(referee play_on)\n"
+                                               "100,0\tRecv Ours_1: ")
+                                   + c.command + "\n102,0\t(referee goal_kick_l)\n");
+        std::string error;
+        const std::optional<ShotTestReport> report =
+            ShotTestReport::read(gameLog, textLog, {Shot{1, -40.0, 0.0, -2.0, 1.5}}, error);
+        ASSERT_TRUE(report) << error;
+        EXPECT_EQ(report->results()[0].outcome, c.outcome) << ShotTestReport::name(report->results()[0].outcome);
+    }
+}
+
 TEST(ShotTestReport, RefusesARunThatShotAnotherList)
 {
     std::ifstream gameLog(FOLDER + "/match.rcg");
