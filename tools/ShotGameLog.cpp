@@ -103,7 +103,7 @@ void ShotGameLog::read(std::istream& in)
         }
         if (!ball)
             continue;
-        byCycle[step.cycle] = allSteps.size();
+        byCycle.emplace(step.cycle, allSteps.size());
         allSteps.push_back(step);
     }
 }

@@ -51,8 +51,9 @@ public:
     const CatchRule& catchRule() const { return rule; }
     // The catchable_area_l_stretch of a player type; 1 for a type the log did not list.
     double stretch(int type) const;
-    // The last step the log shows for a cycle (after a goal several steps share one), or
-    // null.
+    // The first step the log shows for a cycle, or null: the state in which the server
+    // carried out the commands sent in that cycle. After a call that stops the clock (a
+    // goal, a back pass) several steps share the cycle; the later ones show the state after.
     const Step* step(int cycle) const;
     const std::vector<Step>& steps() const { return allSteps; }
 
@@ -60,7 +61,7 @@ private:
     CatchRule rule;
     std::map<int, double> stretches;
     std::vector<Step> allSteps;
-    // Index in allSteps of each cycle's last step.
+    // Index in allSteps of each cycle's first step.
     std::map<int, std::size_t> byCycle;
 };
 

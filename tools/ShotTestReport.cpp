@@ -127,7 +127,11 @@ std::optional<ShotTestReport> ShotTestReport::read(std::istream& gameLogStream, 
 
     ShotTestReport report;
     for (const Shot& shot : list)
-        report.shots.push_back({shot, -1, Outcome::Short, "", false, 0.0, 0.0, 0.0});
+    {
+        ShotResult result;
+        result.shot = shot;
+        report.shots.push_back(result);
+    }
 
     // The text log: where each shot starts and its window ends (the next free kick the
     // trainer sets), the keeper's catch commands and the referee's catch calls.
@@ -154,6 +158,8 @@ std::optional<ShotTestReport> ShotTestReport::read(std::istream& gameLogStream, 
             mode = std::string(line.text);
             if (mode == "goalie_catch_ball_l")
                 caughtCycles.insert(line.cycle);
+            if (mode == "back_pass_l" && next > 0 && windowEnds[next - 1] < 0)
+                report.shots[next - 1].backPass = true;
             // The first call after the shot's play_on ends it (the game log does not show
             // goalie_catch_ball_l: the free kick replaces it within the step).
             if (open && mode != "play_on")
@@ -310,10 +316,12 @@ void ShotTestReport::print(std::ostream& out, const ShotTestReport* baseline) co
                   "deflections", "wide", "short");
     out << row;
     int counts[bands + 2][6] = {};
+    int backPasses = 0;
     for (const ShotResult& result : shots)
     {
         if (result.cycle < 0)
             continue;
+        backPasses += result.backPass ? 1 : 0;
         const int band = bandOf(result.shot.distance());
         for (int b : {band, bands + 1})
         {
@@ -370,6 +378,7 @@ void ShotTestReport::print(std::ostream& out, const ShotTestReport* baseline) co
             out << row;
         }
     }
+    out << "  back passes called on the keeper's catch (a free kick for the opponents): " << backPasses << "\n";
 
     int seen = 0;
     int behind = 0;
@@ -453,9 +462,9 @@ void ShotTestReport::print(std::ostream& out, const ShotTestReport* baseline) co
         char keeper[64] = "no keeper";
         if (result.keeperSeen)
             std::snprintf(keeper, sizeof keeper, "%7.2f %6.2f %5.0f", result.keeperX, result.keeperY, result.keeperBody);
-        std::snprintf(row, sizeof row, "  %2zu line %3d %5.1f m cycle %5d  %s  %s%s%s\n", i + 1, result.shot.line,
+        std::snprintf(row, sizeof row, "  %2zu line %3d %5.1f m cycle %5d  %s  %s%s%s%s\n", i + 1, result.shot.line,
                       result.shot.distance(), result.cycle, keeper, name(result.outcome),
-                      result.call.empty() ? "" : " ", result.call.c_str());
+                      result.call.empty() ? "" : " ", result.call.c_str(), result.backPass ? " back_pass_l" : "");
         out << row;
     }
 }

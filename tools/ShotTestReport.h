@@ -42,6 +42,10 @@ public:
         Outcome outcome = Outcome::Short;
         // The referee's call that ended the shot ("goal_r"), empty when none.
         std::string call;
+        // The referee called a back pass on us after the shot: the keeper caught a ball
+        // that our side (the keeper itself too) kicked last. The catch is then a free kick
+        // for the opponents.
+        bool backPass = false;
         // Where the game log shows the keeper in the shot's cycle, or where the trainer put it
         // as it shot.
         bool keeperSeen = false;

@@ -131,6 +131,36 @@ TEST(ShotTestReport, OnlyATouchTheServerCarriedOutMakesADeflection)
     }
 }
 
+// A real run's shot that the keeper kicked (cycle 764), then caught 7 cycles later: the
+// server held the catch and called a back pass (the keeper's own kick counts), which stops
+// the clock, so several steps of the game log share cycle 771. The catch is judged on the
+// first of them (ball 1.16 m away, inside the box), not on the state after the catch.
+TEST(ShotTestReport, JudgesACatchOnTheStateItWasSentInAndNotesTheBackPass)
+{
+    std::string error;
+    const std::optional<ShotTestReport> report = ShotTestReport::load(FIXTURE_DIR "/shot-test-back-pass", error);
+    ASSERT_TRUE(report) << error;
+    ASSERT_EQ(report->shotsTaken(), 1);
+    const ShotTestReport::ShotResult& shot = report->results()[0];
+    EXPECT_EQ(shot.outcome, Outcome::Catch);
+    EXPECT_TRUE(shot.backPass);
+    ASSERT_EQ(report->catches().size(), 1u);
+    const ShotTestReport::CatchCommand& command = report->catches()[0];
+    EXPECT_EQ(command.cycle, 771);
+    EXPECT_TRUE(command.held);
+    ASSERT_TRUE(command.verdict);
+    EXPECT_EQ(*command.verdict, Verdict::Legal) << CatchRule::name(*command.verdict);
+    EXPECT_NEAR(command.ballDistance, 1.158, 0.001);
+
+    std::ostringstream printed;
+    report->print(printed, nullptr);
+    const std::string text = printed.str();
+    EXPECT_EQ(text.find("held although the rule says refused"), std::string::npos) << text;
+    for (const char* line : {"back passes called on the keeper's catch (a free kick for the opponents): 1\n",
+                             "catch goalie_catch_ball_l back_pass_l\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nnot in\n" << text;
+}
+
 TEST(ShotTestReport, RefusesARunThatShotAnotherList)
 {
     std::ifstream gameLog(FOLDER + "/match.rcg");
