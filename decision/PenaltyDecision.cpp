@@ -114,10 +114,11 @@ void PenaltyDecision::decide(int, Form& form, const Library& library)
             command = std::make_unique<EmptyCommand>(AT_PENALTY);
             return;
         }
-        // Once the taker has kicked, a touch by anyone else (the goalkeeper's tackle too)
-        // is the taker's foul: the server scores it as a miss.
+        // Once the taker has kicked, the server calls a touch by anyone else (this tackle too)
+        // the taker's foul, a miss. The tackle is no foul of its own: one the referee sees
+        // ("foul_detect_probability") gives the taker's side the goal.
         if (worldModel->isBallCatchable() && worldModel->isBallKickable())
-            command = std::make_unique<TackleCommand>(AT_TACKLE, 100.0f, true);
+            command = std::make_unique<TackleCommand>(AT_TACKLE, 100.0f, false);
         else
             command = orWait(walkTo(keeperPlace(ball.isValid() ? Point(ball.getPos()) : Point(-50, 0)), 0.5f));
         return;

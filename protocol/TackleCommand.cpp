@@ -9,6 +9,7 @@ std::string TackleCommand::toString() const
     // the program's mirrored in y, as it does the kick's.
     text += "(tackle ";
     WireText::appendFixed(text, -direction);
-    text += " true)";
+    // Without the word the server takes the tackle as no foul.
+    text += foul ? " true)" : ")";
     return text;
 }

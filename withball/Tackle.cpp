@@ -45,7 +45,8 @@ void Tackle::readServerParams()
 
 float Tackle::prepare()
 {
-    preparedCommand = std::make_unique<TackleCommand>(AT_TACKLE, tackleAngle, false);
+    // In play the tackle is sent as an intentional foul, as the protocol's Part has it.
+    preparedCommand = std::make_unique<TackleCommand>(AT_TACKLE, tackleAngle, true);
     return AD_TAKE_AT_ONCE;
 }
 

@@ -489,10 +489,9 @@ TEST_F(PlayModeDecisions, PenaltyRoundsAndPlaces)
     EXPECT_NE(dynamic_cast<const EmptyCommand*>(waiting.peekCommand()), nullptr);
 }
 
-// Our goalkeeper in the opponents' penalty: it tackles a ball it can both catch and kick (a
-// touch by anyone but the taker after the kick is the taker's foul, scored as a miss), and
-// otherwise walks to the ball, before the kick no farther than "pen_max_goalie_dist_x" (14)
-// from its goal line.
+// Our goalkeeper in the opponents' penalty: it tackles a ball it can both catch and kick, not
+// as a foul (a foul the referee sees is the taker's goal), and otherwise walks to the ball,
+// before the kick no farther than "pen_max_goalie_dist_x" (14) from its goal line.
 TEST_F(PlayModeDecisions, PenaltyGoalkeeperTacklesAndStaysNearItsLineBeforeTheKick)
 {
     struct Row
@@ -525,7 +524,8 @@ TEST_F(PlayModeDecisions, PenaltyGoalkeeperTacklesAndStaysNearItsLineBeforeTheKi
         EXPECT_EQ(tackle != nullptr, expected == "tackle") << command->toString();
         if (tackle != nullptr)
         {
-            EXPECT_EQ(tackle->toString(), "(tackle -100.00 true)");
+            EXPECT_EQ(tackle->toString(), "(tackle -100.00)");
+            EXPECT_FALSE(tackle->isFoul());
             EXPECT_EQ(tackle->getCreator(), AT_TACKLE);
         }
         EXPECT_EQ(dynamic_cast<const EmptyCommand*>(command) != nullptr, expected == "wait") << command->toString();
