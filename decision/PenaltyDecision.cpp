@@ -15,6 +15,16 @@
 #include "worldmodel/Body.h"
 #include "worldmodel/WorldModel.h"
 
+namespace
+{
+// The kicker's walk to the ball ends this near it (metres).
+constexpr float AT_BALL = 1.0f;
+// At "penalty_ready" the server ("pen_coach_moves_players") puts a taker of its choice 2 m
+// from the ball when none stands there, and every other player of the kicking team in the
+// centre circle, more than 9 m from it: a player this near the ball is the one to kick.
+constexpr float PUT_AT_BALL = 5.0f;
+} // namespace
+
 PenaltyDecision::PenaltyDecision(const WorldModel* worldModel)
     : BodyDecision(worldModel),
       shoot(std::make_unique<Shoot>(worldModel)),
@@ -44,6 +54,17 @@ int PenaltyDecision::selectBallKicker()
         ++kickerRound;
     pmPrev = playMode;
     return worldModel->getBody().getUniNum() == selectPlayerkicker(kickerRound % 10) ? 2 : 1;
+}
+
+bool PenaltyDecision::kicksWhenReady(bool designated) const
+{
+    const Body& body = worldModel->getBody();
+    const Ball& ball = worldModel->getBall();
+    if (body.isGoalie() || !ball.isValid() || worldModel->getNearestTmmToBall() != &body)
+        return false;
+    // The designated kicker away from the ball was moved off by the server only when it put
+    // another there; a teammate seen nearer the ball has been ruled out above.
+    return designated || ball.getAbsVec().getMagnitude() < PUT_AT_BALL;
 }
 
 Point PenaltyDecision::circlePoint(unsigned int uniNum)
@@ -83,7 +104,13 @@ void PenaltyDecision::decide(int, Form& form, const Library& library)
     {
     case PENALTY_SETUP:
         if (selectBallKicker() == 2)
-            command = walkTo(ball.getPos(), 1.0f); // null once at the ball
+        {
+            command = walkTo(ball.getPos(), AT_BALL); // null once at the ball
+            // On the way it watches the ball: its place is then known by sight, whatever
+            // the agent believed of it when the setup began.
+            if (command)
+                form.headDecisionForm.tnMode = TNM_LOOK_CAREFULLY_TO_BALL;
+        }
         else
             command = orWait(walkTo(goalie ? Point(-54, -12) : circlePoint(body.getUniNum()), 1.0f));
         return;
@@ -91,12 +118,14 @@ void PenaltyDecision::decide(int, Form& form, const Library& library)
         command = orWait(walkTo(goalie ? Point(-40, 0) : circlePoint(body.getUniNum()), 1.0f));
         return;
     case PENALTY_READY:
-        if (selectBallKicker() != 2)
-            command = std::make_unique<EmptyCommand>(AT_PENALTY);
-        else if (!ball.isValid())
+    {
+        const bool designated = selectBallKicker() == 2;
+        if (designated && !ball.isValid())
             command = std::make_unique<TurnCommand>(AT_PENALTY, 45.0f);
+        else if (!kicksWhenReady(designated))
+            command = std::make_unique<EmptyCommand>(AT_PENALTY);
         else if (!worldModel->isBallKickable())
-            command = walkTo(ball.getPos(), 1.0f);
+            command = walkTo(ball.getPos(), AT_BALL);
         else
         {
             const float shootValue = shoot->getValue(library);
@@ -108,6 +137,7 @@ void PenaltyDecision::decide(int, Form& form, const Library& library)
             command = chosen.getCommand();
         }
         return;
+    }
     case PENALTY_READY_OPP:
         if (!goalie)
         {

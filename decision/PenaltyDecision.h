@@ -23,8 +23,12 @@ public:
 
     // The uniform number at `index` (0..9) of our field players ordered by kick randomness.
     unsigned int selectPlayerkicker(unsigned int index) const;
-    // 2 when the agent kicks in the current round of ours, else 1.
+    // 2 when the agent is the designated kicker of the current round of ours, else 1.
     int selectBallKicker();
+    // At "penalty_ready": whether the agent takes the kick. It is the field player of ours
+    // nearest to the ball, and either the designated kicker or the one the server put at
+    // the ball (within PUT_AT_BALL of it).
+    bool kicksWhenReady(bool designated) const;
 
     int getKickerRound() const { return kickerRound; }
 

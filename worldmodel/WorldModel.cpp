@@ -317,6 +317,8 @@ void WorldModel::copyValueMembers(const WorldModel& other)
     playModeRemainCycle = other.playModeRemainCycle;
     dropBallTime = other.dropBallTime;
     penMaxGoalieDistX = other.penMaxGoalieDistX;
+    penDistX = other.penDistX;
+    shootOutGoal = other.shootOutGoal;
     playOnStartTime = other.playOnStartTime;
     fieldSide = other.fieldSide;
     playMode = other.playMode;

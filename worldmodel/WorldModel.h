@@ -55,6 +55,9 @@ public:
     static constexpr int MAX_PLAYER_TYPES = 64;
     // The server's "pen_max_goalie_dist_x" when it names none (metres).
     static constexpr float DEFAULT_PEN_MAX_GOALIE_DIST_X = 14.0f;
+    // The server's "pen_dist_x" when it names none: the penalty spot's distance from the
+    // goal line in a shoot-out (metres).
+    static constexpr float DEFAULT_PEN_DIST_X = 42.5f;
 
     // Creates every owned object; the timer is a VirtualTimer when the configuration value
     // "OfflinePlayer" of group "Server" of "Agent" is true, else an OnlineTimer. Also reads
@@ -104,6 +107,9 @@ public:
     // `direction`, where the voice came from, is not used).
     virtual void selfHear(const std::string& message);
     virtual void teammateHear(float direction, unsigned int sender, const std::string& message);
+    // At a shoot-out's "penalty_setup": the ball still on the penalty spot, "pen_dist_x" in
+    // front of the goal the shoot-out is held at, in the frame the field has now.
+    void layBallOnPenaltySpot();
 
     // --- Per sense_body bookkeeping. ---
 
@@ -291,6 +297,8 @@ public:
     // How far (metres) from its goal line the goalkeeper may stand in a penalty shoot-out
     // before the kick ("pen_max_goalie_dist_x").
     float getPenMaxGoalieDistX() const { return penMaxGoalieDistX; }
+    // Whether a penalty shoot-out is on: "penalty_onfield_l" or "_r" has been heard.
+    bool isShootOut() const { return shootOutGoal != 0; }
     // `cycles` of a set play, cut to the server's drop time when that is shorter.
     unsigned int boundBySetPlayDrop(unsigned int cycles) const
     {
@@ -421,6 +429,9 @@ protected:
     unsigned int playModeRemainCycle = 0;
     unsigned int dropBallTime = 0; // cycles; 0: the server never drops the ball
     float penMaxGoalieDistX = DEFAULT_PEN_MAX_GOALIE_DIST_X; // metres
+    float penDistX = DEFAULT_PEN_DIST_X;                     // metres
+    // The goal the shoot-out is held at, 'l' or 'r' as the referee names it; 0 before one.
+    char shootOutGoal = 0;
     unsigned int playOnStartTime = 0;
     Side fieldSide = SIDE_LEFT;
     PlayMode playMode = BEFORE_KICK_OFF;

@@ -32,6 +32,8 @@ enum RefereeEffect
     RE_NONE,
     RE_PLAY_ON,
     RE_KICK_OFF,
+    RE_PENALTY_ONFIELD,
+    RE_PENALTY_SETUP,
     RE_DROP_BALL,
     RE_FOUL_CHARGE,
     RE_CARD
@@ -60,7 +62,7 @@ constexpr RefereeRow REFEREE_TABLE[] = {
     {"corner_kick", true, false, CORNER_KICK, KEEP, 200, RE_NONE},
     {"free_kick_fault", true, false, FREE_KICK_FAULT, KEEP, 30, RE_NONE},
     {"catch_fault", true, false, CATCH_FAULT, KEEP, 30, RE_NONE},
-    {"penalty_setup", true, false, PENALTY_SETUP, NO_VIRTUAL_PLAY_MODE, 100, RE_NONE},
+    {"penalty_setup", true, false, PENALTY_SETUP, NO_VIRTUAL_PLAY_MODE, 100, RE_PENALTY_SETUP},
     {"penalty_ready", true, false, PENALTY_READY, NO_VIRTUAL_PLAY_MODE, 50, RE_NONE},
     {"goal", true, true, GOAL, KEEP, 50, RE_NONE},
     {"drop_ball", false, false, KEEP, DROP_BALL, 0, RE_DROP_BALL},
@@ -73,7 +75,7 @@ constexpr RefereeRow REFEREE_TABLE[] = {
     {"goalie_catch_ball", true, false, KEEP, GOALIE_CATCH_BALL, 0, RE_NONE},
     {"foul", true, false, KEEP, FOUL, 0, RE_NONE},
     {"back_pass", true, false, BACK_PASS, KEEP, 0, RE_NONE},
-    {"penalty_onfield", true, false, KEEP, PENALTY_ONFIELD, 0, RE_NONE},
+    {"penalty_onfield", true, false, KEEP, PENALTY_ONFIELD, 0, RE_PENALTY_ONFIELD},
     {"penalty_miss", true, false, KEEP, PENALTY_MISS, 0, RE_NONE},
     {"penalty_score", true, false, KEEP, PENALTY_SCORE, 0, RE_NONE},
     {"penalty_winner", true, false, KEEP, PENALTY_WINNER, 0, RE_NONE},
@@ -186,6 +188,12 @@ bool WorldModel::parseHear(const SExpression& message)
         return message[4] != nullptr;
     if (!message.isAtomAt(3, "our"))
         return false;
+    // In a shoot-out the field is mirrored for our field players or for our goalkeeper, never
+    // for both (the decision layer's rule), so a teammate's positions may be in the other
+    // frame: the goalkeeper's ball near its own goal would be taken for a ball near the other
+    // one. The shoot-out needs none of them; the ball lies in sight.
+    if (isShootOut())
+        return message[5] != nullptr;
     const std::optional<int> sender = message.intAt(4);
     const SExpElement* said = message[5];
     // A teammate's number indexes the say handlers' tables: only 1 to 11 is heard.
@@ -247,6 +255,12 @@ bool WorldModel::parseRefereeHear(const SExpression& message)
         case RE_KICK_OFF:
             ball->updateByHear(0.0f, 0.0f, 0.0f, 0.0f, *body);
             break;
+        case RE_PENALTY_ONFIELD:
+            shootOutGoal = side;
+            break;
+        case RE_PENALTY_SETUP:
+            layBallOnPenaltySpot();
+            break;
         case RE_DROP_BALL:
             ball->setPosDeviation(Object::UNKNOWN_POS_DEVIATION);
             ball->setSeePosDeviation(Object::UNKNOWN_POS_DEVIATION);
@@ -304,6 +318,17 @@ bool WorldModel::parseTeammateCoachHear(const SExpression& content)
         }
     }
     return true;
+}
+
+void WorldModel::layBallOnPenaltySpot()
+{
+    if (shootOutGoal == 0)
+        return;
+    // The server lays the ball there at every setup: whatever was seen or heard of it
+    // before (the last round's ball, or a ball seen before the field was mirrored) is gone.
+    const Point goal = fieldData.getGoalPos(shootOutGoal == 'l' ? 0 : 1);
+    const float spotX = goal.x > 0.0f ? goal.x - penDistX : goal.x + penDistX;
+    ball->updateByHear(spotX, goal.y, 0.0f, 0.0f, *body);
 }
 
 void WorldModel::selfHear(const std::string& message)

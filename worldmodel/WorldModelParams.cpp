@@ -63,6 +63,10 @@ bool WorldModel::initServerParam(const SExpression& message)
     const std::optional<float> goalieDistX =
         goalieDist == values.values.end() ? std::nullopt : TextConversion::toFloat(goalieDist->second.asString());
     penMaxGoalieDistX = goalieDistX && std::isfinite(*goalieDistX) ? *goalieDistX : DEFAULT_PEN_MAX_GOALIE_DIST_X;
+    const auto spotDist = values.values.find("pen_dist_x");
+    const std::optional<float> spotDistX =
+        spotDist == values.values.end() ? std::nullopt : TextConversion::toFloat(spotDist->second.asString());
+    penDistX = spotDistX && std::isfinite(*spotDistX) ? *spotDistX : DEFAULT_PEN_DIST_X;
 
     ball->setServerParamVars(values);
     // The body reads its own keys through its player slot; before it is placed there it

@@ -225,6 +225,65 @@ TEST_F(HearProcessingTest, KickOffPlacesTheBallOnTheCentreSpot)
     }
 }
 
+// At every setup of a shoot-out the server lays the ball on the spot, "pen_dist_x" (42.5) in
+// front of the goal it is held at. The decision layer has mirrored the field by then for our
+// field players or our goalkeeper: the spot is at x = 10 for a field player,
+// who shoots at the goal at x = 52.5, and at x = -10 for the goalkeeper, wherever it is held.
+TEST_F(HearProcessingTest, ShootOutSetupLaysTheBallOnTheSpot)
+{
+    struct Case
+    {
+        Side side;
+        char goal;
+        bool goalie;
+        float spotX;
+    };
+    const Case cases[] = {
+        {SIDE_LEFT, 'l', false, 10.0f}, {SIDE_LEFT, 'r', false, 10.0f},  {SIDE_RIGHT, 'l', false, 10.0f},
+        {SIDE_RIGHT, 'r', false, 10.0f}, {SIDE_LEFT, 'l', true, -10.0f},  {SIDE_LEFT, 'r', true, -10.0f},
+        {SIDE_RIGHT, 'l', true, -10.0f}, {SIDE_RIGHT, 'r', true, -10.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.side == SIDE_LEFT ? "left" : "right") + " side at goal " + c.goal
+                     + (c.goalie ? ", goalkeeper" : ", field player"));
+        makeWorldModel(c.side, c.goalie ? 1 : 7);
+        ASSERT_TRUE(feedHear(std::string("(hear 200 referee penalty_onfield_") + c.goal + ")"));
+        EXPECT_TRUE(wm->isShootOut());
+        const bool ourGoalOfPlay = (c.goal == 'l') == (c.side == SIDE_LEFT);
+        if (ourGoalOfPlay != c.goalie)
+            wm->setFieldData().setPenaltySideRate(-1);
+        ASSERT_TRUE(feedHear("(hear 200 referee penalty_setup_r)"));
+        const Ball& ball = wm->getBall();
+        EXPECT_TRUE(ball.isValid());
+        EXPECT_FLOAT_EQ(ball.getPos().getX(), c.spotX);
+        EXPECT_FLOAT_EQ(ball.getPos().getY(), 0.0f);
+        EXPECT_FLOAT_EQ(ball.getVel().getMagnitude(), 0.0f);
+    }
+    // Outside a shoot-out nothing is laid.
+    makeWorldModel(SIDE_LEFT, 7);
+    EXPECT_FALSE(wm->isShootOut());
+    ASSERT_TRUE(feedHear("(hear 200 referee penalty_setup_l)"));
+    EXPECT_FALSE(wm->getBall().isValid());
+}
+
+// Our goalkeeper and our field players see the shoot-out in opposite frames: what one of them
+// says of the ball would be taken for the ball's mirror image by the other.
+TEST_F(HearProcessingTest, TeammatesVoicesAreNotTakenInAShootOut)
+{
+    ASSERT_TRUE(feedHear("(hear 199 -30 our 7 \"Abc12\")"));
+    ASSERT_EQ(recording().said.size(), 1u);
+    ASSERT_TRUE(feedHear("(hear 200 referee penalty_onfield_l)"));
+    EXPECT_TRUE(feedHear("(hear 201 -30 our 1 \"Abc12\")"));
+    EXPECT_EQ(recording().said.size(), 1u);
+    EXPECT_EQ(wm->getHearedSender(), 0u);
+    // The agent's own voice and the referee are heard as before.
+    EXPECT_TRUE(feedHear("(hear 201 self \"Abc12\")"));
+    EXPECT_EQ(recording().said.size(), 2u);
+    ASSERT_TRUE(feedHear("(hear 201 referee penalty_setup_l)"));
+    EXPECT_EQ(wm->getPlayMode(), PENALTY_SETUP);
+}
+
 TEST_F(HearProcessingTest, GoalStopsTheBallAfterTheGoalsOwnStep)
 {
     placeBody(Point(40.0f, 0.0f), 0.0f, 0.0f);
