@@ -5,7 +5,9 @@
 
 #include "decision/Form.h"
 #include "foundation/Degree.h"
+#include "foundation/Vector.h"
 #include "protocol/EmptyCommand.h"
+#include "protocol/KickCommand.h"
 #include "protocol/TackleCommand.h"
 #include "protocol/TurnCommand.h"
 #include "skills/ExactGotoPoint.h"
@@ -13,6 +15,7 @@
 #include "withball/Shoot.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
+#include "worldmodel/Player.h"
 #include "worldmodel/WorldModel.h"
 
 namespace
@@ -23,6 +26,12 @@ constexpr float AT_BALL = 1.0f;
 // from the ball when none stands there, and every other player of the kicking team in the
 // centre circle, more than 9 m from it: a player this near the ball is the one to kick.
 constexpr float PUT_AT_BALL = 5.0f;
+// Rounds of ours in which every player kicks once, the goalkeeper last.
+constexpr int ROUNDS_IN_TURN = 11;
+// Our goalkeeper as the taker shoots at this far from the goal's middle (metres), on the side
+// away from the opponents' goalkeeper.
+constexpr float GOALIE_SHOT_Y = 5.0f;
+constexpr float GOALIE_SHOT_POWER = 100.0f;
 } // namespace
 
 PenaltyDecision::PenaltyDecision(const WorldModel* worldModel)
@@ -53,14 +62,21 @@ int PenaltyDecision::selectBallKicker()
     if (pmPrev != PENALTY_SETUP && playMode == PENALTY_SETUP)
         ++kickerRound;
     pmPrev = playMode;
-    return worldModel->getBody().getUniNum() == selectPlayerkicker(kickerRound % 10) ? 2 : 1;
+    const Body& body = worldModel->getBody();
+    // The server lets nobody kick a second time before all eleven have kicked (at the
+    // eleventh round it puts our goalkeeper at the ball): every eleventh round of ours is
+    // the goalkeeper's, the others go round the field players.
+    if (kickerRound > 0 && kickerRound % ROUNDS_IN_TURN == 0)
+        return body.isGoalie() ? 2 : 1;
+    const int fieldRound = kickerRound - kickerRound / ROUNDS_IN_TURN;
+    return body.getUniNum() == selectPlayerkicker(static_cast<unsigned>(fieldRound) % 10) ? 2 : 1;
 }
 
 bool PenaltyDecision::kicksWhenReady(bool designated) const
 {
     const Body& body = worldModel->getBody();
     const Ball& ball = worldModel->getBall();
-    if (body.isGoalie() || !ball.isValid() || worldModel->getNearestTmmToBall() != &body)
+    if (!ball.isValid() || worldModel->getNearestTmmToBall() != &body)
         return false;
     // The designated kicker away from the ball was moved off by the server only when it put
     // another there; a teammate seen nearer the ball has been ruled out above.
@@ -81,6 +97,18 @@ Point PenaltyDecision::keeperPlace(const Point& aim) const
         return aim;
     const float farthestX = -52.5f + worldModel->getPenMaxGoalieDistX();
     return Point(std::min(aim.x, farthestX), aim.y);
+}
+
+std::unique_ptr<Command> PenaltyDecision::goalieShot() const
+{
+    // The field stays as it is for the goalkeeper: the shoot-out's goal is its own, at
+    // x = -52.5. The shoot and dribble behaviours aim at the other one.
+    const Player* keeper = worldModel->getOppGoalie();
+    const float y = keeper != nullptr && keeper->getPos().getY() > 0.0f ? -GOALIE_SHOT_Y : GOALIE_SHOT_Y;
+    Vector aim;
+    aim.setByPoints(worldModel->getBall().getPos().asPoint(), Point(-52.5f, y));
+    return std::make_unique<KickCommand>(AT_PENALTY, GOALIE_SHOT_POWER,
+                                         Degree::normalizeAngle(aim.getDirection() - worldModel->getBody().getBodyDir()));
 }
 
 std::unique_ptr<Command> PenaltyDecision::walkTo(const Point& target, float tolerance) const
@@ -126,6 +154,8 @@ void PenaltyDecision::decide(int, Form& form, const Library& library)
             command = std::make_unique<EmptyCommand>(AT_PENALTY);
         else if (!worldModel->isBallKickable())
             command = walkTo(ball.getPos(), AT_BALL);
+        else if (goalie)
+            command = goalieShot();
         else
         {
             const float shootValue = shoot->getValue(library);

@@ -23,11 +23,13 @@ public:
 
     // The uniform number at `index` (0..9) of our field players ordered by kick randomness.
     unsigned int selectPlayerkicker(unsigned int index) const;
-    // 2 when the agent is the designated kicker of the current round of ours, else 1.
+    // 2 when the agent is the designated kicker of the current round of ours, else 1: the
+    // field players in the order of selectPlayerkicker, and every eleventh round the
+    // goalkeeper.
     int selectBallKicker();
-    // At "penalty_ready": whether the agent takes the kick. It is the field player of ours
-    // nearest to the ball, and either the designated kicker or the one the server put at
-    // the ball (within PUT_AT_BALL of it).
+    // At "penalty_ready": whether the agent takes the kick. It is the player of ours nearest
+    // to the ball, and either the designated kicker or the one the server put at the ball
+    // (within PUT_AT_BALL of it).
     bool kicksWhenReady(bool designated) const;
 
     int getKickerRound() const { return kickerRound; }
@@ -36,6 +38,8 @@ private:
     // Where the goalkeeper goes for a ball at `aim`: the point itself, before the kick no
     // farther out than "pen_max_goalie_dist_x" from the goal line.
     Point keeperPlace(const Point& aim) const;
+    // Our goalkeeper's kick as the taker: full power at the shoot-out's goal.
+    std::unique_ptr<Command> goalieShot() const;
     // The command of a walk to `target`; null once within `tolerance` metres.
     std::unique_ptr<Command> walkTo(const Point& target, float tolerance) const;
     // Where field player `uniNum` waits: on a circle of 5 m around the centre spot.

@@ -489,6 +489,44 @@ TEST_F(PlayModeDecisions, PenaltyRoundsAndPlaces)
     EXPECT_NE(dynamic_cast<const EmptyCommand*>(waiting.peekCommand()), nullptr);
 }
 
+// The server lets nobody of a team kick a second time before all eleven have kicked: the
+// eleventh round of ours is the goalkeeper's, the twelfth the first field player's again.
+TEST_F(PlayModeDecisions, PenaltyEveryEleventhRoundIsTheGoalkeepers)
+{
+    struct Row { unsigned number; int round; bool designated; };
+    // With one type the field players' rounds go 10, 9, ..., 2, 11.
+    const Row rows[] = {{10, 1, true}, {10, 11, false}, {10, 12, true}, {11, 10, true}, {11, 21, true},
+                        {1, 1, false},  {1, 10, false},  {1, 11, true},   {1, 12, false}, {1, 22, true}};
+    for (const Row& row : rows)
+    {
+        setUpPlayer(row.number, Point(0.0f, 0.0f), Point(10.0f, 0.0f), PENALTY_SETUP);
+        PenaltyDecision decision(wm.get());
+        int designated = 0;
+        for (int round = 1; round <= row.round; ++round)
+        {
+            scene().setPlayMode(PENALTY_SETUP);
+            designated = decision.selectBallKicker();
+            scene().setPlayMode(PENALTY_READY);
+            decision.selectBallKicker();
+        }
+        EXPECT_EQ(designated == 2, row.designated) << "player " << row.number << ", round " << row.round;
+    }
+}
+
+// Our goalkeeper put at the ball as the taker kicks it at the shoot-out's goal, its own in its
+// frame (x = -52.5), beside the middle.
+TEST_F(PlayModeDecisions, PenaltyGoalkeeperAtTheBallShootsAtTheShootOutsGoal)
+{
+    setUpPlayer(1, Point(-10.5f, 0.0f), Point(-10.0f, 0.0f), PENALTY_READY);
+    PenaltyDecision decision(wm.get());
+    decision.decide(0, form, *library);
+    const KickCommand* kick = asKick(decision.peekCommand());
+    ASSERT_NE(kick, nullptr);
+    EXPECT_FLOAT_EQ(kick->getPower(), 100.0f);
+    // From (-10, 0) at (-52.5, 5): 173.3 degrees; the body faces 0.
+    EXPECT_NEAR(kick->getDirection(), 173.29f, 0.05f);
+}
+
 // Our goalkeeper in the opponents' penalty: it tackles a ball it can both catch and kick, not
 // as a foul (a foul the referee sees is the taker's goal), and otherwise walks to the ball,
 // before the kick no farther than "pen_max_goalie_dist_x" (14) from its goal line.
