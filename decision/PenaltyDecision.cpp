@@ -8,7 +8,6 @@
 #include "foundation/Vector.h"
 #include "protocol/EmptyCommand.h"
 #include "protocol/KickCommand.h"
-#include "protocol/TackleCommand.h"
 #include "protocol/TurnCommand.h"
 #include "skills/ExactGotoPoint.h"
 #include "withball/Dribble.h"
@@ -26,6 +25,7 @@ constexpr float AT_BALL = 1.0f;
 // from the ball when none stands there, and every other player of the kicking team in the
 // centre circle, more than 9 m from it: a player this near the ball is the one to kick.
 constexpr float PUT_AT_BALL = 5.0f;
+constexpr float KEEPER_KICK_POWER = 100.0f;
 // Rounds of ours in which every player kicks once, the goalkeeper last.
 constexpr int ROUNDS_IN_TURN = 11;
 // Our goalkeeper as the taker shoots at this far from the goal's middle (metres), on the side
@@ -174,11 +174,18 @@ void PenaltyDecision::decide(int, Form& form, const Library& library)
             command = std::make_unique<EmptyCommand>(AT_PENALTY);
             return;
         }
-        // Once the taker has kicked, the server calls a touch by anyone else (this tackle too)
-        // the taker's foul, a miss. The tackle is no foul of its own: one the referee sees
-        // ("foul_detect_probability") gives the taker's side the goal.
+        // Once the taker has kicked, the server calls a touch by anyone else the taker's foul,
+        // a miss: the goalkeeper kicks the ball away from its goal. Not a tackle: when the
+        // taker's kick went first in the same cycle a tackle met the taker instead of the ball
+        // and the server called the goalkeeper's foul, a goal, without the foul flag too; a
+        // kick at a ball gone out of reach does nothing.
         if (worldModel->isBallCatchable() && worldModel->isBallKickable())
-            command = std::make_unique<TackleCommand>(AT_TACKLE, 100.0f, false);
+        {
+            Vector away;
+            away.setByPoints(Point(-52.5f, 0.0f), ball.getPos().asPoint());
+            command = std::make_unique<KickCommand>(
+                AT_PENALTY, KEEPER_KICK_POWER, Degree::normalizeAngle(away.getDirection() - body.getBodyDir()));
+        }
         else
             command = orWait(walkTo(keeperPlace(ball.isValid() ? Point(ball.getPos()) : Point(-50, 0)), 0.5f));
         return;

@@ -527,10 +527,11 @@ TEST_F(PlayModeDecisions, PenaltyGoalkeeperAtTheBallShootsAtTheShootOutsGoal)
     EXPECT_NEAR(kick->getDirection(), 173.29f, 0.05f);
 }
 
-// Our goalkeeper in the opponents' penalty: it tackles a ball it can both catch and kick, not
-// as a foul (a foul the referee sees is the taker's goal), and otherwise walks to the ball,
-// before the kick no farther than "pen_max_goalie_dist_x" (14) from its goal line.
-TEST_F(PlayModeDecisions, PenaltyGoalkeeperTacklesAndStaysNearItsLineBeforeTheKick)
+// Our goalkeeper in the opponents' penalty: it kicks a ball it can both catch and kick away
+// from its goal, neither a tackle nor a foul (a foul the server calls on it is the taker's
+// goal), and otherwise walks to the ball, before the kick no farther than
+// "pen_max_goalie_dist_x" (14) from its goal line.
+TEST_F(PlayModeDecisions, PenaltyGoalkeeperKicksTheBallAwayAndStaysNearItsLineBeforeTheKick)
 {
     struct Row
     {
@@ -538,15 +539,17 @@ TEST_F(PlayModeDecisions, PenaltyGoalkeeperTacklesAndStaysNearItsLineBeforeTheKi
         Point agent;
         Point ball;
         bool kicked;
-        const char* expected;  // "tackle", "walk" or "wait"
+        const char* expected;  // "kick", "walk" or "wait"
+        float kickDirection;   // relative to the body (facing 0)
     };
     const Row rows[] = {
-        {"catchable and kickable", {-48.0f, 0.0f}, {-47.5f, 0.0f}, true, "tackle"},
-        {"catchable and kickable before the kick", {-43.0f, 0.0f}, {-42.5f, 0.0f}, false, "tackle"},
-        {"ball far out, keeper at its farthest", {-38.5f, 5.0f}, {-20.0f, 5.0f}, false, "wait"},
-        {"ball far out, keeper on its line", {-52.0f, 0.0f}, {-20.0f, 0.0f}, false, "walk"},
-        {"after the kick it may leave its line", {-38.5f, 5.0f}, {-20.0f, 5.0f}, true, "walk"},
-        {"ball wide outside the area", {-38.5f, 25.0f}, {-40.0f, 30.0f}, false, "walk"},
+        {"catchable and kickable", {-48.0f, 0.0f}, {-47.5f, 0.0f}, true, "kick", 0.0f},
+        {"catchable and kickable before the kick", {-43.0f, 0.0f}, {-42.5f, 0.0f}, false, "kick", 0.0f},
+        {"kicked out to the side", {-48.0f, 4.5f}, {-47.5f, 5.0f}, true, "kick", 45.0f},
+        {"ball far out, keeper at its farthest", {-38.5f, 5.0f}, {-20.0f, 5.0f}, false, "wait", 0.0f},
+        {"ball far out, keeper on its line", {-52.0f, 0.0f}, {-20.0f, 0.0f}, false, "walk", 0.0f},
+        {"after the kick it may leave its line", {-38.5f, 5.0f}, {-20.0f, 5.0f}, true, "walk", 0.0f},
+        {"ball wide outside the area", {-38.5f, 25.0f}, {-40.0f, 30.0f}, false, "walk", 0.0f},
     };
     for (const Row& row : rows)
     {
@@ -558,13 +561,14 @@ TEST_F(PlayModeDecisions, PenaltyGoalkeeperTacklesAndStaysNearItsLineBeforeTheKi
         const Command* command = decision.peekCommand();
         ASSERT_NE(command, nullptr);
         const std::string expected = row.expected;
-        const TackleCommand* tackle = dynamic_cast<const TackleCommand*>(command);
-        EXPECT_EQ(tackle != nullptr, expected == "tackle") << command->toString();
-        if (tackle != nullptr)
+        EXPECT_EQ(dynamic_cast<const TackleCommand*>(command), nullptr) << command->toString();
+        const KickCommand* kick = dynamic_cast<const KickCommand*>(command);
+        EXPECT_EQ(kick != nullptr, expected == "kick") << command->toString();
+        if (kick != nullptr)
         {
-            EXPECT_EQ(tackle->toString(), "(tackle -100.00)");
-            EXPECT_FALSE(tackle->isFoul());
-            EXPECT_EQ(tackle->getCreator(), AT_TACKLE);
+            EXPECT_FLOAT_EQ(kick->getPower(), 100.0f);
+            EXPECT_NEAR(kick->getDirection(), row.kickDirection, 0.01f);
+            EXPECT_EQ(kick->getCreator(), AT_PENALTY);
         }
         EXPECT_EQ(dynamic_cast<const EmptyCommand*>(command) != nullptr, expected == "wait") << command->toString();
         EXPECT_EQ(form.headDecisionForm.tnMode, TNM_LOOK_CAREFULLY_TO_BALL);
