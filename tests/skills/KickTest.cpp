@@ -117,7 +117,8 @@ TEST(KickToDirectionVelocityTest, GivesTheBallTheWantedVelocity)
         std::unique_ptr<KickCommand> command(kick.getCommand());
         ASSERT_NE(command, nullptr);
         EXPECT_EQ(command->getCreator(), AT_KICK_CALCULATE);
-        EXPECT_NEAR(command->getPower(), row.power, 1e-3f);
+        // The command never carries more than the server's maxpower.
+        EXPECT_NEAR(command->getPower(), std::fmin(row.power, 100.0f), 1e-3f);
         if (row.power > 0.0f)
         {
             EXPECT_NEAR(command->getDirection(), row.kickDir, 1e-3f);
@@ -158,6 +159,72 @@ TEST(KickToDirectionVelocityTest, BallOutOfReachIsNeverPossible)
         EXPECT_FALSE(kick.isPossible());
         std::unique_ptr<KickCommand> command(kick.getCommand());
         ASSERT_NE(command, nullptr);
+    }
+}
+
+// A velocity the server's maxpower cannot give: the command carries maxpower, and the ball
+// leaves along the wanted direction at the nearest speed it can have there; where no kick
+// keeps it on that direction, at the nearest velocity it can have at all.
+TEST(KickToDirectionVelocityTest, OutOfReachKicksWithFullPowerTowardsTheAim)
+{
+    struct Row
+    {
+        const char* name;
+        Vector ballVel;
+        float direction;
+        float speed;
+        bool alongTheAim;
+    };
+    // The ball touches the agent 45 degrees off its body, 0.4 m out: factor 0.7946, so full
+    // power accelerates it by 2.145.
+    const Row rows[] = {
+        {"at rest, wanted faster than full power", Vector(0, 0), 30.0f, 2.5f, true},
+        {"head-on and wanted forward: full push along the aim", Vector(-2.0f, 0.3f), 0.0f,
+         0.4f, true},
+        {"rolling on fast with a sideways speed: braked along the aim", Vector(2.5f, 0.6f),
+         0.0f, 0.2f, true},
+        {"fast incoming, wanted back across its way", Vector(-1.6f, -1.2f), 120.0f, 0.8f, true},
+        {"sideways speed beyond full power: the nearest velocity", Vector(0, 2.5f), 0.0f, 1.0f,
+         false},
+        {"going back whatever the kick: the nearest velocity", Vector(-2.8f, 0), 0.0f, 1.0f,
+         false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Scene scene;
+        scene.place(Point(3, -2), 0.0f)
+            .putBallRelative(scene.touching() + 0.4f, 45.0f, row.ballVel);
+        const float full = 100.0f * KPR * BasicKick::getPositionFactor(scene.body, scene.ball);
+        ASSERT_NEAR(full, 2.145f, 1e-3f);
+        KickToDirectionVelocity kick(AT_DRIBBLE, row.direction, row.speed, scene.ball,
+                                     scene.body, 0.0f);
+        EXPECT_FALSE(kick.isPossible());
+        EXPECT_GT(kick.getKickVec().getMagnitude(), 100.0f);
+        std::unique_ptr<KickCommand> command(kick.getCommand());
+        ASSERT_NE(command, nullptr);
+        EXPECT_FLOAT_EQ(command->getPower(), 100.0f);
+
+        Vector wanted;
+        wanted.setAsPolar(row.speed, row.direction);
+        Vector expected;
+        if (row.alongTheAim)
+        {
+            // Along the aim: the speed across it cancelled, the rest of the push along it,
+            // forwards when the ball is too slow, against it when too fast.
+            Vector vel = row.ballVel;
+            vel.rotate(-row.direction);
+            const float rest = std::sqrt(full * full - vel.getY() * vel.getY());
+            const float speed = vel.getX() + (row.speed > vel.getX() ? rest : -rest);
+            ASSERT_GT(speed, 0.0f);
+            expected.setAsPolar(speed, row.direction);
+        }
+        else
+        {
+            const Vector change = wanted - row.ballVel;
+            expected = row.ballVel + change * (full / change.getMagnitude());
+        }
+        EXPECT_TRUE(sameVelocity(velocityAfter(scene, *command), expected));
     }
 }
 
