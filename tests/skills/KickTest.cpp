@@ -418,17 +418,64 @@ TEST(FastKickTest, FullPowerAfterCancellingTheSidewaysSpeed)
     }
 }
 
-TEST(FastKickTest, ToPointAimsFromTheAgent)
+// Where the ball crosses the goal line x = 52.5 after the kick (the world model's kick and
+// ball physics, no noise); NaN when it stops short.
+float goalLineCrossing(const Scene& scene, const KickCommand& command)
 {
-    // The ball lies beside the agent; the direction comes from the agent's position.
-    Scene scene;
-    scene.place(Point(0, 0), 0.0f).putBall(Point(0.0f, 0.5f));
-    FastKickToPoint kick(AT_SHOOT, Point(10, 0), scene.ball, scene.body);
-    EXPECT_TRUE(kick.isPossible());
-    std::unique_ptr<KickCommand> command(kick.getCommand());
-    EXPECT_NEAR(command->getDirection(), 0.0f, 1e-4f);
-    EXPECT_FLOAT_EQ(command->getPower(), 100.0f);
-    EXPECT_EQ(command->getCreator(), AT_SHOOT);
+    Ball ball = scene.ball;
+    ball.simulateByAction(scene.body, &command, false);
+    Vector pos = ball.getPos();
+    Vector vel = ball.getVel();
+    for (int cycle = 0; cycle < 100 && vel.getMagnitude() > 1e-3f; ++cycle)
+    {
+        const Vector next = pos + vel;
+        if (next.getX() >= 52.5f)
+            return pos.getY() + (next.getY() - pos.getY()) * (52.5f - pos.getX()) /
+                                    (next.getX() - pos.getX());
+        pos = next;
+        vel *= DECAY;
+    }
+    return NAN;
+}
+
+TEST(FastKickTest, ToPointCrossesTheGoalLineOnTarget)
+{
+    // The agent 12 m out; the ball beside, ahead of or behind it. Aimed from the agent's
+    // centre the ball would run parallel to that line and cross up to its offset wide.
+    struct Row
+    {
+        const char* name;
+        Point agent;
+        float bodyDir;
+        float ballDirection; // relative to the body
+        float ballDistance;  // from the agent's centre
+        Vector ballVel;
+        float targetY;
+    };
+    const Row rows[] = {
+        {"ball on the left, aimed inside the post", Point(40.5f, 4.0f), 10.0f, 80.0f, 0.75f,
+         Vector(0, 0), 6.94f},
+        {"ball on the right, aimed at the far post", Point(41.0f, -3.0f), 20.0f, -70.0f, 0.8f,
+         Vector(0, 0), 6.5f},
+        {"ball ahead and to the right, rolling", Point(40.0f, 8.0f), -30.0f, -40.0f, 0.6f,
+         Vector(0.3f, -0.4f), -2.0f},
+        {"ball behind on the left", Point(42.0f, 0.0f), 0.0f, 150.0f, 0.7f, Vector(0, 0),
+         -6.5f},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Scene scene;
+        scene.place(row.agent, row.bodyDir)
+            .putBallRelative(row.ballDistance, row.ballDirection, row.ballVel);
+        FastKickToPoint kick(AT_SHOOT, Point(52.5f, row.targetY), scene.ball, scene.body);
+        EXPECT_TRUE(kick.isPossible());
+        std::unique_ptr<KickCommand> command(kick.getCommand());
+        ASSERT_NE(command, nullptr);
+        EXPECT_FLOAT_EQ(command->getPower(), 100.0f);
+        EXPECT_EQ(command->getCreator(), AT_SHOOT);
+        EXPECT_NEAR(goalLineCrossing(scene, *command), row.targetY, 0.01f);
+    }
 }
 
 TEST(QorKickToPointTest, KeepsTheBallOffTheAgent)
