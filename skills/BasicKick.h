@@ -42,7 +42,8 @@ public:
     // push of directionOfMaxPowerKick when even it leaves the ball slower than wanted, and
     // its twin that brakes along the direction when even braking leaves the ball faster.
     // None when no kick of that power keeps the ball on that direction (its speed across it
-    // is more than the kick can cancel, or the ball would end up going backwards).
+    // is more than the kick can cancel, or the ball would end up going backwards), and when
+    // the wanted velocity is within the kick's reach after all.
     static std::optional<float> directionOfKickAlong(float direction, float speed,
                                                      const Body& body, const Ball& ball,
                                                      float power);
