@@ -215,21 +215,55 @@ TEST_F(GoalieCatchTest, EveryCatchSentHoldsByTheServersBoxAndEveryLegalCatchIsSe
     EXPECT_GT(sent, 100);
 }
 
-TEST_F(GoalieCatchTest, NoCatchDuringTheBanAfterAnyCatchCommand)
+// The server bans catches for catch_ban_cycle cycles after one it got: the ban runs from the
+// catch sent, which the next cycle shows as the body command sent or in the sense_body's catch
+// count, never from one prepared. A body decided before the see and again when it comes
+// prepares the catch twice in one cycle.
+TEST_F(GoalieCatchTest, TheCatchBanRunsFromTheCatchSentNotFromOnePrepared)
 {
     const int ban = wm->getBody().getCatchBanCycle();
     ASSERT_EQ(ban, 5);
-    placeAgent(Point(-45.0f, 0.0f), 0.0f);
-    placeBall(Point(-44.2f, 0.0f), Vector(0.0f, 0.0f));
-    GoalieCatch behaviour(wm.get());
-    wm->setCurCycle(100);
-    ASSERT_FLOAT_EQ(behaviour.getValue(*library), 800.0f);
-    behaviour.execute(form, *library); // sent, caught or not
-    for (int after = 1; after <= ban; ++after)
+    struct Row
     {
-        wm->setCurCycle(static_cast<unsigned int>(100 + after));
-        EXPECT_FLOAT_EQ(behaviour.getValue(*library), after < ban ? -65535.0f : 800.0f)
-            << after << " cycles after";
+        const char* name;
+        bool sent;    // the next cycle's last body command is the catch
+        bool counted; // the next cycle's sense_body counts a catch
+    };
+    const Row rows[] = {
+        {"sent and counted", true, true},
+        {"counted only (it arrived late)", false, true},
+        {"sent only", true, false},
+        {"prepared, never sent", false, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeAgent(Point(-45.0f, 0.0f), 0.0f);
+        placeBall(Point(-44.2f, 0.0f), Vector(0.0f, 0.0f));
+        setCatchCount(3);
+        setCatchCount(3); // no change since the last sense_body
+        library->lastBodyCycleCommand = nullptr;
+        GoalieCatch behaviour(wm.get());
+        wm->setCurCycle(100);
+        // Decided before the see, then again when the see comes.
+        for (int decision = 0; decision < 2; ++decision)
+        {
+            ASSERT_FLOAT_EQ(behaviour.getValue(*library), 800.0f) << "decision " << decision;
+            behaviour.execute(form, *library);
+        }
+        const std::unique_ptr<Command> sent = behaviour.getCommand();
+        ASSERT_NE(dynamic_cast<const CatchCommand*>(sent.get()), nullptr);
+        const std::unique_ptr<Command> dash = lastCommand(Last::DASH);
+        for (int after = 1; after <= ban; ++after)
+        {
+            // The sense_body of each cycle: the catch shows in the first one after it.
+            setCatchCount(row.counted ? 4 : 3);
+            library->lastBodyCycleCommand = after == 1 && row.sent ? sent.get() : dash.get();
+            wm->setCurCycle(static_cast<unsigned int>(100 + after));
+            const bool banned = (row.sent || row.counted) && after < ban;
+            EXPECT_FLOAT_EQ(behaviour.getValue(*library), banned ? -65535.0f : 800.0f)
+                << after << " cycles after";
+        }
     }
 }
 
