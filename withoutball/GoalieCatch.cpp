@@ -9,6 +9,7 @@
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/KickModel.h"
+#include "worldmodel/SituationJudge.h"
 #include "worldmodel/WorldModel.h"
 
 bool GoalieCatch::isInBox(const Point& p)
@@ -44,9 +45,11 @@ float GoalieCatch::getValue(const Library& library)
     if (last != nullptr && last->getCreator() == AT_PASS)
         return AD_MIN_VALUE;
     // A ball a teammate played last is a back pass: the server punishes its catch with an
-    // indirect free kick in our box, so the goalkeeper clears or plays it instead; a ball
-    // running into our goal is caught all the same, a free kick costing less than a goal.
-    if (wm.isBackPass() && !wm.isOppBallShooted(wm.getBall()))
+    // indirect free kick in our box, so the goalkeeper clears or plays it instead. A ball an
+    // opponent near it could be playing is caught, and so is one running into our goal, a
+    // free kick costing less than a goal.
+    if (wm.isBackPass() && !SituationJudge::isOpponentNearBall(wm) &&
+        !wm.isOppBallShooted(wm.getBall()))
         return AD_MIN_VALUE;
     if (isCatchBanned(lastCatchCycle, cycle, wm.getBody().getCatchBanCycle()))
         return AD_MIN_VALUE;

@@ -6,9 +6,9 @@
 
 // The goalkeeper's catch: taken at once (800) when the ball and the goalkeeper are in the
 // box before the own goal, a legal catch direction surely holds the ball, the server's ban
-// after the last catch sent has run out, the previous body command was not a pass
-// kick and the ball is no back pass (a teammate played it last) unless it runs into the
-// goal.
+// after the last catch sent has run out, the previous body command was not a pass kick
+// and the ball is no back pass (a teammate played it last and no opponent is near it)
+// unless it runs into the goal.
 class GoalieCatch : public AdvancedAction
 {
 public:

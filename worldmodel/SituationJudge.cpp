@@ -1,6 +1,7 @@
 #include "worldmodel/SituationJudge.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "foundation/Logger.h"
 #include "worldmodel/Ball.h"
@@ -131,29 +132,42 @@ void SituationJudge::updateMarkingPlayers(const WorldModel& worldModel, unsigned
     }
 }
 
+namespace
+{
+// The distance (metres) from the ball of the nearest of a team's players 2 to 11 (every number
+// with `withGoalie`) whose position is known, valid or not; infinity when there is none.
+// A player never seen or lost stands at the origin at first, which says nothing.
+float nearestKnownToBall(const WorldModel& worldModel, TeamId team, bool withGoalie)
+{
+    const Vector& ballPos = worldModel.getBall().getPos();
+    float nearest = std::numeric_limits<float>::infinity();
+    for (unsigned int i = withGoalie ? 0 : 1; i < FULL_PLAYERS; ++i)
+    {
+        const Player& player = worldModel.getFullPlayer(team, i);
+        if (player.getPosDeviation() < Object::UNKNOWN_POS_DEVIATION)
+            nearest = std::min(nearest, player.getPos().getDistanceTo(ballPos));
+    }
+    return nearest;
+}
+} // namespace
+
 bool SituationJudge::getBackPass(const WorldModel& worldModel, bool backPass)
 {
-    // Last known positions, valid or not; the goalkeepers (number 1) never count, nor a
-    // player never seen or lost, whose position (the origin at first) says nothing.
-    const Vector& ballPos = worldModel.getBall().getPos();
-    const auto nearBall = [&ballPos](const Player& player)
-    {
-        return player.getPosDeviation() < Object::UNKNOWN_POS_DEVIATION &&
-               player.getPos().getDistanceTo(ballPos) < BALL_CLOSE_DISTANCE;
-    };
-    for (unsigned int i = 1; i < FULL_PLAYERS; ++i)
-        if (nearBall(worldModel.getFullPlayer(TI_OPP, i)))
-        {
-            backPass = false;
-            break;
-        }
-    for (unsigned int i = 1; i < FULL_PLAYERS; ++i)
-        if (nearBall(worldModel.getFullPlayer(TI_TMM, i)))
-        {
-            backPass = true;
-            break;
-        }
+    // Only a player within reach of the ball can have kicked it; of those near it, the
+    // nearest is taken as the one who played it, an opponent on a tie. Our goalkeeper's own
+    // kicks never make a back pass.
+    const float opponent = nearestKnownToBall(worldModel, TI_OPP, false);
+    const float teammate = nearestKnownToBall(worldModel, TI_TMM, false);
+    if (opponent < BALL_CLOSE_DISTANCE && opponent <= teammate)
+        return false;
+    if (teammate < BALL_CLOSE_DISTANCE)
+        return true;
     return backPass;
+}
+
+bool SituationJudge::isOpponentNearBall(const WorldModel& worldModel)
+{
+    return nearestKnownToBall(worldModel, TI_OPP, true) < BALL_CLOSE_DISTANCE;
 }
 
 const Player* SituationJudge::getBallOwner(const WorldModel& worldModel)

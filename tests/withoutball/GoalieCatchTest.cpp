@@ -267,6 +267,80 @@ TEST_F(GoalieCatchTest, TheCatchBanRunsFromTheCatchSentNotFromOnePrepared)
     }
 }
 
+// The back-pass veto: a teammate played the ball last (the nearest of the players near it
+// then) and no opponent near the ball could be playing it now. Each row: the players near
+// the ball where it was last played, the world model's update there; then the ball 0.8 m
+// ahead of the goalkeeper with the players near it now, which the sense_body's update saw or,
+// in the rows marked so, which only the see after it showed.
+TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallATeammatePlayedLastThatNoOpponentIsPlaying)
+{
+    constexpr float FAR = -1.0f;
+    struct Row
+    {
+        const char* name;
+        float playedTeammate; // metres from the ball where it was last played (FAR: not near)
+        float playedOpponent;
+        float nowTeammate;    // metres from the ball now
+        float nowOpponent;
+        bool seenAtTheSee;    // the players near it now came with the see, after the update
+        bool shot;            // the ball runs into our goal
+        float value;
+    };
+    const Row rows[] = {
+        {"nobody played it", FAR, FAR, FAR, FAR, false, false, 800.0f},
+        {"a teammate played it", 0.5f, FAR, FAR, FAR, false, false, -65535.0f},
+        {"an opponent played it", FAR, 0.5f, FAR, FAR, false, false, 800.0f},
+        {"a teammate played it with an opponent pressing", 0.5f, 1.0f, FAR, FAR, false, false, -65535.0f},
+        {"an opponent played it with a teammate beside", 1.0f, 0.5f, FAR, FAR, false, false, 800.0f},
+        {"a teammate played it, a teammate near it now", 0.5f, FAR, 1.0f, FAR, false, false, -65535.0f},
+        // The ball an opponent is playing: 0.6 m from it, a teammate 1.0 m.
+        {"a teammate played it, an opponent playing it now", 0.5f, FAR, 1.0f, 0.6f, false, false, 800.0f},
+        {"a teammate played it, an opponent seen at it now", 0.5f, FAR, 1.0f, 0.6f, true, false, 800.0f},
+        {"a teammate played it, an opponent seen alone at it now", 0.5f, FAR, FAR, 0.6f, true, false, 800.0f},
+        {"a teammate played it and it runs into the goal", 0.5f, FAR, FAR, FAR, false, true, 800.0f},
+    };
+    const Point agent(-45.0f, 0.0f);
+    const Point played(-30.0f, 10.0f);
+    const Point ball(-44.2f, 0.0f);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeAgent(agent, 0.0f);
+        // Everyone else far from both spots; positions along one axis keep distances exact.
+        auto placeNear = [&](const Point& spot, float teammate, float opponent) {
+            for (unsigned int number = 1; number <= 11; ++number)
+            {
+                if (!wm->getFullPlayer(TI_TMM, number - 1).isBody())
+                    placeFull(TI_TMM, number, Point(0.0f, 30.0f), 0.0f);
+                placeFull(TI_OPP, number, Point(20.0f, -30.0f), 0.0f);
+            }
+            if (teammate != FAR)
+                placeFull(TI_TMM, 4, Point(spot.x, spot.y + teammate), 0.0f);
+            if (opponent != FAR)
+                placeFull(TI_OPP, 9, Point(spot.x, spot.y - opponent), 0.0f);
+        };
+        // A fresh start: an opponent on the ball clears the flag.
+        placeBall(played, Vector(0.0f, 0.0f));
+        placeNear(played, FAR, 0.1f);
+        wm->setBackPass();
+        ASSERT_FALSE(wm->isBackPass());
+        // Where it was played.
+        placeNear(played, row.playedTeammate, row.playedOpponent);
+        wm->setBackPass();
+        // Now at the goalkeeper.
+        placeBall(ball, row.shot ? Vector(-2.0f, 0.0f) : Vector(0.0f, 0.0f));
+        ASSERT_TRUE(wm->isBallCatchable());
+        ASSERT_EQ(wm->isOppBallShooted(wm->getBall()), row.shot);
+        placeNear(ball, row.seenAtTheSee ? FAR : row.nowTeammate, row.seenAtTheSee ? FAR : row.nowOpponent);
+        wm->setBackPass();
+        if (row.seenAtTheSee)
+            placeNear(ball, row.nowTeammate, row.nowOpponent);
+
+        GoalieCatch behaviour(wm.get());
+        EXPECT_FLOAT_EQ(behaviour.getValue(*library), row.value);
+    }
+}
+
 // Rows played in order: the back-pass flag carries from one row to the next, as it does
 // from one sense_body to the next.
 TEST_F(GoalieCatchTest, NoCatchOfABallATeammatePlayedLastUntilAnOpponentPlaysIt)
