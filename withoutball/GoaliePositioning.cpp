@@ -12,7 +12,6 @@
 #include "foundation/Logger.h"
 #include "protocol/DashCommand.h"
 #include "skills/BasicTurn.h"
-#include "skills/DashNormalGotoPoint.h"
 #include "skills/ForbiddenAreaGotoPoint.h"
 #include "skills/PreciseGotoPoint.h"
 #include "skills/TurnAngle.h"
@@ -52,6 +51,13 @@ constexpr float PITCH_HALF_WIDTH = 34.0f;
 constexpr float OFF_PITCH_MARGIN = 1.0f;
 // Degrees the goalkeeper turns each cycle while it looks for the ball.
 constexpr float SEARCH_TURN = 45.0f;
+// Waiting for the opponents' set play: nearer than this (metres) the goalkeeper steps to its
+// point (backwards too) without turning away from the ball; within the second it has arrived
+// and faces the ball, within the third degrees.
+constexpr float WAIT_STEP_DISTANCE = 2.0f;
+constexpr float WAIT_TOLERANCE = 0.5f;
+constexpr float FACE_BALL_TOLERANCE = 10.0f;
+constexpr float WAIT_ANGLE_TOLERANCE = 20.0f;
 
 // Whether a set play's ball can lie at `ball`: on the pitch, and never behind our goal line.
 bool isSetPlaySpot(const Point& ball)
@@ -61,6 +67,14 @@ bool isSetPlaySpot(const Point& ball)
 }
 
 bool isFinite(const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// The point `distance` metres from `origin` in `direction` degrees.
+Point polarFrom(const Point& origin, float distance, float direction)
+{
+    Vector offset;
+    offset.setAsPolar(distance, direction);
+    return Point(origin.x + offset.getX(), origin.y + offset.getY());
+}
 
 // The crossing of two lines; `fallback` when they are parallel (no finite crossing).
 Point crossingOr(const Line& a, const Line& b, Point fallback)
@@ -155,18 +169,31 @@ float GoaliePositioning::getValue(const Library&)
     if (setPlay)
         goalieHomePoint = clearOfBall(goalieHomePoint, ball.getPos());
 
-    // The opponents' set plays beside the goal: stand 7 m out towards the ball.
+    // The opponents' free kicks, kick-ins and corner kicks: wait between the ball and the
+    // goal, facing the ball.
     if (mode == KICK_IN_OPP || mode == FREE_KICK_OPP || mode == CORNER_KICK_OPP)
     {
-        const Point anchor(-52.0f, 0.0f);
-        Vector toBall;
-        toBall.setByPoints(anchor, ball.getPos());
-        Vector step;
-        step.setAsPolar(7.0f, toBall.getDirection());
-        const Point target =
-            clearOfBall(Point(anchor.x + step.getX(), anchor.y + step.getY()), ball.getPos());
-        preparedCommand.reset(
-            DashNormalGotoPoint(AT_GOALIE_POSITIONING, target, 0.5f, body, 100.0f).getCommand());
+        const Point ballPos = ball.getPos();
+        const Point target = getSetPlayWaitPoint(ballPos);
+        const float distance = body.getPos().asPoint().getDistance(target);
+        if (distance < WAIT_TOLERANCE)
+            preparedCommand.reset(
+                TurnToPoint(AT_GOALIE_POSITIONING, ballPos, body, FACE_BALL_TOLERANCE).getCommand());
+        else if (distance < WAIT_STEP_DISTANCE)
+            preparedCommand.reset(PreciseGotoPoint(AT_GOALIE_POSITIONING, target, WAIT_TOLERANCE,
+                                                   body, true, WAIT_ANGLE_TOLERANCE)
+                                      .getCommand());
+        else
+        {
+            // Round the circle the server keeps clear: a straight run through it is put back
+            // on its rim every cycle.
+            ForbiddenAreaGotoPoint go(AT_GOALIE_POSITIONING, target, ballPos, SET_PLAY_CIRCLE,
+                                      body, false);
+            preparedCommand.reset(go.getCommand());
+        }
+        if (!preparedCommand)
+            preparedCommand.reset(
+                TurnToPoint(AT_GOALIE_POSITIONING, ballPos, body, FACE_BALL_TOLERANCE).getCommand());
         return 10.0f;
     }
 
@@ -215,6 +242,41 @@ float GoaliePositioning::getValue(const Library&)
     if (log.isOutValid())
         log << "GOALIE PrecideGTP 1 Stamina : " << body.getStamina() << std::endl;
     return 10.0f;
+}
+
+Point GoaliePositioning::getSetPlayWaitPoint(const Point& ball)
+{
+    // 7 m from the goal towards the ball, in front of the goal line.
+    const Point anchor(FRONT_OF_GOAL_X, 0.0f);
+    Vector toBall;
+    toBall.setByPoints(anchor, ball);
+    Point wait = polarFrom(anchor, 7.0f, toBall.getMagnitude() > 0.0f ? toBall.getDirection() : 0.0f);
+    wait.x = std::max(wait.x, FRONT_OF_GOAL_X);
+    const float radius = SET_PLAY_CIRCLE + CIRCLE_MARGIN;
+    if (wait.getDistance(ball) >= radius)
+        return wait;
+
+    // The ball nearer: on the rim of the circle the server keeps clear, on the line from the
+    // ball to the goal's centre, or where the rim meets the front of the goal line nearest
+    // that line.
+    Vector toGoal;
+    toGoal.setByPoints(ball, GOAL_CENTRE);
+    const float direction = toGoal.getMagnitude() > 0.0f ? toGoal.getDirection() : 180.0f;
+    wait = polarFrom(ball, radius, direction);
+    if (wait.x >= FRONT_OF_GOAL_X)
+        return wait;
+    const float dx = FRONT_OF_GOAL_X - ball.x;
+    const float dy = std::sqrt(std::max(0.0f, radius * radius - dx * dx));
+    const Point upper(FRONT_OF_GOAL_X, ball.y + dy);
+    const Point lower(FRONT_OF_GOAL_X, ball.y - dy);
+    Vector toUpper;
+    toUpper.setByPoints(ball, upper);
+    Vector toLower;
+    toLower.setByPoints(ball, lower);
+    return std::fabs(Degree::getDeltaAngle(toUpper.getDirection(), direction)) <=
+                   std::fabs(Degree::getDeltaAngle(toLower.getDirection(), direction))
+               ? upper
+               : lower;
 }
 
 Point GoaliePositioning::clearOfBall(Point target, const Point& ball)

@@ -37,6 +37,10 @@ public:
     // Where the goalkeeper waits at the opponents' set play instead of `target` (metres): out
     // of the circle the server keeps clear around `ball` and in front of the goal line.
     static Point clearOfBall(Point target, const Point& ball);
+    // Where the goalkeeper waits at the opponents' free kick, kick-in or corner kick with the
+    // ball at `ball`: 7 m out from the goal towards the ball; with the ball nearer, on the rim
+    // of the circle kept clear around it, between it and the goal, in front of the goal line.
+    static Point getSetPlayWaitPoint(const Point& ball);
 
     // Metres within which the goalkeeper counts as standing at its home point: looser with
     // the ball far away (metres), when tired and in set plays; fixed in the penalty modes.

@@ -67,6 +67,31 @@ protected:
         return next.getPos().asPoint();
     }
 
+    // Whether `p` lies between `ball` and our goal: nearer the goal's mouth than the ball,
+    // and seen from the ball within 10 degrees of the mouth.
+    static ::testing::AssertionResult isBetweenBallAndGoal(const Point& p, const Point& ball)
+    {
+        const float postY = 7.01f;
+        auto toMouth = [postY](const Point& q) {
+            return q.getDistance(Point(-52.5f, std::clamp(q.y, -postY, postY)));
+        };
+        auto direction = [&ball](const Point& q) {
+            Vector v;
+            v.setByPoints(ball, q);
+            return v.getDirection();
+        };
+        const float toUpper = direction(Point(-52.5f, postY));
+        const float toLower = direction(Point(-52.5f, -postY));
+        const float opening = std::fabs(Degree::getDeltaAngle(toUpper, toLower));
+        const float middle = Degree::normalizeAngle(toUpper + opening / 2.0f);
+        const float off = std::fabs(Degree::getDeltaAngle(direction(p), middle)) - opening / 2.0f;
+        if (toMouth(p) < toMouth(ball) && off <= 10.0f)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << p << " is not between the ball " << ball << " and the goal: " << toMouth(p)
+               << " m from the mouth, " << off << " degrees beside it";
+    }
+
     std::unique_ptr<Library> library;
     Form form;
 };
@@ -303,41 +328,47 @@ TEST_F(GoaliePositioningTest, ShotSimulationEndsAtItsBounds)
     EXPECT_FLOAT_EQ(snapped.y, 0.0f);
 }
 
-TEST_F(GoaliePositioningTest, OpponentsSetPlaysBesideTheGoalTakeTheSevenMetreRule)
+TEST_F(GoaliePositioningTest, AtTheirSetPlayTheKeeperWaitsBetweenTheBallAndTheGoal)
 {
-    // The target: 7 m from (-52, 0) towards the ball, (-45, 0) for a ball right there, moved
-    // out of the circle the server keeps clear around the ball.
+    // Far from the goal: 7 m from (-52, 0) towards the ball. Nearer: on the rim of the 9.65 m
+    // circle around the ball, on the line from the ball to the goal's centre, or where the rim
+    // meets the front of the goal line nearest that line.
     struct Case
     {
-        const char* playMode;
         Point ball;
+        Point wait;
     };
     const Case cases[] = {
-        {"free_kick_r", Point(-52.0f, 0.0f)},
-        {"free_kick_r", Point(-30.0f, 20.0f)},
-        {"kick_in_r", Point(-40.0f, 34.0f)},
-        {"corner_kick_r", Point(-52.5f, -34.0f)},
+        {Point(-30.0f, 20.0f), Point(-46.82f, 4.71f)},
+        {Point(-52.5f, -34.0f), Point(-52.0f, -7.0f)}, // their corner kick: by the near post
+        {Point(-42.5f, 0.0f), Point(-52.0f, 1.69f)},
+        {Point(-40.0f, -8.0f), Point(-48.13f, -2.80f)},
+        {Point(-47.0f, 2.0f), Point(-52.0f, -6.25f)},
+        {Point(-47.0f, -4.0f), Point(-52.0f, 4.25f)},
+        {Point(-52.0f, 0.0f), Point(-52.0f, 9.65f)},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(::testing::Message() << c.playMode << " ball " << c.ball.x << " " << c.ball.y);
-        const float dx = c.ball.x + 52.0f;
-        const float dy = c.ball.y;
-        const float length = std::hypot(dx, dy);
-        const Point sevenMetres = length == 0.0f ? Point(-45.0f, 0.0f)
-                                                 : Point(-52.0f + 7.0f * dx / length, 7.0f * dy / length);
-        const Point target = GoaliePositioning::clearOfBall(sevenMetres, c.ball);
-        setPlayMode(c.playMode);
-        placeAgent(Point(-50.0f, 2.0f), 0.0f);
-        placeBall(c.ball, Vector(0.0f, 0.0f));
-        GoaliePositioning positioning(wm.get());
-        EXPECT_FLOAT_EQ(positioning.getValue(*library), 10.0f);
-        const std::unique_ptr<Command> expected(
-            DashNormalGotoPoint(AT_GOALIE_POSITIONING, target, 0.5f, wm->getBody(), 100.0f)
-                .getCommand());
-        positioning.execute(form, *library);
-        EXPECT_TRUE(wobtest::sameCommand(positioning.getCommand().get(), expected.get()));
+        SCOPED_TRACE(::testing::Message() << "ball " << c.ball);
+        const Point wait = GoaliePositioning::getSetPlayWaitPoint(c.ball);
+        EXPECT_NEAR(wait.x, c.wait.x, 0.01f);
+        EXPECT_NEAR(wait.y, c.wait.y, 0.01f);
     }
+    // Across the goal's width with the ball within 12 m of it, from the goal area's line out:
+    // out of the circle, in front of the goal line, between the ball and the goal.
+    const Point centre(-52.5f, 0.0f);
+    for (float x = -47.0f; x <= -40.5f; x += 1.5f)
+        for (float y = -11.0f; y <= 11.0f; y += 1.0f)
+        {
+            const Point ball(x, y);
+            if (ball.getDistance(centre) > 12.0f)
+                continue;
+            SCOPED_TRACE(::testing::Message() << "ball " << ball);
+            const Point wait = GoaliePositioning::getSetPlayWaitPoint(ball);
+            EXPECT_GE(wait.getDistance(ball), 9.15f);
+            EXPECT_GE(wait.x, -52.0f);
+            EXPECT_TRUE(isBetweenBallAndGoal(wait, ball));
+        }
 }
 
 TEST_F(GoaliePositioningTest, AtHomeTheKeeperTurnsIntoItsStance)
@@ -543,6 +574,56 @@ TEST_F(GoaliePositioningTest, AtTheOpponentsFreeKickTheKeeperWaitsInFrontOfItsGo
         const bool dashing = dynamic_cast<const DashCommand*>(last) != nullptr;
         EXPECT_FALSE(dashing && end.getDistance(ball) < 9.2f)
             << "still running into the circle at " << end;
+    }
+}
+
+TEST_F(GoaliePositioningTest, AtTheirFreeKickNearOurGoalTheKeeperGoesRoundTheCircleAndFacesTheBall)
+{
+    // Their free kick with the ball within 12 m of our goal, across its width; the keeper
+    // from where the last play left it, cycle by cycle as the server plays it (a keeper inside
+    // the 9.15 m circle is put back on its rim). By the end it waits at its point between the
+    // ball and the goal, facing the ball; on the near side it never goes behind its goal line.
+    struct Case
+    {
+        Point ball;
+        Point start;
+        float bodyDir;
+        int cycles;
+        bool behindTheGoal; // the way round passes behind the goal line
+    };
+    const Case cases[] = {
+        {Point(-47.0f, 2.0f), Point(-47.0f, 0.0f), 0.0f, 15, false},
+        {Point(-47.0f, -4.0f), Point(-47.0f, 0.0f), 0.0f, 15, false},
+        {Point(-44.0f, 6.0f), Point(-48.0f, 0.0f), 0.0f, 15, false},
+        {Point(-43.0f, -5.0f), Point(-46.0f, 2.0f), 180.0f, 15, false},
+        {Point(-41.0f, 8.0f), Point(-40.0f, -3.0f), 90.0f, 18, false},
+        // Beyond the ball, and on the far side of the circle: the long way round.
+        {Point(-42.0f, 0.0f), Point(-38.0f, 0.0f), 180.0f, 70, false},
+        {Point(-47.0f, 2.0f), Point(-44.0f, 11.5f), -90.0f, 70, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "ball " << c.ball << " keeper from " << c.start);
+        setPlayMode("free_kick_r");
+        placeAgent(c.start, c.bodyDir);
+        placeBall(c.ball, Vector(0.0f, 0.0f));
+        GoaliePositioning positioning(wm.get());
+        float smallestX = c.start.x;
+        for (int cycle = 0; cycle < c.cycles; ++cycle)
+            smallestX = std::min(smallestX, stepAsServer(positioning, c.ball, true).x);
+        const Body& body = wm->getBody();
+        const Point end = body.getPos().asPoint();
+        const Point wait = GoaliePositioning::getSetPlayWaitPoint(c.ball);
+        if (!c.behindTheGoal)
+        {
+            EXPECT_GT(smallestX, -52.5f) << "behind the goal line";
+        }
+        EXPECT_LT(end.getDistance(wait), 1.0f) << end << " waiting for " << wait;
+        EXPECT_TRUE(isBetweenBallAndGoal(end, c.ball));
+        Vector toBall;
+        toBall.setByPoints(end, c.ball);
+        EXPECT_LT(std::fabs(Degree::getDeltaAngle(toBall.getDirection(), body.getBodyDir())), 45.0f)
+            << "facing " << body.getBodyDir() << ", the ball at " << toBall.getDirection();
     }
 }
 
