@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "decision/Form.h"
 #include "foundation/Config.h"
 #include "foundation/ConfigFile.h"
 #include "foundation/ConfigGroup.h"
@@ -49,8 +50,14 @@ constexpr float FRONT_OF_GOAL_X = -52.0f;
 constexpr float PITCH_HALF_LENGTH = 52.5f;
 constexpr float PITCH_HALF_WIDTH = 34.0f;
 constexpr float OFF_PITCH_MARGIN = 1.0f;
-// Degrees the goalkeeper turns each cycle while it looks for the ball.
-constexpr float SEARCH_TURN = 45.0f;
+// While it looks for the ball the goalkeeper faces the field (within this many degrees),
+// its neck sweeping from side to side; after this many cycles without the ball it faces the
+// other way, and back again.
+constexpr float SEARCH_FACING_TOLERANCE = 10.0f;
+constexpr unsigned int SEARCH_FLIP_CYCLES = 15;
+// A set play's ball unseen for more cycles than this (two sees of the wide view missed) is
+// looked for.
+constexpr unsigned int UNSEEN_CYCLES = 6;
 // Waiting for the opponents' set play: nearer than this (metres) the goalkeeper steps to its
 // point (backwards too) without turning away from the ball; within the second it has arrived
 // and faces the ball, within the third degrees.
@@ -145,20 +152,27 @@ float GoaliePositioning::getValue(const Library&)
     const bool penalty = isPenaltyMode(mode);
 
     const bool setPlay = isOpponentsSetPlay(mode);
-    if (setPlay && (!ball.isValid() || !isSetPlaySpot(ball.getPos())))
+    searching = setPlay && isBallLost();
+    if (searching)
     {
-        // The ball believed where no set play's ball lies (typically still in the net after the
-        // last goal) is an old sight of it: a target from it would lie behind the goal. Face
-        // the field and look for the ball instead.
+        // A target from an old sight of the ball would be wrong (behind the goal for a ball
+        // still believed in the net after the last goal). Face the field and look for the
+        // ball: the neck sweeps (execute asks the head for it), the body turns about when a
+        // while of sweeping has not found it.
+        const unsigned int cycle = wm.getCurCycle();
+        if (cycle > lastSearchCycle + 1)
+            searchStart = cycle;
+        lastSearchCycle = cycle;
         Vector toCentre;
         toCentre.setByPoints(body.getPos(), Point(0.0f, 0.0f));
-        const float offCentre = Degree::getDeltaAngle(toCentre.getDirection(), body.getBodyDir());
-        if (std::fabs(offCentre) > SEARCH_TURN)
-            preparedCommand.reset(
-                TurnToPoint(AT_GOALIE_POSITIONING, Point(0.0f, 0.0f), body, 0.0f).getCommand());
-        else
-            preparedCommand.reset(
-                TurnAngle(AT_GOALIE_POSITIONING, SEARCH_TURN, body, 0.0f).getCommand());
+        float facing = toCentre.getDirection();
+        if ((cycle - searchStart) / SEARCH_FLIP_CYCLES % 2 == 1)
+            facing += 180.0f;
+        const float turn = Degree::normalizeAngle(facing - body.getBodyDir());
+        preparedCommand.reset(TurnAngle(AT_GOALIE_POSITIONING,
+                                        std::fabs(turn) > SEARCH_FACING_TOLERANCE ? turn : 0.0f,
+                                        body, 0.0f)
+                                  .getCommand());
         return 10.0f;
     }
 
@@ -244,6 +258,23 @@ float GoaliePositioning::getValue(const Library&)
     return 10.0f;
 }
 
+bool GoaliePositioning::isBallLost() const
+{
+    const WorldModel& wm = *worldModel;
+    const Ball& ball = wm.getBall();
+    // Believed where no set play's ball lies: typically still in the net after the last goal.
+    if (!ball.isValid() || !isSetPlaySpot(ball.getPos()))
+        return true;
+    // Within the visible distance it is sensed all around.
+    if (ball.getAbsVec().getMagnitude() <= wm.getBody().getVisibleDistance())
+        return false;
+    // Not seen for a while, or believed where a see since its last sighting looked, and not in
+    // it: the ball was laid elsewhere (after a catch, or a shot that stopped short).
+    const unsigned int ballAge = wm.getCurTime() - ball.getSeeTime();
+    return ballAge > UNSEEN_CYCLES ||
+           wm.getSeeDeltaCycle(ball.getAbsVec().getDirection(), 0.0f) < static_cast<float>(ballAge);
+}
+
 Point GoaliePositioning::getSetPlayWaitPoint(const Point& ball)
 {
     // 7 m from the goal towards the ball, in front of the goal line.
@@ -326,9 +357,16 @@ float GoaliePositioning::getPositioningTolerance(float ballDistance, float stami
     return tolerance;
 }
 
-void GoaliePositioning::execute(Form&, const Library&)
+void GoaliePositioning::execute(Form& form, const Library&)
 {
     command = std::move(preparedCommand);
+    // The neck sweeps while the ball is looked for; a search the cycle's earlier decision
+    // asked for ends when this one has found the ball.
+    TurnNeckMode& headMode = form.headDecisionForm.tnMode;
+    if (searching)
+        headMode = TNM_LOOK_FOR_BALL;
+    else if (headMode == TNM_LOOK_FOR_BALL)
+        headMode = TNM_BY_BALL_DISTANCE;
 }
 
 void GoaliePositioning::setGoalieParamsLineMode()

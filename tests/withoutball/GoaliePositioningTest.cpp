@@ -8,6 +8,7 @@
 
 #include "WithoutBallScene.h"
 #include "decision/Form.h"
+#include "decision/HeadDecision.h"
 #include "decision/Library.h"
 #include "foundation/Degree.h"
 #include "skills/BasicTurn.h"
@@ -625,6 +626,124 @@ TEST_F(GoaliePositioningTest, AtTheirFreeKickNearOurGoalTheKeeperGoesRoundTheCir
         EXPECT_LT(std::fabs(Degree::getDeltaAngle(toBall.getDirection(), body.getBodyDir())), 45.0f)
             << "facing " << body.getBodyDir() << ", the ball at " << toBall.getDirection();
     }
+}
+
+// The ball lost at their free kick, never seen or believed where a look showed nothing: the
+// keeper looks for it with its neck as well as its body, then goes to its point and faces it.
+// Played cycle by cycle against see periods of one, two and three cycles (whatever view the
+// keeper asks for), from every step of the neck's sweep, with the ball on either side.
+TEST_F(GoaliePositioningTest, TheBallLostAtTheirSetPlayIsFoundOnEitherSideAndFaced)
+{
+    struct Period
+    {
+        unsigned int cycles;
+        float halfView; // degrees, of the view before the keeper changes it
+    };
+    const Period periods[] = {{1, 30.0f}, {2, 60.0f}, {3, 90.0f}};
+    const Point balls[] = {Point(-40.0f, 22.0f), Point(-40.0f, -22.0f), Point(-25.0f, 10.0f),
+                           Point(-25.0f, -10.0f), Point(-47.0f, 14.0f), Point(-47.0f, -14.0f)};
+    const Point ghost(-43.0f, 0.0f); // 4 m ahead: beyond the visible distance
+    HeadDecision head(wm.get());
+    for (const Period& period : periods)
+        for (const Point& ball : balls)
+            for (bool never : {true, false})
+                for (unsigned int step = 0; step < 5; ++step)
+                {
+                    SCOPED_TRACE(::testing::Message()
+                                 << "see every " << period.cycles << " cycles, ball at " << ball
+                                 << (never ? ", never seen" : ", believed at (-43, 0)")
+                                 << ", first cycle " << step);
+                    setPlayMode("free_kick_r");
+                    // Never seen: facing its goal, as after a goal; believed ahead: facing it.
+                    placeAgent(Point(-47.0f, 0.0f), never ? 180.0f : 0.0f);
+                    Body& body = wm->setBody();
+                    body.setRelativeHeadDir(0.0f);
+                    body.setViewAngle(period.halfView);
+                    ageView(10);
+                    const unsigned int first = 1000 + step;
+                    wm->setCurTime(first);
+                    wm->setCurCycle(first);
+                    // A ball never seen stands at the centre: far, so the head looks wide.
+                    Ball& believed = placeBall(never ? Point(0.0f, 0.0f) : ghost, Vector(0.0f, 0.0f));
+                    believed.setSeeTime(first - 2);
+                    if (never)
+                        believed.kill();
+                    GoaliePositioning positioning(wm.get());
+                    int found = -1;
+                    for (int cycle = 0; cycle < 30; ++cycle)
+                    {
+                        const unsigned int now = first + static_cast<unsigned int>(cycle);
+                        wm->setCurTime(now);
+                        wm->setCurCycle(now);
+                        if (cycle > 0)
+                            ageView(1);
+                        if (now % period.cycles == 0)
+                        {
+                            // The see: the view parts it covers, and the ball when it is inside.
+                            wm->updateSeeDeltaCyclesAfterSee();
+                            Vector toBall;
+                            toBall.setByPoints(body.getPos().asPoint(), ball);
+                            if (std::fabs(Degree::getDeltaAngle(toBall.getDirection(), body.getHeadDir())) <
+                                body.getViewAngle())
+                            {
+                                placeBall(ball, Vector(0.0f, 0.0f)).setSeeTime(now);
+                                if (found < 0)
+                                    found = cycle;
+                            }
+                        }
+                        form.reset();
+                        positioning.getValue(*library);
+                        positioning.execute(form, *library);
+                        const std::unique_ptr<Command> command = positioning.getCommand();
+                        head.decide(command.get(), form.headDecisionForm);
+                        const float neck = head.peekTurnNeckCommand()->getDirection();
+                        // The server's cycle: body command, motion, neck, the circle's push.
+                        Body next = body;
+                        next.simulateByAction(command.get(), true);
+                        next.simulateByDynamics(true);
+                        const float relative =
+                            std::clamp(body.getRelativeHeadDir() + neck, -90.0f, 90.0f);
+                        // The view the head asked for, seen with the row's period all the same.
+                        body.setViewAngle(
+                            body.viewWidthToViewAngle(head.peekChangeViewCommand()->getWidth()));
+                        Vector fromBall = next.getPos() - Vector(ball);
+                        if (fromBall.getMagnitude() < 9.15f)
+                        {
+                            fromBall.setAsPolar(9.15f, fromBall.getDirection());
+                            next.setPos() = Vector(ball) + fromBall;
+                            next.setVel() = Vector(0.0f, 0.0f);
+                        }
+                        body.setPos() = next.getPos();
+                        body.setVel() = next.getVel();
+                        body.setBodyDir(next.getBodyDir());
+                        body.setRelativeHeadDir(relative);
+                        body.setHeadDir(Degree::normalizeAngle(next.getBodyDir() + relative));
+                        Ball& known = wm->setBall();
+                        known.setAbsVec() = known.getPos() - body.getPos();
+                        known.setBodyVec() = known.getAbsVec();
+                        known.setBodyVec().rotate(-body.getBodyDir());
+                        known.setHeadVec() = known.getAbsVec();
+                        known.setHeadVec().rotate(-body.getHeadDir());
+                    }
+                    if (found < 0)
+                    {
+                        ADD_FAILURE() << "never found";
+                        continue;
+                    }
+                    // The five steps of the sweep in five sees, after the turn to the field;
+                    // a belief is given up when a look shows nothing there or after six
+                    // cycles unseen.
+                    EXPECT_LE(found, 5 * static_cast<int>(period.cycles) + (never ? 2 : 8))
+                        << "found late";
+                    Vector toBall;
+                    toBall.setByPoints(body.getPos().asPoint(), ball);
+                    EXPECT_LT(std::fabs(Degree::getDeltaAngle(toBall.getDirection(), body.getBodyDir())),
+                              45.0f)
+                        << "facing " << body.getBodyDir() << ", the ball at " << toBall.getDirection();
+                    EXPECT_LT(body.getPos().asPoint().getDistance(GoaliePositioning::getSetPlayWaitPoint(ball)),
+                              1.0f)
+                        << "at " << body.getPos();
+                }
 }
 
 TEST_F(GoaliePositioningTest, AnOldSightOfTheBallInTheNetDoesNotSendTheKeeperThere)
