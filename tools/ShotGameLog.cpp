@@ -103,9 +103,18 @@ void ShotGameLog::read(std::istream& in)
         }
         if (!ball)
             continue;
-        byCycle[step.cycle] = allSteps.size();
+        byCycle.emplace(step.cycle, allSteps.size());
         allSteps.push_back(step);
     }
+}
+
+bool ShotGameLog::touchedBall(unsigned int state)
+{
+    const auto done = [state](unsigned int command, unsigned int fault) {
+        return (state & command) != 0 && (state & fault) == 0;
+    };
+    return done(KICK, KICK_FAULT) || done(CATCH, CATCH_FAULT) || done(TACKLE, TACKLE_FAULT)
+           || (state & (BALL_TO_PLAYER | PLAYER_TO_BALL | BALL_COLLIDE)) != 0;
 }
 
 double ShotGameLog::stretch(int type) const

@@ -13,16 +13,24 @@
 class ShotGameLog
 {
 public:
-    // Bits of a player's state in the game log that mean it touched the ball: a kick, a
-    // catch, a tackle, or a collision with the ball.
+    // Bits of a player's state in the game log (rcssserver 19), shown in the cycle after the
+    // step that set them. A kick, catch or tackle command sets its bit also when the server
+    // refuses it, together with its fault bit; a refused tackle shows the fault bit alone, a
+    // tackle's bits stay while the player is frozen after it. A held catch shows the catch
+    // bit without the fault; a collision with the ball shows BALL_TO_PLAYER and BALL_COLLIDE.
     static constexpr unsigned int KICK = 0x2;
+    static constexpr unsigned int KICK_FAULT = 0x4;
     static constexpr unsigned int GOALIE = 0x8;
     static constexpr unsigned int CATCH = 0x10;
+    static constexpr unsigned int CATCH_FAULT = 0x20;
     static constexpr unsigned int BALL_TO_PLAYER = 0x40;
     static constexpr unsigned int PLAYER_TO_BALL = 0x80;
     static constexpr unsigned int BALL_COLLIDE = 0x400;
     static constexpr unsigned int TACKLE = 0x1000;
-    static constexpr unsigned int TOUCH = KICK | CATCH | BALL_TO_PLAYER | PLAYER_TO_BALL | BALL_COLLIDE | TACKLE;
+    static constexpr unsigned int TACKLE_FAULT = 0x2000;
+    // Whether a state means the player touched the ball: a kick, catch or tackle the server
+    // carried out, or a collision.
+    static bool touchedBall(unsigned int state);
 
     struct Step
     {
@@ -43,8 +51,9 @@ public:
     const CatchRule& catchRule() const { return rule; }
     // The catchable_area_l_stretch of a player type; 1 for a type the log did not list.
     double stretch(int type) const;
-    // The last step the log shows for a cycle (after a goal several steps share one), or
-    // null.
+    // The first step the log shows for a cycle, or null: the state in which the server
+    // carried out the commands sent in that cycle. After a call that stops the clock (a
+    // goal, a back pass) several steps share the cycle; the later ones show the state after.
     const Step* step(int cycle) const;
     const std::vector<Step>& steps() const { return allSteps; }
 
@@ -52,7 +61,7 @@ private:
     CatchRule rule;
     std::map<int, double> stretches;
     std::vector<Step> allSteps;
-    // Index in allSteps of each cycle's last step.
+    // Index in allSteps of each cycle's first step.
     std::map<int, std::size_t> byCycle;
 };
 

@@ -14,6 +14,9 @@ namespace
 {
 
 constexpr double GOAL_LINE_X = -52.5;
+// The posts' y, half the server's goal_width 14.02.
+constexpr double POST_Y = 7.01;
+constexpr double DEGREES = 180.0 / 3.14159265358979323846;
 // Where the server stops a player running behind its goal: the field's end is 5 m beyond
 // the goal line, and the keeper's x is reported as at most 57.5 there.
 constexpr double FIELD_END_X = -57.0;
@@ -95,6 +98,31 @@ const char* ShotTestReport::name(Outcome outcome)
     return "?";
 }
 
+double ShotTestReport::facingBall(double x, double y, double body, double ballX, double ballY)
+{
+    double relative = std::fmod(body - std::atan2(ballY - y, ballX - x) * DEGREES, 360.0);
+    if (relative >= 180.0)
+        relative -= 360.0;
+    else if (relative < -180.0)
+        relative += 360.0;
+    return relative;
+}
+
+bool ShotTestReport::betweenBallAndGoal(double x, double y, double ballX, double ballY)
+{
+    if (x < GOAL_LINE_X - GOAL_LINE_MARGIN)
+        return false;
+    // Inside the angle at the ball between the posts: on the same side of each edge as the
+    // other post.
+    const auto cross = [ballX, ballY](double ax, double ay, double bx, double by) {
+        return (ax - ballX) * (by - ballY) - (ay - ballY) * (bx - ballX);
+    };
+    const double turn = cross(GOAL_LINE_X, POST_Y, GOAL_LINE_X, -POST_Y);
+    if (turn == 0.0)
+        return false;
+    return cross(GOAL_LINE_X, POST_Y, x, y) * turn >= 0.0 && cross(x, y, GOAL_LINE_X, -POST_Y) * turn >= 0.0;
+}
+
 std::optional<ShotTestReport> ShotTestReport::load(const std::string& folder, std::string& error)
 {
     std::vector<Shot> list;
@@ -111,10 +139,17 @@ std::optional<ShotTestReport> ShotTestReport::load(const std::string& folder, st
     if (report)
     {
         report->folder = folder;
+        // "KEY VALUE" lines: the mode, and the steps the ball lay still before each shot.
         std::ifstream run(folder + "/run");
-        std::string word;
-        if (run >> word && word == "mode")
-            run >> report->mode;
+        std::string key;
+        std::string value;
+        while (run >> key && std::getline(run >> std::ws, value))
+        {
+            if (key == "mode")
+                report->mode = value;
+            else if (key == "still")
+                report->still = value;
+        }
     }
     return report;
 }
@@ -127,7 +162,11 @@ std::optional<ShotTestReport> ShotTestReport::read(std::istream& gameLogStream, 
 
     ShotTestReport report;
     for (const Shot& shot : list)
-        report.shots.push_back({shot, -1, Outcome::Short, "", false, 0.0, 0.0, 0.0});
+    {
+        ShotResult result;
+        result.shot = shot;
+        report.shots.push_back(result);
+    }
 
     // The text log: where each shot starts and its window ends (the next free kick the
     // trainer sets), the keeper's catch commands and the referee's catch calls.
@@ -154,6 +193,8 @@ std::optional<ShotTestReport> ShotTestReport::read(std::istream& gameLogStream, 
             mode = std::string(line.text);
             if (mode == "goalie_catch_ball_l")
                 caughtCycles.insert(line.cycle);
+            if (mode == "back_pass_l" && next > 0 && windowEnds[next - 1] < 0)
+                report.shots[next - 1].backPass = true;
             // The first call after the shot's play_on ends it (the game log does not show
             // goalie_catch_ball_l: the free kick replaces it within the step).
             if (open && mode != "play_on")
@@ -258,10 +299,15 @@ std::optional<ShotTestReport> ShotTestReport::read(std::istream& gameLogStream, 
             result.keeperY = step->y;
             result.keeperBody = step->body;
         }
+        if (result.keeperSeen)
+        {
+            result.facing = facingBall(result.keeperX, result.keeperY, result.keeperBody, result.shot.x, result.shot.y);
+            result.between = betweenBallAndGoal(result.keeperX, result.keeperY, result.shot.x, result.shot.y);
+        }
         const int last = callCycles[i] >= 0 ? callCycles[i] + 1 : windowEnds[i] >= 0 ? windowEnds[i] : 1 << 30;
         bool touched = false;
         for (const ShotGameLog::Step& step : gameLog.steps())
-            if (step.cycle > result.cycle && step.cycle <= last && step.keeper && (step.state & ShotGameLog::TOUCH))
+            if (step.cycle > result.cycle && step.cycle <= last && step.keeper && ShotGameLog::touchedBall(step.state))
                 touched = true;
         // The text log numbers the goals: "goal_r_1".
         if (result.call == "goal_r" || result.call.rfind("goal_r_", 0) == 0)
@@ -302,7 +348,8 @@ void ShotTestReport::print(std::ostream& out, const ShotTestReport* baseline) co
 {
     constexpr int bands = static_cast<int>(std::size(BAND_EDGES)) - 1;
     char row[256];
-    out << "Shot test" << (folder.empty() ? "" : ": " + folder) << (mode.empty() ? "" : " (" + mode + ")") << "\n";
+    out << "Shot test" << (folder.empty() ? "" : ": " + folder) << (mode.empty() ? "" : " (" + mode + ")")
+        << (still.empty() ? "" : ", the ball still " + still + " cycles before each shot") << "\n";
     out << shotsTaken() << " of " << shots.size() << " shots taken\n\n";
 
     out << "Outcomes by distance from the goal's centre\n";
@@ -310,10 +357,12 @@ void ShotTestReport::print(std::ostream& out, const ShotTestReport* baseline) co
                   "deflections", "wide", "short");
     out << row;
     int counts[bands + 2][6] = {};
+    int backPasses = 0;
     for (const ShotResult& result : shots)
     {
         if (result.cycle < 0)
             continue;
+        backPasses += result.backPass ? 1 : 0;
         const int band = bandOf(result.shot.distance());
         for (int b : {band, bands + 1})
         {
@@ -334,6 +383,7 @@ void ShotTestReport::print(std::ostream& out, const ShotTestReport* baseline) co
                       counts[b][2], counts[b][3], counts[b][4], counts[b][5]);
         out << row;
     }
+    out << "  back passes called on the keeper's catch (a free kick for the opponents): " << backPasses << "\n";
 
     if (baseline != nullptr)
     {
@@ -374,6 +424,11 @@ void ShotTestReport::print(std::ostream& out, const ShotTestReport* baseline) co
     int seen = 0;
     int behind = 0;
     int atEnd = 0;
+    int facing = 0;
+    int between = 0;
+    int goalsSeen = 0;
+    int goalsFacing = 0;
+    int goalsBetween = 0;
     double sumX = 0.0;
     for (const ShotResult& result : shots)
     {
@@ -383,6 +438,15 @@ void ShotTestReport::print(std::ostream& out, const ShotTestReport* baseline) co
         sumX += result.keeperX;
         behind += result.keeperX < GOAL_LINE_X ? 1 : 0;
         atEnd += result.keeperX <= FIELD_END_X ? 1 : 0;
+        const bool faces = std::fabs(result.facing) <= FACING_LIMIT;
+        facing += faces ? 1 : 0;
+        between += result.between ? 1 : 0;
+        if (result.outcome == Outcome::Goal)
+        {
+            ++goalsSeen;
+            goalsFacing += faces ? 1 : 0;
+            goalsBetween += result.between ? 1 : 0;
+        }
     }
     out << "\nWhere the keeper stood at the shot (game log, the cycle the trainer shot in; where the trainer\n"
            "placed it then, that place)\n";
@@ -394,6 +458,15 @@ void ShotTestReport::print(std::ostream& out, const ShotTestReport* baseline) co
                       "  %d shots: behind its goal line (x < -52.5) at %d, at the field's end (x <= -57) at %d; mean x "
                       "%.2f\n",
                       seen, behind, atEnd, sumX / seen);
+        out << row;
+        std::snprintf(row, sizeof row,
+                      "  facing the ball (body within %.0f degrees of it): at %d of %d shots, %d of %d goals\n",
+                      FACING_LIMIT, facing, seen, goalsFacing, goalsSeen);
+        out << row;
+        std::snprintf(row, sizeof row,
+                      "  between the ball and the goal (inside the triangle of the ball and the posts): at %d of %d "
+                      "shots, %d of %d goals\n",
+                      between, seen, goalsBetween, goalsSeen);
         out << row;
     }
 
@@ -444,7 +517,8 @@ void ShotTestReport::print(std::ostream& out, const ShotTestReport* baseline) co
     if (heldAgainstRule > 0)
         out << "  held although the rule says refused: " << heldAgainstRule << "\n";
 
-    out << "\nShots (line of the shot list, distance, cycle, keeper x y body at the shot, outcome)\n";
+    out << "\nShots (line of the shot list, distance, cycle; at the shot the keeper's x y, body, body relative to\n"
+           "the ball, between the ball and the goal or off; outcome)\n";
     for (std::size_t i = 0; i < shots.size(); ++i)
     {
         const ShotResult& result = shots[i];
@@ -452,10 +526,11 @@ void ShotTestReport::print(std::ostream& out, const ShotTestReport* baseline) co
             continue;
         char keeper[64] = "no keeper";
         if (result.keeperSeen)
-            std::snprintf(keeper, sizeof keeper, "%7.2f %6.2f %5.0f", result.keeperX, result.keeperY, result.keeperBody);
-        std::snprintf(row, sizeof row, "  %2zu line %3d %5.1f m cycle %5d  %s  %s%s%s\n", i + 1, result.shot.line,
+            std::snprintf(keeper, sizeof keeper, "%7.2f %6.2f %5.0f %5.0f %-7s", result.keeperX, result.keeperY,
+                          result.keeperBody, result.facing, result.between ? "between" : "off");
+        std::snprintf(row, sizeof row, "  %2zu line %3d %5.1f m cycle %5d  %s  %s%s%s%s\n", i + 1, result.shot.line,
                       result.shot.distance(), result.cycle, keeper, name(result.outcome),
-                      result.call.empty() ? "" : " ", result.call.c_str());
+                      result.call.empty() ? "" : " ", result.call.c_str(), result.backPass ? " back_pass_l" : "");
         out << row;
     }
 }

@@ -58,6 +58,19 @@ void ShotTrainer::send(const std::string& text)
     connection.send(text);
 }
 
+void ShotTrainer::moveKeeper(double x, double y, double body)
+{
+    // Two decimals: the player command's own form keeps two significant digits only.
+    std::string move = "(move (player " + settings.team + " 1) ";
+    WireText::appendFixed(move, static_cast<float>(x));
+    move += ' ';
+    WireText::appendFixed(move, static_cast<float>(y));
+    move += ' ';
+    WireText::appendFixed(move, static_cast<float>(body));
+    move += " 0 0)";
+    send(move);
+}
+
 void ShotTrainer::start()
 {
     send(TrainerInitCommand(AT_ADVANCED_COACH, "13.1").toString());
@@ -144,6 +157,8 @@ void ShotTrainer::layBall()
     send(ChangePlayModeCommand(AT_ADVANCED_COACH, "free_kick_r").toString());
     send(MoveBallCommand(AT_ADVANCED_COACH, static_cast<float>(shot.x), static_cast<float>(shot.y), 0.0f, 0.0f, 0.0f)
              .toString());
+    if (settings.placeKeeper && current == 0)
+        moveKeeper(KEEPER_START_X, KEEPER_START_Y, 0.0);
     send(RecoverCommand(AT_ADVANCED_COACH).toString());
     phase = Phase::Still;
     steps = 0;
@@ -155,16 +170,7 @@ void ShotTrainer::shoot()
     if (settings.bisector)
     {
         const double y = bisectorY(shot.x, shot.y);
-        const double facing = std::atan2(shot.y - y, shot.x - BISECTOR_X) * 180.0 / PI;
-        // Two decimals: the player command's own form keeps two significant digits only.
-        std::string move = "(move (player " + settings.team + " 1) ";
-        WireText::appendFixed(move, static_cast<float>(BISECTOR_X));
-        move += ' ';
-        WireText::appendFixed(move, static_cast<float>(y));
-        move += ' ';
-        WireText::appendFixed(move, static_cast<float>(facing));
-        move += " 0 0)";
-        send(move);
+        moveKeeper(BISECTOR_X, y, std::atan2(shot.y - y, shot.x - BISECTOR_X) * 180.0 / PI);
     }
     send(MoveBallCommand(AT_ADVANCED_COACH, static_cast<float>(shot.x), static_cast<float>(shot.y), 0.0f,
                          static_cast<float>(shot.vx), static_cast<float>(shot.vy))

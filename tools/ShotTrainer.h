@@ -11,7 +11,9 @@
 class Connection;
 
 // The trainer of the goalkeeper's shot test: on the server's trainer port, shoots each shot
-// of a list at our (left) goal. Per shot it restores the players' stamina, lays the ball
+// of a list at our (left) goal. It may first put our goalkeeper in front of its goal (in the
+// free kicks the server forbids a player's own move, so a keeper that connected late would
+// meet the first shot where it connected). Per shot it restores the players' stamina, lays the ball
 // still at the start point in an opponents' free kick for a while (the keeper positions
 // itself), then gives the ball its velocity with play_on and watches until the referee
 // calls something (goal, catch, out) or the flight time is over. It is paced by the
@@ -24,7 +26,8 @@ public:
     {
         // Our team, whose player 1 (the goalkeeper) the bisector mode places.
         std::string team = "Ours";
-        // Steps the ball lies still before the shot, and the most steps of a shot's flight.
+        // Steps the ball lies still before the shot (below the server's drop_ball_time of
+        // 100, after which it would drop the ball), and the most steps of a shot's flight.
         int stillSteps = 15;
         int flightSteps = 40;
         // Steps after the first call of the referee before the next shot, so that the logs
@@ -35,7 +38,15 @@ public:
         // Puts the goalkeeper on the bisector of the angle under which the ball sees the
         // posts, BISECTOR_X in front of the goal, at the moment of the shot.
         bool bisector = false;
+        // Puts the goalkeeper at KEEPER_START, facing the field, as the first shot's ball is
+        // laid; later shots find it where the previous one left it.
+        bool placeKeeper = false;
     };
+    // Where placeKeeper puts the goalkeeper: where it stands at a kick-off.
+    static constexpr double KEEPER_START_X = -50.0;
+    static constexpr double KEEPER_START_Y = 0.0;
+    // The most still steps.
+    static constexpr int MAX_STILL_STEPS = 99;
     // The x of the goalkeeper placed on the bisector (1.5 m before the goal line) and the
     // bound on its |y| (inside the posts).
     static constexpr double BISECTOR_X = -51.0;
@@ -69,6 +80,8 @@ private:
     void layBall();
     void shoot();
     void send(const std::string& text);
+    // "(move (player TEAM 1) X Y BODY 0 0)" for our goalkeeper, global degrees.
+    void moveKeeper(double x, double y, double body);
 
     Connection& connection;
     std::vector<Shot> shots;

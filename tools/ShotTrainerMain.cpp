@@ -17,16 +17,18 @@ namespace
 
 int usage(std::ostream& out, int status)
 {
-    out << "Usage: shot_trainer --port PORT --shots FILE [--host HOST] [--team NAME] [--bisector]\n"
-           "                    [--still STEPS] [--flight STEPS]\n"
+    out << "Usage: shot_trainer --port PORT --shots FILE [--host HOST] [--team NAME] [--place-keeper]\n"
+           "                    [--bisector] [--still STEPS] [--flight STEPS]\n"
            "       shot_trainer --check --shots FILE\n"
            "  --check          only read the shot file: exit status 1 and the bad line when it is bad\n"
            "  --port PORT      the server's trainer port\n"
            "  --shots FILE     one shot a line: X Y VX VY ('#' starts a comment)\n"
            "  --host HOST      the server's host (default 127.0.0.1)\n"
-           "  --team NAME      our team, whose goalkeeper (player 1) --bisector places (default Ours)\n"
+           "  --team NAME      our team, whose goalkeeper (player 1) the trainer places (default Ours)\n"
+           "  --place-keeper   put the goalkeeper at (-50, 0) facing the field as the first ball is laid\n"
            "  --bisector       put the goalkeeper on the goal's bisector at each shot\n"
-           "  --still STEPS    steps the ball lies still in the free kick before the shot (default 15)\n"
+           "  --still STEPS    steps the ball lies still in the free kick before the shot, 1-99 (default 15;\n"
+           "                   the server drops a free kick's ball after 100)\n"
            "  --flight STEPS   most steps of a shot's flight (default 40)\n";
     return status;
 }
@@ -68,6 +70,11 @@ int main(int argc, char** argv)
             settings.bisector = true;
             continue;
         }
+        if (option == "--place-keeper")
+        {
+            settings.placeKeeper = true;
+            continue;
+        }
         if (i + 1 >= argc)
         {
             std::cerr << "shot_trainer: unknown option or missing value: '" << option << "'\n";
@@ -84,7 +91,7 @@ int main(int argc, char** argv)
         else if (option == "--team")
             settings.team = value;
         else if (option == "--still")
-            good = toCount(value, 1, 1000, settings.stillSteps);
+            good = toCount(value, 1, ShotTrainer::MAX_STILL_STEPS, settings.stillSteps);
         else if (option == "--flight")
             good = toCount(value, 1, 1000, settings.flightSteps);
         else

@@ -2,7 +2,8 @@
 # The goalkeeper's shot test on the real simulation server: the server in coach mode with
 # its referee, one goalkeeper of ours on the left (or none) and a trainer (build/shot_trainer)
 # that shoots a list of shots at our goal, each after an opponents' free kick in which the
-# ball lies still while the keeper positions itself. Then it prints the report
+# ball lies still while the keeper positions itself (before the first one the trainer puts
+# the keeper in front of its goal). Then it prints the report
 # (build/shot_report): outcomes per distance, where the keeper stood at each shot, refused
 # catch commands, and with --baseline the save rate on the shots that went in without a
 # keeper. Everything started here is ended by its PID: at the end, on Ctrl-C and on failure.
@@ -22,6 +23,8 @@ Usage: $0 [options]
                      goal, run from DIR (its Configs/); default this project, built first
   --no-keeper        no goalkeeper: finds the shots that go in by themselves
   --bisector         the trainer puts the keeper on the goal's bisector at each shot
+  --still STEPS      steps the ball lies still in the free kick before each shot, 1-99
+                     (default 15; the server drops a free kick's ball after 100)
   --baseline DIR     a no-keeper run's output folder: the report adds the save rate
   --team NAME        our team's name (default Ours)
   --out DIR          output folder, new or empty (default build/shots/TIME-PORT)
@@ -43,6 +46,7 @@ keeper_dir=$root
 keeper=1
 bisector=0
 baseline=""
+still=15
 team=Ours
 out=""
 server=""
@@ -52,7 +56,7 @@ while (( $# > 0 )); do
         --help) usage; exit 0 ;;
         --no-keeper) keeper=0; shift; continue ;;
         --bisector) bisector=1; shift; continue ;;
-        --port|--shots|--keeper-dir|--baseline|--team|--out|--server|--programs) ;;
+        --port|--shots|--keeper-dir|--baseline|--still|--team|--out|--server|--programs) ;;
         *) bad_usage "unknown option '$1'" ;;
     esac
     (( $# >= 2 )) || bad_usage "missing value after $1"
@@ -69,6 +73,9 @@ while (( $# > 0 )); do
         --baseline)
             [[ -f "$2/shots.txt" && -f "$2/match.rcg" ]] || bad_usage "'$2' is not a shot test's output folder"
             baseline=$(cd "$2" && pwd) ;;
+        --still)
+            [[ "$2" =~ ^[0-9]{1,2}$ ]] && (( 10#$2 >= 1 )) || bad_usage "bad number of still steps '$2' (1-99)"
+            still=$((10#$2)) ;;
         --team|--out|--server)
             take_shared_option "$1" "$2" ;;
         --programs)
@@ -103,6 +110,7 @@ mode="keeper"
     echo "mode $mode"
     echo "keeper_dir $keeper_dir"
     echo "shots $shots"
+    echo "still $still"
 } > "$out/run"
 
 # ---------------------------------------------------------------------------------------
@@ -138,16 +146,21 @@ if (( keeper )); then
     grep -q "player ($team 1) connected" "$out/server.out" || fail "the keeper did not connect (see $out)"
 fi
 
-trainer_args=(--port $((port + 1)) --shots "$out/shots.txt" --team "$team")
+trainer_args=(--port $((port + 1)) --shots "$out/shots.txt" --team "$team" --still "$still")
+# A keeper that connected late stands where it connected: the server forbids its own move
+# in the free kicks, so the trainer puts it in front of its goal before the first shot.
+(( keeper )) && trainer_args+=(--place-keeper)
 (( bisector )) && trainer_args+=(--bisector)
 (cd "$out" && exec setsid "$programs/shot_trainer" "${trainer_args[@]}" > shots.log 2> trainer.err) &
 trainer_pid=$!
 pids+=("$trainer_pid")
-echo "Trainer started ($mode): $shot_count shots, about $(( shot_count / 10 + 1 )) minutes"
+# Each shot takes at most the still steps, 40 of flight and a few after the call, 100 ms each.
+shot_seconds=$(( (still + 45 + 9) / 10 ))
+echo "Trainer started ($mode): $shot_count shots, about $(( shot_count * shot_seconds / 60 + 1 )) minutes"
 
-# A generous bound: each shot takes at most about 60 steps of 100 ms.
+# A generous bound: twice the most a shot takes.
 status=0
-limit=$(( shot_count * 12 + 60 ))
+limit=$(( shot_count * shot_seconds * 2 + 60 ))
 started=$SECONDS
 while is_running "$trainer_pid"; do
     if (( SECONDS - started > limit )); then

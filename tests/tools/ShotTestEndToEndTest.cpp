@@ -12,7 +12,7 @@ namespace
 {
 
 // tools/shot-test.sh on the real server, without a keeper: two shots, one into the goal and
-// one wide of it. Needs the server (RCSSSERVER, else ../shared/rcssserver beside the
+// one wide of it, each after 5 steps of the ball lying still. Needs the server (RCSSSERVER, else ../shared/rcssserver beside the
 // project); skipped without it. About 15 s of real time. SHOT_TEST_PORT moves its ports
 // (default 6290-6292).
 TEST(ShotTestEndToEnd, ShootsTheListOnTheRealServerAndReportsTheOutcomes)
@@ -31,7 +31,7 @@ TEST(ShotTestEndToEnd, ShootsTheListOnTheRealServerAndReportsTheOutcomes)
                             "-40 0 -2.5 0.3\n"
                             "-40 0 -2.0 -1.5\n";
     const std::string command = std::string(CONFIGS_DIR "/../tools/shot-test.sh --no-keeper --port ")
-                                + (port != nullptr ? port : "6290") + " --shots " + shots + " --out " + folder
+                                + (port != nullptr ? port : "6290") + " --still 5 --shots " + shots + " --out " + folder
                                 + "/run --programs " BUILD_DIR " --server " + server + " > " + folder
                                 + "/output.txt 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "see " << folder << "/output.txt";
@@ -43,6 +43,10 @@ TEST(ShotTestEndToEnd, ShootsTheListOnTheRealServerAndReportsTheOutcomes)
     EXPECT_EQ(report->results()[0].outcome, ShotTestReport::Outcome::Goal);
     EXPECT_EQ(report->results()[1].outcome, ShotTestReport::Outcome::Wide);
     EXPECT_FALSE(report->results()[0].keeperSeen);
+    // The clock starts with the first free kick: 5 steps later, or a step or two more when
+    // the trainer's answer to a step came late.
+    EXPECT_GE(report->results()[0].cycle, 5);
+    EXPECT_LE(report->results()[0].cycle, 7);
     // A failed run's folder stays for a look.
     if (!HasFailure())
         std::filesystem::remove_all(folder);

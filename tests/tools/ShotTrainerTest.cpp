@@ -31,7 +31,9 @@ void steps(ShotTrainer& trainer, int from, int count)
 
 // Paced by the server's steps: the ball lies still in the opponents' free kick for the
 // still steps, then is shot with play_on; a call of the referee ends the flight a few steps
-// later, the flight time otherwise; the keeper is placed on the bisector as the ball is shot.
+// later, the flight time otherwise. The keeper is put in front of its goal as the first ball
+// is laid (only then: later shots find it where the previous one left it), and on the
+// bisector as the ball is shot.
 TEST(ShotTrainer, LaysTheBallStillThenShootsAndMovesOnAfterTheCallOrTheFlight)
 {
     RecordingConnection connection;
@@ -43,6 +45,7 @@ TEST(ShotTrainer, LaysTheBallStillThenShootsAndMovesOnAfterTheCallOrTheFlight)
     settings.afterCallSteps = 2;
     settings.settleSteps = 2;
     settings.bisector = true;
+    settings.placeKeeper = true;
     ShotTrainer trainer(connection, {Shot{4, -40, 0, -2.5, 0.3}, Shot{7, -36.5, -8, -2.5, 0.6}}, settings, record);
 
     trainer.start();
@@ -52,8 +55,9 @@ TEST(ShotTrainer, LaysTheBallStillThenShootsAndMovesOnAfterTheCallOrTheFlight)
     connection.sent.clear();
 
     steps(trainer, 0, 2);
-    EXPECT_EQ(connection.sent, (std::vector<std::string>{"(change_mode free_kick_r)",
-                                                         "(move (ball) -40.00 0.00 0.00 0.00 0.00)", "(recover)"}));
+    EXPECT_EQ(connection.sent,
+              (std::vector<std::string>{"(change_mode free_kick_r)", "(move (ball) -40.00 0.00 0.00 0.00 0.00)",
+                                        "(move (player Ours 1) -50.00 0.00 0.00 0 0)", "(recover)"}));
     connection.sent.clear();
     steps(trainer, 1, 2);
     EXPECT_TRUE(connection.sent.empty());
