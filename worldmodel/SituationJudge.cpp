@@ -153,9 +153,13 @@ float nearestKnownToBall(const WorldModel& worldModel, TeamId team, bool withGoa
 
 bool SituationJudge::getBackPass(const WorldModel& worldModel, bool backPass)
 {
+    // The agent's own kick or tackle the sense_body counts was carried out: the server counts
+    // a goalkeeper's own kick as one by its side, and calls a back pass on its catch.
+    const Body& body = worldModel.getBody();
+    if (body.isKickCountChanged() || body.isTackleCountChanged())
+        return true;
     // Only a player within reach of the ball can have kicked it; of those near it, the
-    // nearest is taken as the one who played it, an opponent on a tie. Our goalkeeper's own
-    // kicks never make a back pass.
+    // nearest is taken as the one who played it, an opponent on a tie.
     const float opponent = nearestKnownToBall(worldModel, TI_OPP, false);
     const float teammate = nearestKnownToBall(worldModel, TI_TMM, false);
     if (opponent < BALL_CLOSE_DISTANCE && opponent <= teammate)

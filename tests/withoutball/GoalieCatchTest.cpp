@@ -267,11 +267,11 @@ TEST_F(GoalieCatchTest, TheCatchBanRunsFromTheCatchSentNotFromOnePrepared)
     }
 }
 
-// The back-pass veto: a teammate played the ball last (the nearest of the players near it
-// then) and no opponent near the ball could be playing it now. Each row: the players near
-// the ball where it was last played, the world model's update there; then the ball 0.8 m
-// ahead of the goalkeeper with the players near it now, which the sense_body's update saw or,
-// in the rows marked so, which only the see after it showed.
+// The back-pass veto: our side played the ball last (the keeper's own kick, or a teammate
+// the nearest of the players near it then) and no opponent near the ball could be playing it
+// now. Each row: the players near the ball where it was last played, the world model's update
+// there; then the ball 0.8 m ahead of the goalkeeper with the players near it now, which the
+// sense_body's update saw or, in the rows marked so, which only the see after it showed.
 TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallATeammatePlayedLastThatNoOpponentIsPlaying)
 {
     constexpr float FAR = -1.0f;
@@ -285,6 +285,7 @@ TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallATeammatePlayedLastThatNoOpponen
         bool seenAtTheSee;    // the players near it now came with the see, after the update
         bool shot;            // the ball runs into our goal
         float value;
+        bool ownKick = false; // the keeper kicked it where it was played
     };
     const Row rows[] = {
         {"nobody played it", FAR, FAR, FAR, FAR, false, false, 800.0f},
@@ -298,6 +299,10 @@ TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallATeammatePlayedLastThatNoOpponen
         {"a teammate played it, an opponent seen at it now", 0.5f, FAR, 1.0f, 0.6f, true, false, 800.0f},
         {"a teammate played it, an opponent seen alone at it now", 0.5f, FAR, FAR, 0.6f, true, false, 800.0f},
         {"a teammate played it and it runs into the goal", 0.5f, FAR, FAR, FAR, false, true, 800.0f},
+        // The server calls a back pass on the keeper's catch of its own kick.
+        {"the keeper kicked it", FAR, FAR, FAR, FAR, false, false, -65535.0f, true},
+        {"the keeper kicked it, an opponent seen at it now", FAR, FAR, FAR, 0.6f, true, false, 800.0f, true},
+        {"the keeper kicked it, then an opponent played it", FAR, FAR, FAR, 0.6f, false, false, 800.0f, true},
     };
     const Point agent(-45.0f, 0.0f);
     const Point played(-30.0f, 10.0f);
@@ -326,7 +331,10 @@ TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallATeammatePlayedLastThatNoOpponen
         ASSERT_FALSE(wm->isBackPass());
         // Where it was played.
         placeNear(played, row.playedTeammate, row.playedOpponent);
+        if (row.ownKick)
+            setKickCount(wm->getBody().getKickCount() + 1);
         wm->setBackPass();
+        setKickCount(wm->getBody().getKickCount()); // the sense_bodies after it count no kick
         // Now at the goalkeeper.
         placeBall(ball, row.shot ? Vector(-2.0f, 0.0f) : Vector(0.0f, 0.0f));
         ASSERT_TRUE(wm->isBallCatchable());
