@@ -13,6 +13,7 @@
 #include "foundation/Logger.h"
 #include "protocol/DashCommand.h"
 #include "skills/BasicTurn.h"
+#include "skills/DashNormalGotoPoint.h"
 #include "skills/ForbiddenAreaGotoPoint.h"
 #include "skills/PreciseGotoPoint.h"
 #include "skills/TurnAngle.h"
@@ -58,6 +59,11 @@ constexpr unsigned int SEARCH_FLIP_CYCLES = 15;
 // A set play's ball unseen for more cycles than this (two sees of the wide view missed) is
 // looked for.
 constexpr unsigned int UNSEEN_CYCLES = 6;
+// A set play's ball believed this much inside the circle around it (metres) is no sight of it.
+constexpr float INSIDE_CIRCLE_MARGIN = 2.0f;
+// Farther than this from the goal's centre (metres), the goalkeeper looks for the ball on
+// its way back to the point 7 m out before the goal's centre.
+constexpr float NEAR_GOAL_DISTANCE = 10.0f;
 // Waiting for the opponents' set play: nearer than this (metres) the goalkeeper steps to its
 // point (backwards too) without turning away from the ball; within the second it has arrived
 // and faces the ball, within the third degrees.
@@ -81,6 +87,17 @@ Point polarFrom(const Point& origin, float distance, float direction)
     Vector offset;
     offset.setAsPolar(distance, direction);
     return Point(origin.x + offset.getX(), origin.y + offset.getY());
+}
+
+// The distance (metres) of `p` from the segment from `a` to `b`.
+float segmentDistance(const Point& a, const Point& b, const Point& p)
+{
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const float length2 = dx * dx + dy * dy;
+    float t = length2 > 0.0f ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return p.getDistance(Point(a.x + t * dx, a.y + t * dy));
 }
 
 // The crossing of two lines; `fallback` when they are parallel (no finite crossing).
@@ -156,13 +173,22 @@ float GoaliePositioning::getValue(const Library&)
     if (searching)
     {
         // A target from an old sight of the ball would be wrong (behind the goal for a ball
-        // still believed in the net after the last goal). Face the field and look for the
-        // ball: the neck sweeps (execute asks the head for it), the body turns about when a
-        // while of sweeping has not found it.
+        // still believed in the net after the last goal). Look for the ball, the neck sweeping
+        // (execute asks the head for it): on the way back when away from the goal, else facing
+        // the field, turning about when a while of sweeping has not found it.
         const unsigned int cycle = wm.getCurCycle();
-        if (cycle > lastSearchCycle + 1)
+        const bool away = body.getPos().asPoint().getDistance(GOAL_CENTRE) > NEAR_GOAL_DISTANCE;
+        // The turn about counts from the search in place.
+        if (cycle > lastSearchCycle + 1 || away)
             searchStart = cycle;
         lastSearchCycle = cycle;
+        if (away)
+        {
+            const Point standBy(FRONT_OF_GOAL_X + 7.0f, 0.0f);
+            preparedCommand.reset(
+                DashNormalGotoPoint(AT_GOALIE_POSITIONING, standBy, 1.0f, body, 100.0f).getCommand());
+            return 10.0f;
+        }
         Vector toCentre;
         toCentre.setByPoints(body.getPos(), Point(0.0f, 0.0f));
         float facing = toCentre.getDirection();
@@ -197,6 +223,10 @@ float GoaliePositioning::getValue(const Library&)
             preparedCommand.reset(PreciseGotoPoint(AT_GOALIE_POSITIONING, target, WAIT_TOLERANCE,
                                                    body, true, WAIT_ANGLE_TOLERANCE)
                                       .getCommand());
+        else if (segmentDistance(body.getPos().asPoint(), target, ballPos) >= SET_PLAY_CIRCLE)
+            preparedCommand.reset(
+                DashNormalGotoPoint(AT_GOALIE_POSITIONING, target, WAIT_TOLERANCE, body, 100.0f)
+                    .getCommand());
         else
         {
             // Round the circle the server keeps clear: a straight run through it is put back
@@ -265,8 +295,14 @@ bool GoaliePositioning::isBallLost() const
     // Believed where no set play's ball lies: typically still in the net after the last goal.
     if (!ball.isValid() || !isSetPlaySpot(ball.getPos()))
         return true;
+    // The server keeps the goalkeeper out of the circle around a set play's ball: believed
+    // well inside it and not seen now, the ball is an old sight (one that was at the keeper's
+    // feet and no longer felt is put just beyond the visible distance).
+    const float distance = ball.getAbsVec().getMagnitude();
+    if (distance < SET_PLAY_CIRCLE - INSIDE_CIRCLE_MARGIN && ball.getSeeTime() != wm.getCurTime())
+        return true;
     // Within the visible distance it is sensed all around.
-    if (ball.getAbsVec().getMagnitude() <= wm.getBody().getVisibleDistance())
+    if (distance <= wm.getBody().getVisibleDistance())
         return false;
     // Not seen for a while, or believed where a see since its last sighting looked, and not in
     // it: the ball was laid elsewhere (after a catch, or a shot that stopped short).

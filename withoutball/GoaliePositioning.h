@@ -42,7 +42,8 @@ public:
     // of the circle kept clear around it, between it and the goal, in front of the goal line.
     static Point getSetPlayWaitPoint(const Point& ball);
     // Whether the ball must be looked for at the opponents' set play: not known, believed
-    // where no set play's ball lies, or where a see since its last sighting did not show it.
+    // where no set play's ball lies, nearer than the server lets the keeper stand and not seen
+    // now, unseen for a while, or where a see since its last sighting did not show it.
     bool isBallLost() const;
 
     // Metres within which the goalkeeper counts as standing at its home point: looser with

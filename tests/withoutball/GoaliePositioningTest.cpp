@@ -628,6 +628,43 @@ TEST_F(GoaliePositioningTest, AtTheirFreeKickNearOurGoalTheKeeperGoesRoundTheCir
     }
 }
 
+TEST_F(GoaliePositioningTest, AtTheirSetPlayAnOldSightOfTheBallIsLookedFor)
+{
+    // Their free kick; the keeper at (-47, 0) facing the field, every direction seen one
+    // cycle ago. The server keeps it 9.15 m from the ball: a ball believed much nearer is an
+    // old sight unless seen now (one no longer felt at the keeper's feet is left just beyond
+    // the visible distance).
+    struct Case
+    {
+        const char* name;
+        Point ball;
+        int seenAgo;      // cycles since the ball was seen
+        int viewAge;      // cycles since its direction was looked at
+        bool lost;
+    };
+    const Case cases[] = {
+        {"3.2 m away, seen now", Point(-43.8f, 0.0f), 0, 0, false},
+        {"3.2 m away, seen a cycle ago", Point(-43.8f, 0.0f), 1, 1, true},
+        {"7 m away, seen a cycle ago", Point(-40.0f, 0.0f), 1, 1, true},
+        {"12 m away, seen a cycle ago", Point(-35.0f, 0.0f), 1, 1, false},
+        {"12 m away, seen six cycles ago", Point(-35.0f, 0.0f), 6, 6, false},
+        {"12 m away, seen seven cycles ago", Point(-35.0f, 0.0f), 7, 7, true},
+        {"12 m away, looked at since", Point(-35.0f, 0.0f), 3, 1, true},
+        {"in the net", Point(-54.0f, 1.0f), 0, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        setPlayMode("free_kick_r");
+        placeAgent(Point(-47.0f, 0.0f), 0.0f);
+        ageView(static_cast<unsigned int>(c.viewAge));
+        wm->setCurTime(100);
+        placeBall(c.ball, Vector(0.0f, 0.0f)).setSeeTime(static_cast<unsigned int>(100 - c.seenAgo));
+        GoaliePositioning positioning(wm.get());
+        EXPECT_EQ(positioning.isBallLost(), c.lost);
+    }
+}
+
 // The ball lost at their free kick, never seen or believed where a look showed nothing: the
 // keeper looks for it with its neck as well as its body, then goes to its point and faces it.
 // Played cycle by cycle against see periods of one, two and three cycles (whatever view the
@@ -647,15 +684,21 @@ TEST_F(GoaliePositioningTest, TheBallLostAtTheirSetPlayIsFoundOnEitherSideAndFac
     for (const Period& period : periods)
         for (const Point& ball : balls)
             for (bool never : {true, false})
+              for (bool away : {false, true})
                 for (unsigned int step = 0; step < 5; ++step)
                 {
                     SCOPED_TRACE(::testing::Message()
                                  << "see every " << period.cycles << " cycles, ball at " << ball
                                  << (never ? ", never seen" : ", believed at (-43, 0)")
+                                 << (away ? ", keeper away at (-40, 15)" : "")
                                  << ", first cycle " << step);
                     setPlayMode("free_kick_r");
                     // Never seen: facing its goal, as after a goal; believed ahead: facing it.
-                    placeAgent(Point(-47.0f, 0.0f), never ? 180.0f : 0.0f);
+                    // Away: where it takes the ball out after a catch, facing the field.
+                    if (away)
+                        placeAgent(Point(-40.0f, 15.0f), 0.0f);
+                    else
+                        placeAgent(Point(-47.0f, 0.0f), never ? 180.0f : 0.0f);
                     Body& body = wm->setBody();
                     body.setRelativeHeadDir(0.0f);
                     body.setViewAngle(period.halfView);
@@ -670,7 +713,7 @@ TEST_F(GoaliePositioningTest, TheBallLostAtTheirSetPlayIsFoundOnEitherSideAndFac
                         believed.kill();
                     GoaliePositioning positioning(wm.get());
                     int found = -1;
-                    for (int cycle = 0; cycle < 30; ++cycle)
+                    for (int cycle = 0; cycle < 50; ++cycle)
                     {
                         const unsigned int now = first + static_cast<unsigned int>(cycle);
                         wm->setCurTime(now);
@@ -732,9 +775,10 @@ TEST_F(GoaliePositioningTest, TheBallLostAtTheirSetPlayIsFoundOnEitherSideAndFac
                     }
                     // The five steps of the sweep in five sees, after the turn to the field;
                     // a belief is given up when a look shows nothing there or after six
-                    // cycles unseen.
-                    EXPECT_LE(found, 5 * static_cast<int>(period.cycles) + (never ? 2 : 8))
-                        << "found late";
+                    // cycles unseen. Away, the sweep on the way back does not see behind the
+                    // keeper: a ball there is found when it nears its goal (up to fifteen cycles).
+                    const int bound = 5 * static_cast<int>(period.cycles) + (never ? 2 : 8);
+                    EXPECT_LE(found, bound + (away ? 15 : 0)) << "found late";
                     Vector toBall;
                     toBall.setByPoints(body.getPos().asPoint(), ball);
                     EXPECT_LT(std::fabs(Degree::getDeltaAngle(toBall.getDirection(), body.getBodyDir())),
