@@ -8,6 +8,7 @@
 #include "worldmodel/Body.h"
 #include "worldmodel/InterceptCalculate.h"
 #include "worldmodel/KickModel.h"
+#include "worldmodel/PlayMode.h"
 #include "worldmodel/Player.h"
 #include "worldmodel/WorldModel.h"
 
@@ -153,6 +154,10 @@ float nearestKnownToBall(const WorldModel& worldModel, TeamId team, bool withGoa
 
 bool SituationJudge::getBackPass(const WorldModel& worldModel, bool backPass)
 {
+    // The opponents restart play: the ball is theirs to kick.
+    const PlayMode mode = worldModel.getPlayMode();
+    if (isOpponentsSetPlay(mode) || mode == GOAL_KICK_OPP || mode == KICK_OFF_OPP)
+        return false;
     // The agent's own kick or tackle the sense_body counts was carried out: the server counts
     // a goalkeeper's own kick as one by its side, and calls a back pass on its catch.
     const Body& body = worldModel.getBody();

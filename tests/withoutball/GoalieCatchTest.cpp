@@ -285,7 +285,8 @@ TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallATeammatePlayedLastThatNoOpponen
         bool seenAtTheSee;    // the players near it now came with the see, after the update
         bool shot;            // the ball runs into our goal
         float value;
-        bool ownKick = false; // the keeper kicked it where it was played
+        bool ownKick = false;      // the keeper kicked it where it was played
+        bool theirRestart = false; // then the opponents restarted play (their free kick)
     };
     const Row rows[] = {
         {"nobody played it", FAR, FAR, FAR, FAR, false, false, 800.0f},
@@ -303,6 +304,8 @@ TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallATeammatePlayedLastThatNoOpponen
         {"the keeper kicked it", FAR, FAR, FAR, FAR, false, false, -65535.0f, true},
         {"the keeper kicked it, an opponent seen at it now", FAR, FAR, FAR, 0.6f, true, false, 800.0f, true},
         {"the keeper kicked it, then an opponent played it", FAR, FAR, FAR, 0.6f, false, false, 800.0f, true},
+        {"the keeper kicked it, then they restarted play", FAR, FAR, FAR, FAR, false, false, 800.0f, true, true},
+        {"a teammate played it, then they restarted play", 0.5f, FAR, FAR, FAR, false, false, 800.0f, false, true},
     };
     const Point agent(-45.0f, 0.0f);
     const Point played(-30.0f, 10.0f);
@@ -335,6 +338,12 @@ TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallATeammatePlayedLastThatNoOpponen
             setKickCount(wm->getBody().getKickCount() + 1);
         wm->setBackPass();
         setKickCount(wm->getBody().getKickCount()); // the sense_bodies after it count no kick
+        if (row.theirRestart)
+        {
+            setPlayMode("free_kick_r");
+            wm->setBackPass();
+            setPlayMode("play_on");
+        }
         // Now at the goalkeeper.
         placeBall(ball, row.shot ? Vector(-2.0f, 0.0f) : Vector(0.0f, 0.0f));
         ASSERT_TRUE(wm->isBallCatchable());
