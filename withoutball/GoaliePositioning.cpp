@@ -67,7 +67,7 @@ constexpr float NEAR_GOAL_DISTANCE = 10.0f;
 // Waiting for the opponents' set play: nearer than this (metres) the goalkeeper steps to its
 // point (backwards too) without turning away from the ball; within the second it has arrived
 // and faces the ball, within the third degrees.
-constexpr float WAIT_STEP_DISTANCE = 2.0f;
+constexpr float WAIT_STEP_DISTANCE = 3.0f;
 constexpr float WAIT_TOLERANCE = 0.5f;
 constexpr float FACE_BALL_TOLERANCE = 10.0f;
 constexpr float WAIT_ANGLE_TOLERANCE = 20.0f;
