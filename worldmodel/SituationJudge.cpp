@@ -163,13 +163,11 @@ bool SituationJudge::getBackPass(const WorldModel& worldModel, bool backPass)
     const Body& body = worldModel.getBody();
     if (body.isKickCountChanged() || body.isTackleCountChanged())
         return true;
-    // Only a player within reach of the ball can have kicked it; of those near it, the
-    // nearest is taken as the one who played it, an opponent on a tie.
-    const float opponent = nearestKnownToBall(worldModel, TI_OPP, false);
-    const float teammate = nearestKnownToBall(worldModel, TI_TMM, false);
-    if (opponent < BALL_CLOSE_DISTANCE && opponent <= teammate)
+    // Only a player within reach of the ball can have kicked it. With an opponent within
+    // reach, it could have been the opponent: never taken for a teammate's kick.
+    if (nearestKnownToBall(worldModel, TI_OPP, false) < BALL_CLOSE_DISTANCE)
         return false;
-    if (teammate < BALL_CLOSE_DISTANCE)
+    if (nearestKnownToBall(worldModel, TI_TMM, false) < BALL_CLOSE_DISTANCE)
         return true;
     return backPass;
 }

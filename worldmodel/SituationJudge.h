@@ -42,10 +42,10 @@ public:
                                      std::set<unsigned int>& markers);
 
     // The back-pass flag after this cycle: whether our side played the ball last. False while
-    // the opponents restart play; true after the agent's own kick or tackle; else of the
-    // players (numbers 2 to 11) near the ball the nearest is taken as the one playing it, an
-    // opponent on a tie: true for a teammate, false for an opponent; with nobody near,
-    // `backPass`. Only players whose position is known count.
+    // the opponents restart play; true after the agent's own kick or tackle; else false with
+    // an opponent (numbers 2 to 11) near the ball, which could be playing it, true with only a
+    // teammate near it; with nobody near, `backPass`. Only players whose position is known
+    // count.
     static bool getBackPass(const WorldModel& worldModel, bool backPass);
     // Whether an opponent whose position is known is near the ball: it could be playing it.
     static bool isOpponentNearBall(const WorldModel& worldModel);

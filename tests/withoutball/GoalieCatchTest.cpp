@@ -268,7 +268,7 @@ TEST_F(GoalieCatchTest, TheCatchBanRunsFromTheCatchSentNotFromOnePrepared)
 }
 
 // The back-pass veto: our side played the ball last (the keeper's own kick, or a teammate
-// the nearest of the players near it then) and no opponent near the ball could be playing it
+// near it with no opponent near it then) and no opponent near the ball could be playing it
 // now. Each row: the players near the ball where it was last played, the world model's update
 // there; then the ball 0.8 m ahead of the goalkeeper with the players near it now, which the
 // sense_body's update saw or, in the rows marked so, which only the see after it showed.
@@ -292,7 +292,7 @@ TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallATeammatePlayedLastThatNoOpponen
         {"nobody played it", FAR, FAR, FAR, FAR, false, false, 800.0f},
         {"a teammate played it", 0.5f, FAR, FAR, FAR, false, false, -65535.0f},
         {"an opponent played it", FAR, 0.5f, FAR, FAR, false, false, 800.0f},
-        {"a teammate played it with an opponent pressing", 0.5f, 1.0f, FAR, FAR, false, false, -65535.0f},
+        {"a teammate and an opponent pressing it", 0.5f, 1.0f, FAR, FAR, false, false, 800.0f},
         {"an opponent played it with a teammate beside", 1.0f, 0.5f, FAR, FAR, false, false, 800.0f},
         {"a teammate played it, a teammate near it now", 0.5f, FAR, 1.0f, FAR, false, false, -65535.0f},
         // The ball an opponent is playing: 0.6 m from it, a teammate 1.0 m.
