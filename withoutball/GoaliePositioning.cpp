@@ -61,8 +61,10 @@ constexpr unsigned int SEARCH_FLIP_CYCLES = 15;
 constexpr unsigned int UNSEEN_CYCLES = 6;
 // A set play's ball believed this much inside the circle around it (metres) is no sight of it.
 constexpr float INSIDE_CIRCLE_MARGIN = 2.0f;
+// At the opponents' set plays the goalkeeper stands this far out from its goal (metres).
+constexpr float STAND_OUT = 7.0f;
 // Farther than this from the goal's centre (metres), the goalkeeper looks for the ball on
-// its way back to the point 7 m out before the goal's centre.
+// its way back to the point STAND_OUT before the goal's centre.
 constexpr float NEAR_GOAL_DISTANCE = 10.0f;
 // Waiting for the opponents' set play: nearer than this (metres) the goalkeeper steps to its
 // point (backwards too) without turning away from the ball; within the second it has arrived
@@ -184,7 +186,7 @@ float GoaliePositioning::getValue(const Library&)
         lastSearchCycle = cycle;
         if (away)
         {
-            const Point standBy(FRONT_OF_GOAL_X + 7.0f, 0.0f);
+            const Point standBy(FRONT_OF_GOAL_X + STAND_OUT, 0.0f);
             preparedCommand.reset(
                 DashNormalGotoPoint(AT_GOALIE_POSITIONING, standBy, 1.0f, body, 100.0f).getCommand());
             return 10.0f;
@@ -306,18 +308,20 @@ bool GoaliePositioning::isBallLost() const
         return false;
     // Not seen for a while, or believed where a see since its last sighting looked, and not in
     // it: the ball was laid elsewhere (after a catch, or a shot that stopped short).
-    const unsigned int ballAge = wm.getCurTime() - ball.getSeeTime();
+    const unsigned int now = wm.getCurTime();
+    const unsigned int ballAge = now > ball.getSeeTime() ? now - ball.getSeeTime() : 0;
     return ballAge > UNSEEN_CYCLES ||
            wm.getSeeDeltaCycle(ball.getAbsVec().getDirection(), 0.0f) < static_cast<float>(ballAge);
 }
 
 Point GoaliePositioning::getSetPlayWaitPoint(const Point& ball)
 {
-    // 7 m from the goal towards the ball, in front of the goal line.
+    // Out from the goal towards the ball, in front of the goal line.
     const Point anchor(FRONT_OF_GOAL_X, 0.0f);
     Vector toBall;
     toBall.setByPoints(anchor, ball);
-    Point wait = polarFrom(anchor, 7.0f, toBall.getMagnitude() > 0.0f ? toBall.getDirection() : 0.0f);
+    Point wait =
+        polarFrom(anchor, STAND_OUT, toBall.getMagnitude() > 0.0f ? toBall.getDirection() : 0.0f);
     wait.x = std::max(wait.x, FRONT_OF_GOAL_X);
     const float radius = SET_PLAY_CIRCLE + CIRCLE_MARGIN;
     if (wait.getDistance(ball) >= radius)
