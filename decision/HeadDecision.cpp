@@ -22,6 +22,11 @@ constexpr float PART_COVERED = 0.75f;
 constexpr int SCAN_CANDIDATES = 37;
 constexpr float SCAN_STEP = 5.0f;
 constexpr float SCAN_FIRST = -90.0f;
+// The search for the ball: the neck's angles (degrees from the body) one a cycle. Five
+// steps: no see period (one to three cycles) divides them, so the sees come at every step
+// in turn and look to both sides.
+constexpr float SEARCH_NECK[] = {-90.0f, -45.0f, 0.0f, 45.0f, 90.0f};
+constexpr unsigned int SEARCH_STEPS = sizeof SEARCH_NECK / sizeof SEARCH_NECK[0];
 // Ball distances (metres) of the mode chosen by the ball distance.
 constexpr float FAR_BALL = 25.0f;
 constexpr float NEAR_BALL = 7.5f;
@@ -95,6 +100,7 @@ ViewModeWidth HeadDecision::widthOf(TurnNeckMode mode) const
     case TNM_SCAN_NARROW:
     case TNM_LOOK_CAREFULLY_TO_BALL:
     case TNM_LOOK_CAREFULLY_TO_OPP_GOALIE:
+    case TNM_LOOK_FOR_BALL:
         return static_cast<ViewModeWidth>(narrow);
     default:
         // No mode outside the table is ever requested.
@@ -175,6 +181,9 @@ void HeadDecision::decide(const Command* bodyCommand, const HeadDecisionForm& fo
         case TNM_LOOK_GOALIE_WIDLLY_TO_BALL:
             decideForLookGoalieWidllyToBall(halfViewAngle, mode);
             break;
+        case TNM_LOOK_FOR_BALL:
+            decideForLookForBall();
+            break;
         default:
             fatalError("0", __FILE__,
                        "void HeadDecision::decide(const Command*, const HeadDecisionForm&)");
@@ -247,6 +256,14 @@ void HeadDecision::decideForLookCarefullyToBall()
 {
     *logger.mainLog << "HeadDecision::decideForLookCarefullyToBall" << std::endl;
     const float turn = Degree::normalizeAngle(nextBall.getHeadVec().getDirection());
+    turnNeckCommand = std::make_unique<TurnNeckCommand>(AT_HEAD_DECISION, turn);
+}
+
+void HeadDecision::decideForLookForBall()
+{
+    *logger.mainLog << "HeadDecision::decideForLookForBall" << std::endl;
+    const float target = SEARCH_NECK[worldModel->getCurCycle() % SEARCH_STEPS];
+    const float turn = target - nextBody.getRelativeHeadDir();
     turnNeckCommand = std::make_unique<TurnNeckCommand>(AT_HEAD_DECISION, turn);
 }
 

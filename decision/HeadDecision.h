@@ -18,7 +18,8 @@ class WorldModel;
 // Decides once per cycle where the player looks: one neck turn and one view change, aimed
 // at the next cycle (body and ball predicted under the cycle's body command), following the
 // head mode the body decision requested: a scan of the oldest and most crowded view parts,
-// or a look at the ball (from its less recently seen side) or at the opponents' goalkeeper.
+// or a look at the ball (from its less recently seen side) or at the opponents' goalkeeper,
+// or a sweep for a lost ball.
 class HeadDecision
 {
 public:
@@ -69,6 +70,8 @@ private:
     void decideForLookGoalieWidllyToBall(float halfViewAngle, TurnNeckMode& mode);
     // Looks straight at the predicted ball.
     void decideForLookCarefullyToBall();
+    // The ball lost: the neck's sweep from side to side, one step a cycle.
+    void decideForLookForBall();
     // Looks straight at the opponents' goalkeeper; TNM_SCAN_NARROW when none is known.
     void decideForLookCarefullyToOppGoalie(TurnNeckMode& mode);
     // The scan: the neck angle (-90..90 around the predicted body) whose view covers the

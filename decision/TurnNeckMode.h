@@ -14,7 +14,8 @@ enum TurnNeckMode : int
     TNM_LOOK_CAREFULLY_TO_BALL = 7,
     TNM_LOOK_CAREFULLY_TO_OPP_GOALIE = 8,
     TNM_LOOK_GOALIE_NORMALLY_TO_BALL = 9,
-    TNM_LOOK_GOALIE_WIDLLY_TO_BALL = 10
+    TNM_LOOK_GOALIE_WIDLLY_TO_BALL = 10,
+    TNM_LOOK_FOR_BALL = 11 // the ball lost: the neck sweeps from side to side
 };
 
 #endif

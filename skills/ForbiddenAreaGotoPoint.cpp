@@ -204,7 +204,7 @@ ForbiddenAreaGotoPoint::ForbiddenAreaGotoPoint(ActionType creator, const Point& 
             distance = std::min(distance, (USABLE_Y - centre.y) / sn);
         else if (sn < 0.0f)
             distance = std::min(distance, (-USABLE_Y - centre.y) / sn);
-        return polarFrom(centre, distance >= radius + OUTSIDE_MARGIN ? distance : wide, direction);
+        return polarFrom(centre, distance > radius ? distance : wide, direction);
     };
     const Point tp1 = detourPoint(source + half);
     const Point tp2 = detourPoint(source + half + 180.0f);

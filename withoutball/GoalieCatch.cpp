@@ -9,6 +9,7 @@
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/KickModel.h"
+#include "worldmodel/SituationJudge.h"
 #include "worldmodel/WorldModel.h"
 
 bool GoalieCatch::isInBox(const Point& p)
@@ -18,7 +19,7 @@ bool GoalieCatch::isInBox(const Point& p)
 
 bool GoalieCatch::isCatchBanned(int lastCatchCycle, int cycle, int banCycles)
 {
-    // Every catch command starts the ban, one the server refuses or that misses too.
+    // Every catch sent starts the ban, one the server refuses or that misses too.
     return cycle - lastCatchCycle < banCycles;
 }
 
@@ -29,20 +30,27 @@ GoalieCatch::~GoalieCatch() = default;
 float GoalieCatch::getValue(const Library& library)
 {
     const WorldModel& wm = *worldModel;
+    const int cycle = static_cast<int>(wm.getCurCycle());
+    // The ban runs from the catch sent in the cycle before (the body command the agent sent,
+    // or a catch the cycle's sense_body counts, one that arrived late too); a catch prepared
+    // but never sent (a decision made again when the see came) starts none.
+    const Command* last = library.lastBodyCycleCommand;
+    if (dynamic_cast<const CatchCommand*>(last) != nullptr || wm.getBody().isCatchCountChanged())
+        lastCatchCycle = cycle - 1;
     catchReady = false;
     keepCommand = false;
     if (!isInBox(wm.getBall().getPos()) || !isInBox(wm.getBody().getPos()))
         return AD_MIN_VALUE;
     // Right after its own pass kick the goalkeeper does not catch the ball it played.
-    const Command* last = library.lastBodyCycleCommand;
     if (last != nullptr && last->getCreator() == AT_PASS)
         return AD_MIN_VALUE;
     // A ball a teammate played last is a back pass: the server punishes its catch with an
-    // indirect free kick in our box, so the goalkeeper clears or plays it instead; a ball
-    // running into our goal is caught all the same, a free kick costing less than a goal.
-    if (wm.isBackPass() && !wm.isOppBallShooted(wm.getBall()))
+    // indirect free kick in our box, so the goalkeeper clears or plays it instead. A ball an
+    // opponent near it could be playing is caught, and so is one running into our goal, a
+    // free kick costing less than a goal.
+    if (wm.isBackPass() && !SituationJudge::isOpponentNearBall(wm) &&
+        !wm.isOppBallShooted(wm.getBall()))
         return AD_MIN_VALUE;
-    const int cycle = static_cast<int>(wm.getCurCycle());
     if (isCatchBanned(lastCatchCycle, cycle, wm.getBody().getCatchBanCycle()))
         return AD_MIN_VALUE;
     const std::optional<float> direction = KickModel::getCatchDirection(wm.getBall(), wm.getBody());
@@ -56,10 +64,7 @@ float GoalieCatch::getValue(const Library& library)
 void GoalieCatch::execute(Form&, const Library&)
 {
     if (catchReady)
-    {
         command = std::make_unique<CatchCommand>(AT_GOALIE_CATCH, catchDirection);
-        lastCatchCycle = static_cast<int>(worldModel->getCurCycle());
-    }
     else if (!keepCommand)
         command = std::make_unique<KickCommand>(AT_GOALIE_INTERCEPT, 100.0f, 0.0f);
 }

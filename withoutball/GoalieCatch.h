@@ -6,9 +6,9 @@
 
 // The goalkeeper's catch: taken at once (800) when the ball and the goalkeeper are in the
 // box before the own goal, a legal catch direction surely holds the ball, the server's ban
-// after the last catch command has run out, the previous body command was not a pass
-// kick and the ball is no back pass (a teammate played it last) unless it runs into the
-// goal.
+// after the last catch sent has run out, the previous body command was not a pass kick
+// and the ball is no back pass (a teammate played it last and no opponent is near it)
+// unless it runs into the goal.
 class GoalieCatch : public AdvancedAction
 {
 public:
@@ -22,7 +22,7 @@ public:
     static constexpr float BOX_X = -36.4f;
     static constexpr float BOX_HALF_WIDTH = 19.6f;
     static bool isInBox(const Point& p);
-    // Whether the server's ban after a catch command sent in `lastCatchCycle` (negative: none)
+    // Whether the server's ban after a catch sent in `lastCatchCycle` (negative: none)
     // still holds in `cycle`.
     static bool isCatchBanned(int lastCatchCycle, int cycle, int banCycles);
 
@@ -30,7 +30,7 @@ private:
     bool catchReady = false;  // the last getValue allowed the catch
     bool keepCommand = false; // execute prepares nothing while set
     float catchDirection = 0.0f; // degrees, relative to the body, of the allowed catch
-    int lastCatchCycle = -1000;  // cycle of the last catch command prepared
+    int lastCatchCycle = -1000;  // cycle of the last catch sent
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "decision/Form.h"
 #include "foundation/Config.h"
 #include "foundation/ConfigFile.h"
 #include "foundation/ConfigGroup.h"
@@ -50,8 +51,28 @@ constexpr float FRONT_OF_GOAL_X = -52.0f;
 constexpr float PITCH_HALF_LENGTH = 52.5f;
 constexpr float PITCH_HALF_WIDTH = 34.0f;
 constexpr float OFF_PITCH_MARGIN = 1.0f;
-// Degrees the goalkeeper turns each cycle while it looks for the ball.
-constexpr float SEARCH_TURN = 45.0f;
+// While it looks for the ball the goalkeeper faces the field (within this many degrees),
+// its neck sweeping from side to side; after this many cycles without the ball it faces the
+// other way, and back again.
+constexpr float SEARCH_FACING_TOLERANCE = 10.0f;
+constexpr unsigned int SEARCH_FLIP_CYCLES = 15;
+// A set play's ball unseen for more cycles than this (two sees of the wide view missed) is
+// looked for.
+constexpr unsigned int UNSEEN_CYCLES = 6;
+// A set play's ball believed this much inside the circle around it (metres) is no sight of it.
+constexpr float INSIDE_CIRCLE_MARGIN = 2.0f;
+// At the opponents' set plays the goalkeeper stands this far out from its goal (metres).
+constexpr float STAND_OUT = 7.0f;
+// Farther than this from the goal's centre (metres), the goalkeeper looks for the ball on
+// its way back to the point STAND_OUT before the goal's centre.
+constexpr float NEAR_GOAL_DISTANCE = 10.0f;
+// Waiting for the opponents' set play: nearer than this (metres) the goalkeeper steps to its
+// point (backwards too) without turning away from the ball; within the second it has arrived
+// and faces the ball, within the third degrees.
+constexpr float WAIT_STEP_DISTANCE = 3.0f;
+constexpr float WAIT_TOLERANCE = 0.5f;
+constexpr float FACE_BALL_TOLERANCE = 10.0f;
+constexpr float WAIT_ANGLE_TOLERANCE = 20.0f;
 
 // Whether a set play's ball can lie at `ball`: on the pitch, and never behind our goal line.
 bool isSetPlaySpot(const Point& ball)
@@ -61,6 +82,25 @@ bool isSetPlaySpot(const Point& ball)
 }
 
 bool isFinite(const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// The point `distance` metres from `origin` in `direction` degrees.
+Point polarFrom(const Point& origin, float distance, float direction)
+{
+    Vector offset;
+    offset.setAsPolar(distance, direction);
+    return Point(origin.x + offset.getX(), origin.y + offset.getY());
+}
+
+// The distance (metres) of `p` from the segment from `a` to `b`.
+float segmentDistance(const Point& a, const Point& b, const Point& p)
+{
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const float length2 = dx * dx + dy * dy;
+    float t = length2 > 0.0f ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return p.getDistance(Point(a.x + t * dx, a.y + t * dy));
+}
 
 // The crossing of two lines; `fallback` when they are parallel (no finite crossing).
 Point crossingOr(const Line& a, const Line& b, Point fallback)
@@ -131,20 +171,36 @@ float GoaliePositioning::getValue(const Library&)
     const bool penalty = isPenaltyMode(mode);
 
     const bool setPlay = isOpponentsSetPlay(mode);
-    if (setPlay && (!ball.isValid() || !isSetPlaySpot(ball.getPos())))
+    searching = setPlay && isBallLost();
+    if (searching)
     {
-        // The ball believed where no set play's ball lies (typically still in the net after the
-        // last goal) is an old sight of it: a target from it would lie behind the goal. Face
-        // the field and look for the ball instead.
+        // A target from an old sight of the ball would be wrong (behind the goal for a ball
+        // still believed in the net after the last goal). Look for the ball, the neck sweeping
+        // (execute asks the head for it): on the way back when away from the goal, else facing
+        // the field, turning about when a while of sweeping has not found it.
+        const unsigned int cycle = wm.getCurCycle();
+        const bool away = body.getPos().asPoint().getDistance(GOAL_CENTRE) > NEAR_GOAL_DISTANCE;
+        // The turn about counts from the search in place.
+        if (cycle > lastSearchCycle + 1 || away)
+            searchStart = cycle;
+        lastSearchCycle = cycle;
+        if (away)
+        {
+            const Point standBy(FRONT_OF_GOAL_X + STAND_OUT, 0.0f);
+            preparedCommand.reset(
+                DashNormalGotoPoint(AT_GOALIE_POSITIONING, standBy, 1.0f, body, 100.0f).getCommand());
+            return 10.0f;
+        }
         Vector toCentre;
         toCentre.setByPoints(body.getPos(), Point(0.0f, 0.0f));
-        const float offCentre = Degree::getDeltaAngle(toCentre.getDirection(), body.getBodyDir());
-        if (std::fabs(offCentre) > SEARCH_TURN)
-            preparedCommand.reset(
-                TurnToPoint(AT_GOALIE_POSITIONING, Point(0.0f, 0.0f), body, 0.0f).getCommand());
-        else
-            preparedCommand.reset(
-                TurnAngle(AT_GOALIE_POSITIONING, SEARCH_TURN, body, 0.0f).getCommand());
+        float facing = toCentre.getDirection();
+        if ((cycle - searchStart) / SEARCH_FLIP_CYCLES % 2 == 1)
+            facing += 180.0f;
+        const float turn = Degree::normalizeAngle(facing - body.getBodyDir());
+        preparedCommand.reset(TurnAngle(AT_GOALIE_POSITIONING,
+                                        std::fabs(turn) > SEARCH_FACING_TOLERANCE ? turn : 0.0f,
+                                        body, 0.0f)
+                                  .getCommand());
         return 10.0f;
     }
 
@@ -155,18 +211,35 @@ float GoaliePositioning::getValue(const Library&)
     if (setPlay)
         goalieHomePoint = clearOfBall(goalieHomePoint, ball.getPos());
 
-    // The opponents' set plays beside the goal: stand 7 m out towards the ball.
+    // The opponents' free kicks, kick-ins and corner kicks: wait between the ball and the
+    // goal, facing the ball.
     if (mode == KICK_IN_OPP || mode == FREE_KICK_OPP || mode == CORNER_KICK_OPP)
     {
-        const Point anchor(-52.0f, 0.0f);
-        Vector toBall;
-        toBall.setByPoints(anchor, ball.getPos());
-        Vector step;
-        step.setAsPolar(7.0f, toBall.getDirection());
-        const Point target =
-            clearOfBall(Point(anchor.x + step.getX(), anchor.y + step.getY()), ball.getPos());
-        preparedCommand.reset(
-            DashNormalGotoPoint(AT_GOALIE_POSITIONING, target, 0.5f, body, 100.0f).getCommand());
+        const Point ballPos = ball.getPos();
+        const Point target = getSetPlayWaitPoint(ballPos);
+        const float distance = body.getPos().asPoint().getDistance(target);
+        if (distance < WAIT_TOLERANCE)
+            preparedCommand.reset(
+                TurnToPoint(AT_GOALIE_POSITIONING, ballPos, body, FACE_BALL_TOLERANCE).getCommand());
+        else if (distance < WAIT_STEP_DISTANCE)
+            preparedCommand.reset(PreciseGotoPoint(AT_GOALIE_POSITIONING, target, WAIT_TOLERANCE,
+                                                   body, true, WAIT_ANGLE_TOLERANCE)
+                                      .getCommand());
+        else if (segmentDistance(body.getPos().asPoint(), target, ballPos) >= SET_PLAY_CIRCLE)
+            preparedCommand.reset(
+                DashNormalGotoPoint(AT_GOALIE_POSITIONING, target, WAIT_TOLERANCE, body, 100.0f)
+                    .getCommand());
+        else
+        {
+            // Round the circle the server keeps clear: a straight run through it is put back
+            // on its rim every cycle.
+            ForbiddenAreaGotoPoint go(AT_GOALIE_POSITIONING, target, ballPos, SET_PLAY_CIRCLE,
+                                      body, false);
+            preparedCommand.reset(go.getCommand());
+        }
+        if (!preparedCommand)
+            preparedCommand.reset(
+                TurnToPoint(AT_GOALIE_POSITIONING, ballPos, body, FACE_BALL_TOLERANCE).getCommand());
         return 10.0f;
     }
 
@@ -217,6 +290,66 @@ float GoaliePositioning::getValue(const Library&)
     return 10.0f;
 }
 
+bool GoaliePositioning::isBallLost() const
+{
+    const WorldModel& wm = *worldModel;
+    const Ball& ball = wm.getBall();
+    // Believed where no set play's ball lies: typically still in the net after the last goal.
+    if (!ball.isValid() || !isSetPlaySpot(ball.getPos()))
+        return true;
+    // The server keeps the goalkeeper out of the circle around a set play's ball: believed
+    // well inside it and not seen now, the ball is an old sight (one that was at the keeper's
+    // feet and no longer felt is put just beyond the visible distance).
+    const float distance = ball.getAbsVec().getMagnitude();
+    if (distance < SET_PLAY_CIRCLE - INSIDE_CIRCLE_MARGIN && ball.getSeeTime() != wm.getCurTime())
+        return true;
+    // Within the visible distance it is sensed all around.
+    if (distance <= wm.getBody().getVisibleDistance())
+        return false;
+    // Not seen for a while, or believed where a see since its last sighting looked, and not in
+    // it: the ball was laid elsewhere (after a catch, or a shot that stopped short).
+    const unsigned int now = wm.getCurTime();
+    const unsigned int ballAge = now > ball.getSeeTime() ? now - ball.getSeeTime() : 0;
+    return ballAge > UNSEEN_CYCLES ||
+           wm.getSeeDeltaCycle(ball.getAbsVec().getDirection(), 0.0f) < static_cast<float>(ballAge);
+}
+
+Point GoaliePositioning::getSetPlayWaitPoint(const Point& ball)
+{
+    // Out from the goal towards the ball, in front of the goal line.
+    const Point anchor(FRONT_OF_GOAL_X, 0.0f);
+    Vector toBall;
+    toBall.setByPoints(anchor, ball);
+    Point wait =
+        polarFrom(anchor, STAND_OUT, toBall.getMagnitude() > 0.0f ? toBall.getDirection() : 0.0f);
+    wait.x = std::max(wait.x, FRONT_OF_GOAL_X);
+    const float radius = SET_PLAY_CIRCLE + CIRCLE_MARGIN;
+    if (wait.getDistance(ball) >= radius)
+        return wait;
+
+    // The ball nearer: on the rim of the circle the server keeps clear, on the line from the
+    // ball to the goal's centre, or where the rim meets the front of the goal line nearest
+    // that line.
+    Vector toGoal;
+    toGoal.setByPoints(ball, GOAL_CENTRE);
+    const float direction = toGoal.getMagnitude() > 0.0f ? toGoal.getDirection() : 180.0f;
+    wait = polarFrom(ball, radius, direction);
+    if (wait.x >= FRONT_OF_GOAL_X)
+        return wait;
+    const float dx = FRONT_OF_GOAL_X - ball.x;
+    const float dy = std::sqrt(std::max(0.0f, radius * radius - dx * dx));
+    const Point upper(FRONT_OF_GOAL_X, ball.y + dy);
+    const Point lower(FRONT_OF_GOAL_X, ball.y - dy);
+    Vector toUpper;
+    toUpper.setByPoints(ball, upper);
+    Vector toLower;
+    toLower.setByPoints(ball, lower);
+    return std::fabs(Degree::getDeltaAngle(toUpper.getDirection(), direction)) <=
+                   std::fabs(Degree::getDeltaAngle(toLower.getDirection(), direction))
+               ? upper
+               : lower;
+}
+
 Point GoaliePositioning::clearOfBall(Point target, const Point& ball)
 {
     const float radius = SET_PLAY_CIRCLE + CIRCLE_MARGIN;
@@ -264,9 +397,16 @@ float GoaliePositioning::getPositioningTolerance(float ballDistance, float stami
     return tolerance;
 }
 
-void GoaliePositioning::execute(Form&, const Library&)
+void GoaliePositioning::execute(Form& form, const Library&)
 {
     command = std::move(preparedCommand);
+    // The neck sweeps while the ball is looked for; a search the cycle's earlier decision
+    // asked for ends when this one has found the ball.
+    TurnNeckMode& headMode = form.headDecisionForm.tnMode;
+    if (searching)
+        headMode = TNM_LOOK_FOR_BALL;
+    else if (headMode == TNM_LOOK_FOR_BALL)
+        headMode = TNM_BY_BALL_DISTANCE;
 }
 
 void GoaliePositioning::setGoalieParamsLineMode()

@@ -37,6 +37,14 @@ public:
     // Where the goalkeeper waits at the opponents' set play instead of `target` (metres): out
     // of the circle the server keeps clear around `ball` and in front of the goal line.
     static Point clearOfBall(Point target, const Point& ball);
+    // Where the goalkeeper waits at the opponents' free kick, kick-in or corner kick with the
+    // ball at `ball`: 7 m out from the goal towards the ball; with the ball nearer, on the rim
+    // of the circle kept clear around it, between it and the goal, in front of the goal line.
+    static Point getSetPlayWaitPoint(const Point& ball);
+    // Whether the ball must be looked for at the opponents' set play: not known, believed
+    // where no set play's ball lies, nearer than the server lets the keeper stand and not seen
+    // now, unseen for a while, or where a see since its last sighting did not show it.
+    bool isBallLost() const;
 
     // Metres within which the goalkeeper counts as standing at its home point: looser with
     // the ball far away (metres), when tired and in set plays; fixed in the penalty modes.
@@ -55,6 +63,9 @@ private:
     Point goalieHomePoint;                    // metres
     float midAngleDirection = 0.0f;           // degrees; stance = midAngleDirection - 90
     std::optional<bool> latestTrick;          // read from the configuration on first use
+    bool searching = false;                   // the last getValue looks for the ball
+    unsigned int searchStart = 0;             // cycle the current search began
+    unsigned int lastSearchCycle = 0;         // last cycle that searched
 };
 
 #endif

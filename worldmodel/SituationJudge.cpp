@@ -1,12 +1,14 @@
 #include "worldmodel/SituationJudge.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "foundation/Logger.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/InterceptCalculate.h"
 #include "worldmodel/KickModel.h"
+#include "worldmodel/PlayMode.h"
 #include "worldmodel/Player.h"
 #include "worldmodel/WorldModel.h"
 
@@ -131,29 +133,48 @@ void SituationJudge::updateMarkingPlayers(const WorldModel& worldModel, unsigned
     }
 }
 
+namespace
+{
+// The distance (metres) from the ball of the nearest of a team's players 2 to 11 (every number
+// with `withGoalie`) whose position is known, valid or not; infinity when there is none.
+// A player never seen or lost stands at the origin at first, which says nothing.
+float nearestKnownToBall(const WorldModel& worldModel, TeamId team, bool withGoalie)
+{
+    const Vector& ballPos = worldModel.getBall().getPos();
+    float nearest = std::numeric_limits<float>::infinity();
+    for (unsigned int i = withGoalie ? 0 : 1; i < FULL_PLAYERS; ++i)
+    {
+        const Player& player = worldModel.getFullPlayer(team, i);
+        if (player.getPosDeviation() < Object::UNKNOWN_POS_DEVIATION)
+            nearest = std::min(nearest, player.getPos().getDistanceTo(ballPos));
+    }
+    return nearest;
+}
+} // namespace
+
 bool SituationJudge::getBackPass(const WorldModel& worldModel, bool backPass)
 {
-    // Last known positions, valid or not; the goalkeepers (number 1) never count, nor a
-    // player never seen or lost, whose position (the origin at first) says nothing.
-    const Vector& ballPos = worldModel.getBall().getPos();
-    const auto nearBall = [&ballPos](const Player& player)
-    {
-        return player.getPosDeviation() < Object::UNKNOWN_POS_DEVIATION &&
-               player.getPos().getDistanceTo(ballPos) < BALL_CLOSE_DISTANCE;
-    };
-    for (unsigned int i = 1; i < FULL_PLAYERS; ++i)
-        if (nearBall(worldModel.getFullPlayer(TI_OPP, i)))
-        {
-            backPass = false;
-            break;
-        }
-    for (unsigned int i = 1; i < FULL_PLAYERS; ++i)
-        if (nearBall(worldModel.getFullPlayer(TI_TMM, i)))
-        {
-            backPass = true;
-            break;
-        }
+    // The opponents restart play: the ball is theirs to kick.
+    const PlayMode mode = worldModel.getPlayMode();
+    if (isOpponentsSetPlay(mode) || mode == GOAL_KICK_OPP || mode == KICK_OFF_OPP)
+        return false;
+    // The agent's own kick or tackle the sense_body counts was carried out: the server counts
+    // a goalkeeper's own kick as one by its side, and calls a back pass on its catch.
+    const Body& body = worldModel.getBody();
+    if (body.isKickCountChanged() || body.isTackleCountChanged())
+        return true;
+    // Only a player within reach of the ball can have kicked it. With an opponent within
+    // reach, it could have been the opponent: never taken for a teammate's kick.
+    if (nearestKnownToBall(worldModel, TI_OPP, false) < BALL_CLOSE_DISTANCE)
+        return false;
+    if (nearestKnownToBall(worldModel, TI_TMM, false) < BALL_CLOSE_DISTANCE)
+        return true;
     return backPass;
+}
+
+bool SituationJudge::isOpponentNearBall(const WorldModel& worldModel)
+{
+    return nearestKnownToBall(worldModel, TI_OPP, true) < BALL_CLOSE_DISTANCE;
 }
 
 const Player* SituationJudge::getBallOwner(const WorldModel& worldModel)

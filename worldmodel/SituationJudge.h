@@ -14,8 +14,8 @@ class Player;
 class WorldModel;
 
 // The judgements the world model keeps for the decision layer: who can kick or will get
-// the ball (ball status), which opponents mark the agent, whether a teammate or an
-// opponent was last near the ball (back pass), and who owns the ball.
+// the ball (ball status), which opponents mark the agent, whether a teammate played the
+// ball last (back pass), and who owns the ball.
 class SituationJudge
 {
 public:
@@ -28,7 +28,7 @@ public:
     static constexpr std::size_t MAX_HISTORY = 10;
     // Opponents within this distance of the agent (metres) are recorded.
     static constexpr float MARKING_DISTANCE = 7.0f;
-    // A player this near the ball (metres) was last near it.
+    // A player this near the ball (metres) is within reach of it: it may be playing it.
     static constexpr float BALL_CLOSE_DISTANCE = 1.2f;
 
     // The ball status from the kick tests and the intercept race `race` (the world
@@ -41,10 +41,14 @@ public:
                                      std::vector<Vector>& bodyPosHistory,
                                      std::set<unsigned int>& markers);
 
-    // The back-pass flag after this cycle: false when an opponent, true when a teammate
-    // (numbers 2 to 11) is near the ball, the teammate winning; otherwise `backPass`. Only
-    // players whose position is known count.
+    // The back-pass flag after this cycle: whether our side played the ball last. False while
+    // the opponents restart play; true after the agent's own kick or tackle; else false with
+    // an opponent (numbers 2 to 11) near the ball, which could be playing it, true with only a
+    // teammate near it; with nobody near, `backPass`. Only players whose position is known
+    // count.
     static bool getBackPass(const WorldModel& worldModel, bool backPass);
+    // Whether an opponent whose position is known is near the ball: it could be playing it.
+    static bool isOpponentNearBall(const WorldModel& worldModel);
 
     // The player in possession of the ball, or null.
     static const Player* getBallOwner(const WorldModel& worldModel);

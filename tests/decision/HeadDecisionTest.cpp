@@ -344,6 +344,22 @@ TEST_F(HeadDecisionTest, EveryDecideMakesNewCommandsThatAreHandedOver)
     EXPECT_NE(head->peekTurnNeckCommand(), neck.get());
 }
 
+TEST_F(HeadDecisionTest, LookingForTheBallSweepsTheNeckOneStepACycleInTheNarrowView)
+{
+    // Five steps over the neck's whole range, one a cycle from the cycle's number, whatever
+    // the ball: sees every one, two or three cycles meet every step in turn.
+    const float steps[] = {-90.0f, -45.0f, 0.0f, 45.0f, 90.0f};
+    wm->setBody().setRelativeHeadDir(20.0f);
+    for (unsigned int cycle = 1000; cycle < 1010; ++cycle)
+    {
+        SCOPED_TRACE(cycle);
+        wm->setCurCycle(cycle);
+        decide(TNM_LOOK_FOR_BALL);
+        EXPECT_EQ(width(), VMW_NARROW);
+        EXPECT_NEAR(neckTurn(), steps[cycle % 5] - 20.0f, 1e-3f);
+    }
+}
+
 using HeadDecisionDeathTest = HeadDecisionTest;
 
 TEST_F(HeadDecisionDeathTest, ModeNoneOrOutsideTheTableStopsTheProcess)
@@ -351,7 +367,7 @@ TEST_F(HeadDecisionDeathTest, ModeNoneOrOutsideTheTableStopsTheProcess)
     placeSeenBall(Point(10.0f, 0.0f));
     EXPECT_EXIT(decide(TNM_NONE), testing::ExitedWithCode(1),
                 "Assertion failed: \\(tnMode != TNM_NONE\\), file HeadDecision");
-    EXPECT_EXIT(decide(static_cast<TurnNeckMode>(11)), testing::ExitedWithCode(1),
+    EXPECT_EXIT(decide(static_cast<TurnNeckMode>(12)), testing::ExitedWithCode(1),
                 "Assertion failed: \\(0\\), file HeadDecision");
 }
 

@@ -114,6 +114,12 @@ TEST(ForbiddenAreaGotoPointTest, CircleForm)
          1.1f, Point(-5, 15), false, false, "FAGotoPoint select2 mode 1"},
         {"free path runs straight", Point(-20, 20), 0, Point(20, 20), Point(0, 0), 9.15f, false,
          Point(20, 20), 1.4f, Point(20, 20), false, false, nullptr},
+        // Round a ball near the goal line, from one side of the circle to the other: the
+        // detour behind the circle, drawn in to 9.5 m by the usable region, is outside the
+        // circle and the nearer way (the one round the field side is twice as long).
+        {"a detour drawn in short of the widened rim is still taken", Point(-47, 9.15f), 0,
+         Point(-47, -9.65f), Point(-47, 0), 9.15f, false, Point(-56.5f, 0), 1.1f,
+         Point(-47, -9.65f), false, false, "FAGotoPoint select2 mode 2"},
     };
     for (const CircleRow& row : rows)
     {

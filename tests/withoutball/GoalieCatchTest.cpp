@@ -215,21 +215,146 @@ TEST_F(GoalieCatchTest, EveryCatchSentHoldsByTheServersBoxAndEveryLegalCatchIsSe
     EXPECT_GT(sent, 100);
 }
 
-TEST_F(GoalieCatchTest, NoCatchDuringTheBanAfterAnyCatchCommand)
+// The server bans catches for catch_ban_cycle cycles after one it got: the ban runs from the
+// catch sent, which the next cycle shows as the body command sent or in the sense_body's catch
+// count, never from one prepared. A body decided before the see and again when it comes
+// prepares the catch twice in one cycle.
+TEST_F(GoalieCatchTest, TheCatchBanRunsFromTheCatchSentNotFromOnePrepared)
 {
     const int ban = wm->getBody().getCatchBanCycle();
     ASSERT_EQ(ban, 5);
-    placeAgent(Point(-45.0f, 0.0f), 0.0f);
-    placeBall(Point(-44.2f, 0.0f), Vector(0.0f, 0.0f));
-    GoalieCatch behaviour(wm.get());
-    wm->setCurCycle(100);
-    ASSERT_FLOAT_EQ(behaviour.getValue(*library), 800.0f);
-    behaviour.execute(form, *library); // sent, caught or not
-    for (int after = 1; after <= ban; ++after)
+    struct Row
     {
-        wm->setCurCycle(static_cast<unsigned int>(100 + after));
-        EXPECT_FLOAT_EQ(behaviour.getValue(*library), after < ban ? -65535.0f : 800.0f)
-            << after << " cycles after";
+        const char* name;
+        bool sent;    // the next cycle's last body command is the catch
+        bool counted; // the next cycle's sense_body counts a catch
+    };
+    const Row rows[] = {
+        {"sent and counted", true, true},
+        {"counted only (it arrived late)", false, true},
+        {"sent only", true, false},
+        {"prepared, never sent", false, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeAgent(Point(-45.0f, 0.0f), 0.0f);
+        placeBall(Point(-44.2f, 0.0f), Vector(0.0f, 0.0f));
+        setCatchCount(3);
+        setCatchCount(3); // no change since the last sense_body
+        library->lastBodyCycleCommand = nullptr;
+        GoalieCatch behaviour(wm.get());
+        wm->setCurCycle(100);
+        // Decided before the see, then again when the see comes.
+        for (int decision = 0; decision < 2; ++decision)
+        {
+            ASSERT_FLOAT_EQ(behaviour.getValue(*library), 800.0f) << "decision " << decision;
+            behaviour.execute(form, *library);
+        }
+        const std::unique_ptr<Command> sent = behaviour.getCommand();
+        ASSERT_NE(dynamic_cast<const CatchCommand*>(sent.get()), nullptr);
+        const std::unique_ptr<Command> dash = lastCommand(Last::DASH);
+        for (int after = 1; after <= ban; ++after)
+        {
+            // The sense_body of each cycle: the catch shows in the first one after it.
+            setCatchCount(row.counted ? 4 : 3);
+            library->lastBodyCycleCommand = after == 1 && row.sent ? sent.get() : dash.get();
+            wm->setCurCycle(static_cast<unsigned int>(100 + after));
+            const bool banned = (row.sent || row.counted) && after < ban;
+            EXPECT_FLOAT_EQ(behaviour.getValue(*library), banned ? -65535.0f : 800.0f)
+                << after << " cycles after";
+        }
+    }
+}
+
+// The back-pass veto: our side played the ball last (the keeper's own kick, or a teammate
+// near it with no opponent near it then) and no opponent near the ball could be playing it
+// now. Each row: the players near the ball where it was last played, the world model's update
+// there; then the ball 0.8 m ahead of the goalkeeper with the players near it now, which the
+// sense_body's update saw or, in the rows marked so, which only the see after it showed.
+TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallATeammatePlayedLastThatNoOpponentIsPlaying)
+{
+    constexpr float FAR = -1.0f;
+    struct Row
+    {
+        const char* name;
+        float playedTeammate; // metres from the ball where it was last played (FAR: not near)
+        float playedOpponent;
+        float nowTeammate;    // metres from the ball now
+        float nowOpponent;
+        bool seenAtTheSee;    // the players near it now came with the see, after the update
+        bool shot;            // the ball runs into our goal
+        float value;
+        bool ownKick = false;      // the keeper kicked it where it was played
+        bool theirRestart = false; // then the opponents restarted play (their free kick)
+    };
+    const Row rows[] = {
+        {"nobody played it", FAR, FAR, FAR, FAR, false, false, 800.0f},
+        {"a teammate played it", 0.5f, FAR, FAR, FAR, false, false, -65535.0f},
+        {"an opponent played it", FAR, 0.5f, FAR, FAR, false, false, 800.0f},
+        {"a teammate and an opponent pressing it", 0.5f, 1.0f, FAR, FAR, false, false, 800.0f},
+        {"an opponent played it with a teammate beside", 1.0f, 0.5f, FAR, FAR, false, false, 800.0f},
+        {"a teammate played it, a teammate near it now", 0.5f, FAR, 1.0f, FAR, false, false, -65535.0f},
+        // The ball an opponent is playing: 0.6 m from it, a teammate 1.0 m.
+        {"a teammate played it, an opponent playing it now", 0.5f, FAR, 1.0f, 0.6f, false, false, 800.0f},
+        {"a teammate played it, an opponent seen at it now", 0.5f, FAR, 1.0f, 0.6f, true, false, 800.0f},
+        {"a teammate played it, an opponent seen alone at it now", 0.5f, FAR, FAR, 0.6f, true, false, 800.0f},
+        {"a teammate played it and it runs into the goal", 0.5f, FAR, FAR, FAR, false, true, 800.0f},
+        // The server calls a back pass on the keeper's catch of its own kick.
+        {"the keeper kicked it", FAR, FAR, FAR, FAR, false, false, -65535.0f, true},
+        {"the keeper kicked it, an opponent seen at it now", FAR, FAR, FAR, 0.6f, true, false, 800.0f, true},
+        {"the keeper kicked it, then an opponent played it", FAR, FAR, FAR, 0.6f, false, false, 800.0f, true},
+        {"the keeper kicked it, then they restarted play", FAR, FAR, FAR, FAR, false, false, 800.0f, true, true},
+        {"a teammate played it, then they restarted play", 0.5f, FAR, FAR, FAR, false, false, 800.0f, false, true},
+    };
+    const Point agent(-45.0f, 0.0f);
+    const Point played(-30.0f, 10.0f);
+    const Point ball(-44.2f, 0.0f);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeAgent(agent, 0.0f);
+        // Everyone else far from both spots; positions along one axis keep distances exact.
+        auto placeNear = [&](const Point& spot, float teammate, float opponent) {
+            for (unsigned int number = 1; number <= 11; ++number)
+            {
+                if (!wm->getFullPlayer(TI_TMM, number - 1).isBody())
+                    placeFull(TI_TMM, number, Point(0.0f, 30.0f), 0.0f);
+                placeFull(TI_OPP, number, Point(20.0f, -30.0f), 0.0f);
+            }
+            if (teammate != FAR)
+                placeFull(TI_TMM, 4, Point(spot.x, spot.y + teammate), 0.0f);
+            if (opponent != FAR)
+                placeFull(TI_OPP, 9, Point(spot.x, spot.y - opponent), 0.0f);
+        };
+        // A fresh start: an opponent on the ball clears the flag.
+        placeBall(played, Vector(0.0f, 0.0f));
+        placeNear(played, FAR, 0.1f);
+        wm->setBackPass();
+        ASSERT_FALSE(wm->isBackPass());
+        // Where it was played.
+        placeNear(played, row.playedTeammate, row.playedOpponent);
+        if (row.ownKick)
+            setKickCount(wm->getBody().getKickCount() + 1);
+        wm->setBackPass();
+        setKickCount(wm->getBody().getKickCount()); // the sense_bodies after it count no kick
+        if (row.theirRestart)
+        {
+            setPlayMode("free_kick_r");
+            wm->setBackPass();
+            setPlayMode("play_on");
+        }
+        // Now at the goalkeeper.
+        placeBall(ball, row.shot ? Vector(-2.0f, 0.0f) : Vector(0.0f, 0.0f));
+        ASSERT_TRUE(wm->isBallCatchable());
+        ASSERT_EQ(wm->isOppBallShooted(wm->getBall()), row.shot);
+        placeNear(ball, row.seenAtTheSee ? FAR : row.nowTeammate, row.seenAtTheSee ? FAR : row.nowOpponent);
+        wm->setBackPass();
+        if (row.seenAtTheSee)
+            placeNear(ball, row.nowTeammate, row.nowOpponent);
+
+        GoalieCatch behaviour(wm.get());
+        EXPECT_FLOAT_EQ(behaviour.getValue(*library), row.value);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "WithoutBallScene.h"
 #include "decision/Form.h"
+#include "decision/HeadDecision.h"
 #include "decision/Library.h"
 #include "foundation/Degree.h"
 #include "skills/BasicTurn.h"
@@ -65,6 +66,31 @@ protected:
         placeAgent(next.getPos().asPoint(), next.getBodyDir(), next.getVel());
         placeBall(ball, Vector(0.0f, 0.0f));
         return next.getPos().asPoint();
+    }
+
+    // Whether `p` lies between `ball` and our goal: nearer the goal's mouth than the ball,
+    // and seen from the ball within 10 degrees of the mouth.
+    static ::testing::AssertionResult isBetweenBallAndGoal(const Point& p, const Point& ball)
+    {
+        const float postY = 7.01f;
+        auto toMouth = [postY](const Point& q) {
+            return q.getDistance(Point(-52.5f, std::clamp(q.y, -postY, postY)));
+        };
+        auto direction = [&ball](const Point& q) {
+            Vector v;
+            v.setByPoints(ball, q);
+            return v.getDirection();
+        };
+        const float toUpper = direction(Point(-52.5f, postY));
+        const float toLower = direction(Point(-52.5f, -postY));
+        const float opening = std::fabs(Degree::getDeltaAngle(toUpper, toLower));
+        const float middle = Degree::normalizeAngle(toUpper + opening / 2.0f);
+        const float off = std::fabs(Degree::getDeltaAngle(direction(p), middle)) - opening / 2.0f;
+        if (toMouth(p) < toMouth(ball) && off <= 10.0f)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << p << " is not between the ball " << ball << " and the goal: " << toMouth(p)
+               << " m from the mouth, " << off << " degrees beside it";
     }
 
     std::unique_ptr<Library> library;
@@ -303,41 +329,47 @@ TEST_F(GoaliePositioningTest, ShotSimulationEndsAtItsBounds)
     EXPECT_FLOAT_EQ(snapped.y, 0.0f);
 }
 
-TEST_F(GoaliePositioningTest, OpponentsSetPlaysBesideTheGoalTakeTheSevenMetreRule)
+TEST_F(GoaliePositioningTest, AtTheirSetPlayTheKeeperWaitsBetweenTheBallAndTheGoal)
 {
-    // The target: 7 m from (-52, 0) towards the ball, (-45, 0) for a ball right there, moved
-    // out of the circle the server keeps clear around the ball.
+    // Far from the goal: 7 m from (-52, 0) towards the ball. Nearer: on the rim of the 9.65 m
+    // circle around the ball, on the line from the ball to the goal's centre, or where the rim
+    // meets the front of the goal line nearest that line.
     struct Case
     {
-        const char* playMode;
         Point ball;
+        Point wait;
     };
     const Case cases[] = {
-        {"free_kick_r", Point(-52.0f, 0.0f)},
-        {"free_kick_r", Point(-30.0f, 20.0f)},
-        {"kick_in_r", Point(-40.0f, 34.0f)},
-        {"corner_kick_r", Point(-52.5f, -34.0f)},
+        {Point(-30.0f, 20.0f), Point(-46.82f, 4.71f)},
+        {Point(-52.5f, -34.0f), Point(-52.0f, -7.0f)}, // their corner kick: by the near post
+        {Point(-42.5f, 0.0f), Point(-52.0f, 1.69f)},
+        {Point(-40.0f, -8.0f), Point(-48.13f, -2.80f)},
+        {Point(-47.0f, 2.0f), Point(-52.0f, -6.25f)},
+        {Point(-47.0f, -4.0f), Point(-52.0f, 4.25f)},
+        {Point(-52.0f, 0.0f), Point(-52.0f, 9.65f)},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(::testing::Message() << c.playMode << " ball " << c.ball.x << " " << c.ball.y);
-        const float dx = c.ball.x + 52.0f;
-        const float dy = c.ball.y;
-        const float length = std::hypot(dx, dy);
-        const Point sevenMetres = length == 0.0f ? Point(-45.0f, 0.0f)
-                                                 : Point(-52.0f + 7.0f * dx / length, 7.0f * dy / length);
-        const Point target = GoaliePositioning::clearOfBall(sevenMetres, c.ball);
-        setPlayMode(c.playMode);
-        placeAgent(Point(-50.0f, 2.0f), 0.0f);
-        placeBall(c.ball, Vector(0.0f, 0.0f));
-        GoaliePositioning positioning(wm.get());
-        EXPECT_FLOAT_EQ(positioning.getValue(*library), 10.0f);
-        const std::unique_ptr<Command> expected(
-            DashNormalGotoPoint(AT_GOALIE_POSITIONING, target, 0.5f, wm->getBody(), 100.0f)
-                .getCommand());
-        positioning.execute(form, *library);
-        EXPECT_TRUE(wobtest::sameCommand(positioning.getCommand().get(), expected.get()));
+        SCOPED_TRACE(::testing::Message() << "ball " << c.ball);
+        const Point wait = GoaliePositioning::getSetPlayWaitPoint(c.ball);
+        EXPECT_NEAR(wait.x, c.wait.x, 0.01f);
+        EXPECT_NEAR(wait.y, c.wait.y, 0.01f);
     }
+    // Across the goal's width with the ball within 12 m of it, from the goal area's line out:
+    // out of the circle, in front of the goal line, between the ball and the goal.
+    const Point centre(-52.5f, 0.0f);
+    for (float x = -47.0f; x <= -40.5f; x += 1.5f)
+        for (float y = -11.0f; y <= 11.0f; y += 1.0f)
+        {
+            const Point ball(x, y);
+            if (ball.getDistance(centre) > 12.0f)
+                continue;
+            SCOPED_TRACE(::testing::Message() << "ball " << ball);
+            const Point wait = GoaliePositioning::getSetPlayWaitPoint(ball);
+            EXPECT_GE(wait.getDistance(ball), 9.15f);
+            EXPECT_GE(wait.x, -52.0f);
+            EXPECT_TRUE(isBetweenBallAndGoal(wait, ball));
+        }
 }
 
 TEST_F(GoaliePositioningTest, AtHomeTheKeeperTurnsIntoItsStance)
@@ -544,6 +576,218 @@ TEST_F(GoaliePositioningTest, AtTheOpponentsFreeKickTheKeeperWaitsInFrontOfItsGo
         EXPECT_FALSE(dashing && end.getDistance(ball) < 9.2f)
             << "still running into the circle at " << end;
     }
+}
+
+TEST_F(GoaliePositioningTest, AtTheirFreeKickNearOurGoalTheKeeperGoesRoundTheCircleAndFacesTheBall)
+{
+    // Their free kick with the ball within 12 m of our goal, across its width; the keeper
+    // from where the last play left it, cycle by cycle as the server plays it (a keeper inside
+    // the 9.15 m circle is put back on its rim). By the end it waits at its point between the
+    // ball and the goal, facing the ball; on the near side it never goes behind its goal line.
+    struct Case
+    {
+        Point ball;
+        Point start;
+        float bodyDir;
+        int cycles;
+        bool behindTheGoal; // the way round passes behind the goal line
+    };
+    const Case cases[] = {
+        {Point(-47.0f, 2.0f), Point(-47.0f, 0.0f), 0.0f, 15, false},
+        {Point(-47.0f, -4.0f), Point(-47.0f, 0.0f), 0.0f, 15, false},
+        {Point(-44.0f, 6.0f), Point(-48.0f, 0.0f), 0.0f, 15, false},
+        {Point(-43.0f, -5.0f), Point(-46.0f, 2.0f), 180.0f, 15, false},
+        {Point(-41.0f, 8.0f), Point(-40.0f, -3.0f), 90.0f, 18, false},
+        // Beyond the ball, and on the far side of the circle: the long way round.
+        {Point(-42.0f, 0.0f), Point(-38.0f, 0.0f), 180.0f, 70, false},
+        {Point(-47.0f, 2.0f), Point(-44.0f, 11.5f), -90.0f, 70, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "ball " << c.ball << " keeper from " << c.start);
+        setPlayMode("free_kick_r");
+        placeAgent(c.start, c.bodyDir);
+        placeBall(c.ball, Vector(0.0f, 0.0f));
+        GoaliePositioning positioning(wm.get());
+        float smallestX = c.start.x;
+        for (int cycle = 0; cycle < c.cycles; ++cycle)
+            smallestX = std::min(smallestX, stepAsServer(positioning, c.ball, true).x);
+        const Body& body = wm->getBody();
+        const Point end = body.getPos().asPoint();
+        const Point wait = GoaliePositioning::getSetPlayWaitPoint(c.ball);
+        if (!c.behindTheGoal)
+        {
+            EXPECT_GT(smallestX, -52.5f) << "behind the goal line";
+        }
+        EXPECT_LT(end.getDistance(wait), 1.0f) << end << " waiting for " << wait;
+        EXPECT_TRUE(isBetweenBallAndGoal(end, c.ball));
+        Vector toBall;
+        toBall.setByPoints(end, c.ball);
+        EXPECT_LT(std::fabs(Degree::getDeltaAngle(toBall.getDirection(), body.getBodyDir())), 45.0f)
+            << "facing " << body.getBodyDir() << ", the ball at " << toBall.getDirection();
+    }
+}
+
+TEST_F(GoaliePositioningTest, AtTheirSetPlayAnOldSightOfTheBallIsLookedFor)
+{
+    // Their free kick; the keeper at (-47, 0) facing the field, every direction seen one
+    // cycle ago. The server keeps it 9.15 m from the ball: a ball believed much nearer is an
+    // old sight unless seen now (one no longer felt at the keeper's feet is left just beyond
+    // the visible distance).
+    struct Case
+    {
+        const char* name;
+        Point ball;
+        int seenAgo;      // cycles since the ball was seen
+        int viewAge;      // cycles since its direction was looked at
+        bool lost;
+    };
+    const Case cases[] = {
+        {"3.2 m away, seen now", Point(-43.8f, 0.0f), 0, 0, false},
+        {"3.2 m away, seen a cycle ago", Point(-43.8f, 0.0f), 1, 1, true},
+        {"7 m away, seen a cycle ago", Point(-40.0f, 0.0f), 1, 1, true},
+        {"12 m away, seen a cycle ago", Point(-35.0f, 0.0f), 1, 1, false},
+        {"12 m away, seen six cycles ago", Point(-35.0f, 0.0f), 6, 6, false},
+        {"12 m away, seen seven cycles ago", Point(-35.0f, 0.0f), 7, 7, true},
+        {"12 m away, looked at since", Point(-35.0f, 0.0f), 3, 1, true},
+        {"in the net", Point(-54.0f, 1.0f), 0, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        setPlayMode("free_kick_r");
+        placeAgent(Point(-47.0f, 0.0f), 0.0f);
+        ageView(static_cast<unsigned int>(c.viewAge));
+        wm->setCurTime(100);
+        placeBall(c.ball, Vector(0.0f, 0.0f)).setSeeTime(static_cast<unsigned int>(100 - c.seenAgo));
+        GoaliePositioning positioning(wm.get());
+        EXPECT_EQ(positioning.isBallLost(), c.lost);
+    }
+}
+
+// The ball lost at their free kick, never seen or believed where a look showed nothing: the
+// keeper looks for it with its neck as well as its body, then goes to its point and faces it.
+// Played cycle by cycle against see periods of one, two and three cycles (whatever view the
+// keeper asks for), from every step of the neck's sweep, with the ball on either side.
+TEST_F(GoaliePositioningTest, TheBallLostAtTheirSetPlayIsFoundOnEitherSideAndFaced)
+{
+    struct Period
+    {
+        unsigned int cycles;
+        float halfView; // degrees, of the view before the keeper changes it
+    };
+    const Period periods[] = {{1, 30.0f}, {2, 60.0f}, {3, 90.0f}};
+    const Point balls[] = {Point(-40.0f, 22.0f), Point(-40.0f, -22.0f), Point(-25.0f, 10.0f),
+                           Point(-25.0f, -10.0f), Point(-47.0f, 14.0f), Point(-47.0f, -14.0f)};
+    const Point ghost(-43.0f, 0.0f); // 4 m ahead: beyond the visible distance
+    HeadDecision head(wm.get());
+    for (const Period& period : periods)
+        for (const Point& ball : balls)
+            for (bool never : {true, false})
+              for (bool away : {false, true})
+                for (unsigned int step = 0; step < 5; ++step)
+                {
+                    SCOPED_TRACE(::testing::Message()
+                                 << "see every " << period.cycles << " cycles, ball at " << ball
+                                 << (never ? ", never seen" : ", believed at (-43, 0)")
+                                 << (away ? ", keeper away at (-40, 15)" : "")
+                                 << ", first cycle " << step);
+                    setPlayMode("free_kick_r");
+                    // Never seen: facing its goal, as after a goal; believed ahead: facing it.
+                    // Away: where it takes the ball out after a catch, facing the field.
+                    if (away)
+                        placeAgent(Point(-40.0f, 15.0f), 0.0f);
+                    else
+                        placeAgent(Point(-47.0f, 0.0f), never ? 180.0f : 0.0f);
+                    Body& body = wm->setBody();
+                    body.setRelativeHeadDir(0.0f);
+                    body.setViewAngle(period.halfView);
+                    ageView(10);
+                    const unsigned int first = 1000 + step;
+                    wm->setCurTime(first);
+                    wm->setCurCycle(first);
+                    // A ball never seen stands at the centre: far, so the head looks wide.
+                    Ball& believed = placeBall(never ? Point(0.0f, 0.0f) : ghost, Vector(0.0f, 0.0f));
+                    believed.setSeeTime(first - 2);
+                    if (never)
+                        believed.kill();
+                    GoaliePositioning positioning(wm.get());
+                    int found = -1;
+                    for (int cycle = 0; cycle < 50; ++cycle)
+                    {
+                        const unsigned int now = first + static_cast<unsigned int>(cycle);
+                        wm->setCurTime(now);
+                        wm->setCurCycle(now);
+                        if (cycle > 0)
+                            ageView(1);
+                        if (now % period.cycles == 0)
+                        {
+                            // The see: the view parts it covers, and the ball when it is inside.
+                            wm->updateSeeDeltaCyclesAfterSee();
+                            Vector toBall;
+                            toBall.setByPoints(body.getPos().asPoint(), ball);
+                            if (std::fabs(Degree::getDeltaAngle(toBall.getDirection(), body.getHeadDir())) <
+                                body.getViewAngle())
+                            {
+                                placeBall(ball, Vector(0.0f, 0.0f)).setSeeTime(now);
+                                if (found < 0)
+                                    found = cycle;
+                            }
+                        }
+                        form.reset();
+                        positioning.getValue(*library);
+                        positioning.execute(form, *library);
+                        const std::unique_ptr<Command> command = positioning.getCommand();
+                        head.decide(command.get(), form.headDecisionForm);
+                        const float neck = head.peekTurnNeckCommand()->getDirection();
+                        // The server's cycle: body command, motion, neck, the circle's push.
+                        Body next = body;
+                        next.simulateByAction(command.get(), true);
+                        next.simulateByDynamics(true);
+                        const float relative =
+                            std::clamp(body.getRelativeHeadDir() + neck, -90.0f, 90.0f);
+                        // The view the head asked for, seen with the row's period all the same.
+                        body.setViewAngle(
+                            body.viewWidthToViewAngle(head.peekChangeViewCommand()->getWidth()));
+                        Vector fromBall = next.getPos() - Vector(ball);
+                        if (fromBall.getMagnitude() < 9.15f)
+                        {
+                            fromBall.setAsPolar(9.15f, fromBall.getDirection());
+                            next.setPos() = Vector(ball) + fromBall;
+                            next.setVel() = Vector(0.0f, 0.0f);
+                        }
+                        body.setPos() = next.getPos();
+                        body.setVel() = next.getVel();
+                        body.setBodyDir(next.getBodyDir());
+                        body.setRelativeHeadDir(relative);
+                        body.setHeadDir(Degree::normalizeAngle(next.getBodyDir() + relative));
+                        Ball& known = wm->setBall();
+                        known.setAbsVec() = known.getPos() - body.getPos();
+                        known.setBodyVec() = known.getAbsVec();
+                        known.setBodyVec().rotate(-body.getBodyDir());
+                        known.setHeadVec() = known.getAbsVec();
+                        known.setHeadVec().rotate(-body.getHeadDir());
+                    }
+                    if (found < 0)
+                    {
+                        ADD_FAILURE() << "never found";
+                        continue;
+                    }
+                    // The five steps of the sweep in five sees, after the turn to the field;
+                    // a belief is given up when a look shows nothing there or after six
+                    // cycles unseen. Away, the sweep on the way back does not see behind the
+                    // keeper: a ball there is found when it nears its goal (up to fifteen cycles).
+                    const int bound = 5 * static_cast<int>(period.cycles) + (never ? 2 : 8);
+                    EXPECT_LE(found, bound + (away ? 15 : 0)) << "found late";
+                    Vector toBall;
+                    toBall.setByPoints(body.getPos().asPoint(), ball);
+                    EXPECT_LT(std::fabs(Degree::getDeltaAngle(toBall.getDirection(), body.getBodyDir())),
+                              45.0f)
+                        << "facing " << body.getBodyDir() << ", the ball at " << toBall.getDirection();
+                    EXPECT_LT(body.getPos().asPoint().getDistance(GoaliePositioning::getSetPlayWaitPoint(ball)),
+                              1.0f)
+                        << "at " << body.getPos();
+                }
 }
 
 TEST_F(GoaliePositioningTest, AnOldSightOfTheBallInTheNetDoesNotSendTheKeeperThere)

@@ -68,7 +68,23 @@ protected:
 
     // The agent's stamina and effort as a sense_body reports them; position, facing and
     // velocity are kept.
-    void setStamina(float stamina, float effort = 1.0f)
+    void setStamina(float stamina, float effort = 1.0f) { senseBody(stamina, effort, 0, 0); }
+
+    // A sense_body with the catch or kick count given (the rest kept): a count other than the
+    // last one shows a catch or kick carried out in the cycle before.
+    void setCatchCount(int catches)
+    {
+        const Body& body = wm->getBody();
+        senseBody(body.getStamina(), body.getEffort(), catches, body.getKickCount());
+    }
+    void setKickCount(int kicks)
+    {
+        const Body& body = wm->getBody();
+        senseBody(body.getStamina(), body.getEffort(), body.getCatchCount(), kicks);
+    }
+
+    // Parses a sense_body with these values; position, facing and velocity are kept.
+    void senseBody(float stamina, float effort, int catches, int kicks)
     {
         Body& body = wm->setBody();
         const Vector pos = body.getPos();
@@ -77,8 +93,8 @@ protected:
         const float headDir = body.getHeadDir();
         std::ostringstream text;
         text << "(sense_body 0 (view_mode high normal) (stamina " << stamina << " " << effort
-             << " 130600) (speed 0 0) (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0)"
-                " (turn_neck 0) (catch 0) (move 0) (change_view 0) (arm (movable 0) (expires 0)"
+             << " 130600) (speed 0 0) (head_angle 0) (kick " << kicks << ") (dash 0) (turn 0) (say 0)"
+                " (turn_neck 0) (catch " << catches << ") (move 0) (change_view 0) (arm (movable 0) (expires 0)"
                 " (target 0 0) (count 0)) (focus (target none) (count 0)) (tackle (expires 0)"
                 " (count 0)) (collision none))";
         const std::unique_ptr<SExpression> message = SExpression::parse(text.str());

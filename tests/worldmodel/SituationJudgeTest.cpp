@@ -197,9 +197,9 @@ TEST_F(Situation, MarkerFollowingAMovingAgent)
     EXPECT_EQ(markers.count(9), 1u);
 }
 
-// The back-pass flag: a teammate near the ball sets it, an opponent near it clears it,
-// the teammate winning; numbers 1 and players never seen or lost never count; nobody near
-// keeps it.
+// The back-pass flag: whether a teammate played the ball last. An opponent near the ball
+// clears it (it could be the one playing it), a teammate near it alone sets it; numbers 1 and
+// players never seen or lost never count; nobody near keeps it.
 TEST_F(Situation, BackPassFollowsWhoWasLastNearTheBall)
 {
     struct Row
@@ -217,7 +217,9 @@ TEST_F(Situation, BackPassFollowsWhoWasLastNearTheBall)
         {"nobody near keeps true", -1.0f, -1.0f, 6, 8, false, true, true},
         {"nobody near keeps false", -1.0f, -1.0f, 6, 8, false, false, false},
         {"only an opponent clears it", -1.0f, 1.0f, 6, 8, false, true, false},
-        {"teammate and opponent: the teammate wins", 1.0f, 0.5f, 6, 8, false, false, true},
+        // With an opponent near, the opponent could be playing it.
+        {"teammate and a nearer opponent clear it", 1.0f, 0.5f, 6, 8, false, true, false},
+        {"opponent and a nearer teammate clear it", 0.5f, 1.0f, 6, 8, false, true, false},
         {"only a teammate sets it", 1.19f, -1.0f, 6, 8, false, false, true},
         {"1.2 m is not near", 1.2f, -1.0f, 6, 8, false, false, false},
         {"their goalkeeper number never counts", -1.0f, 0.5f, 6, 1, false, true, true},
