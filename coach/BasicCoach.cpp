@@ -91,6 +91,7 @@ void BasicCoach::initOnlineConnection()
     if (isTrainer)
     {
         const int port = portSetting("TrainerPort");
+        serverAddress = host + ":" + std::to_string(port);
         connection = std::make_unique<OnlineConnection>(host, port);
         TrainerInitCommand initCommand(AT_BASIC_COACH, version);
         connection->send(&initCommand);
@@ -99,6 +100,7 @@ void BasicCoach::initOnlineConnection()
     {
         const std::string teamName = AgentSettings::teamName();
         const int port = portSetting("CoachPort");
+        serverAddress = host + ":" + std::to_string(port);
         connection = std::make_unique<OnlineConnection>(host, port);
         InitCommand initCommand(AT_BASIC_COACH, teamName, version, false);
         connection->send(&initCommand);
@@ -127,6 +129,9 @@ bool BasicCoach::sigIOHandler()
 {
     if (connection)
         receiveMessages(*connection, worldModel->getTimer(), lastReceiveMS);
+    // A refused coach or trainer has nothing to wait for.
+    if (isInitRefused())
+        return false;
     decide();
     return true;
 }
