@@ -98,12 +98,11 @@ void BasicAgent::initOnlineConnection()
 {
     const std::string teamName = AgentSettings::teamName();
     const std::string version = AgentSettings::version();
-    const ConfigGroup& server = agentGroup("Server");
-    const std::string& host = server["HostName"].asString();
-    const int port = server["PlayerPort"].asInt();
+    const std::string& host = agentGroup("Server")["HostName"].asString();
+    const int port = AgentSettings::port("PlayerPort");
+    InitCommand initCommand(AT_BASIC_AGENT, teamName, version, agentGroup("Public")["IsGoalie"].asBool());
     serverAddress = host + ":" + std::to_string(port);
     connection = std::make_unique<OnlineConnection>(host, port);
-    InitCommand initCommand(AT_BASIC_AGENT, teamName, version, agentGroup("Public")["IsGoalie"].asBool());
     connection->send(&initCommand);
 }
 

@@ -207,7 +207,8 @@ TEST(ScriptedPlayerEndToEnd, BadCommandLineOrSettingsEndWithStatus1)
         ChildProcess player;
         ASSERT_TRUE(player.start(PROGRAM, {}, badTeam.path()));
         EXPECT_EQ(exitStatus(player, 5000), 1);
-        EXPECT_TRUE(contains(player.errors(), "Configuration error: \"TeamName\" of group \"Public\"")) << player.errors();
+        EXPECT_EQ(player.errors(), "Configuration error: ./Configs/Agent.conf, line 7: \"TeamName\" of group \"Public\" is "
+                                   "\"Much_Too_Long_Name\"; expected 1 to 15 letters, digits, '-' or '_'.\n");
     }
     {
         ChildProcess player;

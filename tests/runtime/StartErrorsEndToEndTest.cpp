@@ -45,7 +45,9 @@ TEST(StartErrorsEndToEnd, ExitStatusAndErrorTextOfEachBadStart)
         int status;
         std::string errors; // regular expression of the whole standard error ("@" is the folder)
         bool usageOnOutput;
+        std::string settings = ""; // added to Configs/Agent.conf from its line 6 on
     };
+    const std::string valueAtLine7 = "Configuration error: \\./Configs/Agent\\.conf, line 7: ";
     const Row rows[] = {
         {"help", {"--help"}, false, 0, "", true},
         {"coach help", {"--coach", "--help"}, false, 0, "", true},
@@ -53,6 +55,20 @@ TEST(StartErrorsEndToEnd, ExitStatusAndErrorTextOfEachBadStart)
         {"option without value", {"--team"}, true, 1, "Option --team needs a value\\.\n", true},
         {"bad value", {"--number", "12"}, true, 1,
          "Invalid value \"12\" for option --number: expected a uniform number from 1 to 11\\.\n", true},
+        {"team name too long", {"--team", "Seventeen_Letters"}, true, 1,
+         "Invalid value \"Seventeen_Letters\" for option --team: expected a team name of 1 to 15 letters, digits, "
+         "'-' and '_'\\.\n",
+         true},
+        {"truth value that is none", {}, true, 1,
+         valueAtLine7 + "\"IsGoalie\" of group \"Public\" is \"maybe\"; expected true, false, 1 or 0\\.\n"
+             "Assertion failed: \\(.*\\), file Str, function asBool\\.\n",
+         false, "[Public]\nIsGoalie = maybe\n"},
+        {"port that is no number", {}, true, 1,
+         valueAtLine7 + "\"PlayerPort\" of group \"Server\" is \"abc\"; expected a port number from 1 to 65535\\.\n",
+         false, "[Server]\nPlayerPort = abc\n"},
+        {"port out of range", {}, true, 1,
+         valueAtLine7 + "\"PlayerPort\" of group \"Server\" is \"99999\"; expected a port number from 1 to 65535\\.\n",
+         false, "[Server]\nPlayerPort = 99999\n"},
         {"unresolvable host", {"--host", "no such host"}, true, 1,
          "Cannot resolve the server host \"no such host\"\\.\n", false},
         {"coach, unresolvable host", {"--coach", "--host", "no such host"}, true, 1,
@@ -65,7 +81,7 @@ TEST(StartErrorsEndToEnd, ExitStatusAndErrorTextOfEachBadStart)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        ProgramFolder folder("", true);
+        ProgramFolder folder(row.settings, true);
         writeFile(folder, "Configs/Coach.conf", "[Public]\nIsTrainer = False\n");
         if (!row.withConfigs)
             std::filesystem::remove_all(folder.path() + "/Configs");
