@@ -95,34 +95,31 @@ ConfigValue::ConfigValue(const std::string& text, std::shared_ptr<const ConfigOr
 
 int ConfigValue::asInt() const
 {
-    const std::optional<int> result = TextConversion::toInt(values.front().value);
-    if (!result)
-        conversionError("a whole number", "end != value.c_str()", __func__);
-    return *result;
+    return converted(TextConversion::toInt(values.front().value), "a whole number", "end != value.c_str()", __func__);
 }
 
 float ConfigValue::asFloat() const
 {
-    const std::optional<float> result = TextConversion::toFloat(values.front().value);
-    if (!result)
-        conversionError("a number", "end != value.c_str()", __func__);
-    return *result;
+    return converted(TextConversion::toFloat(values.front().value), "a number", "end != value.c_str()", __func__);
 }
 
 bool ConfigValue::asBool() const
 {
-    const std::optional<bool> result = TextConversion::toBool(values.front().value);
-    if (!result)
-        conversionError("true, false, 1 or 0", "lower == \"true\" || lower == \"1\" || lower == \"false\" || lower == \"0\"",
-                        __func__);
-    return *result;
+    return converted(TextConversion::toBool(values.front().value), "true, false, 1 or 0",
+                     "lower == \"true\" || lower == \"1\" || lower == \"false\" || lower == \"0\"", __func__);
 }
 
 char ConfigValue::asChar() const
 {
-    const std::optional<char> result = TextConversion::toChar(values.front().value);
+    return converted(TextConversion::toChar(values.front().value), "one character", "value.length() == 1", __func__);
+}
+
+template <typename T>
+T ConfigValue::converted(const std::optional<T>& result, const char* expected, const char* condition,
+                         const char* function) const
+{
     if (!result)
-        conversionError("one character", "value.length() == 1", __func__);
+        conversionError(expected, condition, function);
     return *result;
 }
 

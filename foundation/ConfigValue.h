@@ -2,6 +2,7 @@
 #define FOUNDATION_CONFIGVALUE_H
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,11 @@ public:
     std::shared_ptr<const ConfigOrigin> origin;
 
 private:
-    // The value's message when it was read from a file, then the fatal end of the failed
-    // conversion `function` with its `condition`.
+    // The converted word; when the conversion failed, the value's message if it was read
+    // from a file, then the fatal end of `function` with its `condition`.
+    template <typename T>
+    T converted(const std::optional<T>& result, const char* expected, const char* condition,
+                const char* function) const;
     [[noreturn]] void conversionError(const char* expected, const char* condition, const char* function) const;
 };
 

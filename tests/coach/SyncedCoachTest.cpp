@@ -8,6 +8,7 @@
 #include "protocol/ChangePlayerCommand.h"
 #include "protocol/EmptyCommand.h"
 #include "protocol/FreeFormCommand.h"
+#include "support/RunOutcome.h"
 #include "support/StandInServer.h"
 
 namespace
@@ -194,17 +195,10 @@ TEST(SyncedCoachBeforeTheGame, ExitStatusSaysWhetherTheCoachGotIn)
         SCOPED_TRACE(row.name);
         CoachFolder folder({{"Public", "IsTrainer", row.trainer ? "True" : "False"}});
         CoachDriver driver;
-        testing::internal::CaptureStderr();
-        testing::internal::CaptureStdout();
-        const bool goesOn = row.replies.empty() || driver.deliver(0, row.replies);
-        EXPECT_EQ(goesOn, !row.refused);
-        if (!row.refused)
-        {
-            EXPECT_FALSE(driver.tick(9991));
-        }
-        testing::internal::GetCapturedStdout();
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), row.errors);
-        EXPECT_EQ(driver.coach->exitStatus(), row.status);
+        const RunOutcome outcome = runUntilSilence(driver, *driver.coach, row.replies);
+        EXPECT_EQ(outcome.endedAtOnce, row.refused);
+        EXPECT_EQ(outcome.errors, row.errors);
+        EXPECT_EQ(outcome.status, row.status);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "protocol/TurnCommand.h"
 #include "protocol/TurnNeckCommand.h"
 #include "support/LoopbackSocket.h"
+#include "support/RunOutcome.h"
 #include "worldmodel/Body.h"
 
 namespace
@@ -653,17 +654,10 @@ TEST(SyncedAgentBeforeTheGame, ExitStatusSaysWhetherThePlayerGotIntoAMatch)
         SCOPED_TRACE(row.name);
         AgentFolder folder;
         Driver driver;
-        testing::internal::CaptureStderr();
-        testing::internal::CaptureStdout();
-        const bool goesOn = row.replies.empty() || driver.deliver(0, row.replies);
-        EXPECT_EQ(goesOn, !row.refused);
-        if (!row.refused)
-        {
-            EXPECT_FALSE(driver.tick(9991));
-        }
-        const std::string output = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), row.errors);
-        EXPECT_EQ(driver.agent->exitStatus(), row.status);
+        const RunOutcome outcome = runUntilSilence(driver, *driver.agent, row.replies);
+        EXPECT_EQ(outcome.endedAtOnce, row.refused);
+        EXPECT_EQ(outcome.errors, row.errors);
+        EXPECT_EQ(outcome.status, row.status);
         EXPECT_EQ(driver.agent->isInitAccepted(), row.status == 0);
         EXPECT_TRUE(driver.takeSent().empty() || row.status == 0);
     }
