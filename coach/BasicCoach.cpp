@@ -24,16 +24,6 @@ const ConfigGroup& agentGroup(const char* group)
     return static_cast<const Config&>(config)["Agent"][group];
 }
 
-// A port of group "Server": 1 to 65535, else a configuration error naming the key.
-int portSetting(const char* key)
-{
-    const ConfigValue& value = agentGroup("Server")[key];
-    const int port = value.asInt();
-    if (port < 1 || port > 65535)
-        AgentSettings::configurationError("Server", key, value.asString(), "a port from 1 to 65535");
-    return port;
-}
-
 // A team entry of the team-names reply: (team SIDE NAME); the name, or null.
 const SExpAtomic* teamNameEntry(const SExpression& reply, unsigned int i, const char* side)
 {
@@ -88,9 +78,10 @@ void BasicCoach::initOnlineConnection()
 {
     const std::string version = AgentSettings::version();
     const std::string& host = agentGroup("Server")["HostName"].asString();
+    const int port = AgentSettings::port(isTrainer ? "TrainerPort" : "CoachPort");
+    serverAddress = host + ":" + std::to_string(port);
     if (isTrainer)
     {
-        const int port = portSetting("TrainerPort");
         connection = std::make_unique<OnlineConnection>(host, port);
         TrainerInitCommand initCommand(AT_BASIC_COACH, version);
         connection->send(&initCommand);
@@ -98,7 +89,6 @@ void BasicCoach::initOnlineConnection()
     else
     {
         const std::string teamName = AgentSettings::teamName();
-        const int port = portSetting("CoachPort");
         connection = std::make_unique<OnlineConnection>(host, port);
         InitCommand initCommand(AT_BASIC_COACH, teamName, version, false);
         connection->send(&initCommand);
@@ -127,6 +117,9 @@ bool BasicCoach::sigIOHandler()
 {
     if (connection)
         receiveMessages(*connection, worldModel->getTimer(), lastReceiveMS);
+    // A refused coach or trainer has nothing to wait for.
+    if (isInitRefused())
+        return false;
     decide();
     return true;
 }

@@ -62,8 +62,6 @@ public:
     const CoachWorldModelHistory& getHistory() const { return history; }
     // True when configured as the trainer ("IsTrainer").
     bool isTrainerRole() const { return isTrainer; }
-    // True once the server's init reply was accepted.
-    bool isInitAccepted() const { return initAccepted; }
     // Whether the latest "see_global" was read (false when it was dropped).
     bool isLastSeeGlobalAccepted() const { return lastSeeGlobalAccepted; }
 
@@ -102,7 +100,6 @@ private:
     // Sends a command through the connection, when there is one.
     void sendCommand(const Command& command);
 
-    bool initAccepted = false;
     bool lastSeeGlobalAccepted = false;
 };
 

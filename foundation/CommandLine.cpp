@@ -45,7 +45,7 @@ constexpr Option options[] = {
     {"--number", ValueRule::Integer, "Public", "UniformNum", nullptr, 1, 11,
      "a uniform number from 1 to 11"},
     {"--team", ValueRule::TeamName, "Public", "TeamName", nullptr, 0, 0,
-     "a team name of letters, digits, '-' and '_'"},
+     "a team name of 1 to 15 letters, digits, '-' and '_'"},
     {"--random-seed", ValueRule::Integer, "Public", "RandomSeed", nullptr, -2147483648LL,
      2147483647LL, "a whole number"},
 };
@@ -58,53 +58,29 @@ const Option* findOption(const char* argument)
     return nullptr;
 }
 
-// The value of a text that is one whole integer by the configuration's rules (base from
-// the prefix, optional sign), nothing behind it; empty otherwise or outside the int range.
-std::optional<long long> wholeInteger(const std::string& text)
+bool acceptsValue(const Option& option, const std::string& value)
 {
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        ++i;
-    int base = 10;
-    if (i + 1 < text.size() && text[i] == '0')
+    switch (option.rule)
     {
-        base = 8;
-        ++i;
-        if (text[i] == 'x' || text[i] == 'X')
-        {
-            base = 16;
-            ++i;
-        }
-    }
-    if (i == text.size())
-        return std::nullopt;
-    long long magnitude = 0;
-    for (std::size_t j = i; j < text.size(); ++j)
+    case ValueRule::None:
+    case ValueRule::Text:
+        return true;
+    case ValueRule::TeamName:
+        return CommandLine::isTeamName(value);
+    case ValueRule::Integer:
     {
-        const char c = text[j];
-        int digit = 99;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        if (digit >= base)
-            return std::nullopt;
-        magnitude = magnitude * base + digit;
-        if (magnitude > 2147483648LL)
-            return std::nullopt;
+        const std::optional<int> number = TextConversion::toWholeInt(value);
+        return number && *number >= option.low && *number <= option.high;
     }
-    // The same text read as the configuration reads it later.
-    const std::optional<int> value = TextConversion::toInt(text);
-    if (!value || (text[0] != '-' && magnitude > 2147483647LL))
-        return std::nullopt;
-    return *value;
+    }
+    return false;
 }
 
-bool isTeamName(const std::string& text)
+} // namespace
+
+bool CommandLine::isTeamName(const std::string& text)
 {
-    if (text.empty())
+    if (text.empty() || text.size() > MAX_TEAM_NAME_LENGTH)
         return false;
     for (const char c : text)
     {
@@ -115,26 +91,6 @@ bool isTeamName(const std::string& text)
     }
     return true;
 }
-
-bool acceptsValue(const Option& option, const std::string& value)
-{
-    switch (option.rule)
-    {
-    case ValueRule::None:
-    case ValueRule::Text:
-        return true;
-    case ValueRule::TeamName:
-        return isTeamName(value);
-    case ValueRule::Integer:
-    {
-        const std::optional<long long> number = wholeInteger(value);
-        return number && *number >= option.low && *number <= option.high;
-    }
-    }
-    return false;
-}
-
-} // namespace
 
 CommandLine::Outcome CommandLine::read(ConfigFile& config, int argc, char** argv)
 {

@@ -1,6 +1,7 @@
 #ifndef FOUNDATION_COMMANDLINE_H
 #define FOUNDATION_COMMANDLINE_H
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -32,6 +33,11 @@ public:
     // As read, for the process frames: after "--help" the process ends with exit status 0,
     // after an argument not accepted with exit status 1.
     static void applyOrExit(ConfigFile& config, int argc, char** argv);
+
+    // Longest team name the server accepts.
+    static constexpr std::size_t MAX_TEAM_NAME_LENGTH = 15;
+    // A team name the server accepts: 1 to 15 letters, digits, "-" or "_".
+    static bool isTeamName(const std::string& text);
 
     // The usage text, one flushed line each.
     static void printUsage(std::ostream& out, const std::string& programName);

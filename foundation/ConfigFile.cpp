@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <system_error>
 
 #include "foundation/Assert.h"
@@ -56,6 +57,7 @@ void ConfigFile::readFile(const std::string& path)
     // Key lines before the first header belong to the group with the empty name.
     addGroup("");
     ConfigGroup* current = &groups.find("")->second;
+    string currentName;
 
     string line;
     int lineNumber = 0;
@@ -93,6 +95,7 @@ void ConfigFile::readFile(const std::string& path)
             const string name = line.substr(vs + 1, ve - vs - 1);
             addGroup(name);
             current = &groups.find(name)->second;
+            currentName = name;
             continue;
         }
 
@@ -111,7 +114,7 @@ void ConfigFile::readFile(const std::string& path)
         while (valueStart <= ve && isBlank(line[valueStart]))
             ++valueStart;
         const string text = valueStart <= ve ? line.substr(valueStart, ve - valueStart + 1) : string();
-        current->add(key, text);
+        current->add(key, text, std::make_shared<const ConfigOrigin>(ConfigOrigin{path, lineNumber, currentName, key}));
     }
 }
 

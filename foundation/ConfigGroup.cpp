@@ -4,9 +4,9 @@
 
 #include "foundation/Assert.h"
 
-void ConfigGroup::add(const std::string& key, const std::string& text)
+void ConfigGroup::add(const std::string& key, const std::string& text, std::shared_ptr<const ConfigOrigin> origin)
 {
-    values.insert_or_assign(key, ConfigValue(text));
+    values.insert_or_assign(key, ConfigValue(text, std::move(origin)));
 }
 
 const ConfigValue& ConfigGroup::operator[](const std::string& key) const

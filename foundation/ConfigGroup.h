@@ -2,6 +2,7 @@
 #define FOUNDATION_CONFIGGROUP_H
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "foundation/ConfigValue.h"
@@ -10,8 +11,10 @@
 class ConfigGroup
 {
 public:
-    // Stores `text` under `key`, replacing an earlier value.
-    void add(const std::string& key, const std::string& text);
+    // Stores `text` under `key`, replacing an earlier value; `origin` says where it was set
+    // when that was a file.
+    void add(const std::string& key, const std::string& text,
+             std::shared_ptr<const ConfigOrigin> origin = nullptr);
 
     // The value of `key`; a missing key writes its name to standard error and is fatal.
     const ConfigValue& operator[](const std::string& key) const;

@@ -1,5 +1,7 @@
 #include "foundation/ConfigValue.h"
 
+#include <iostream>
+
 #include "foundation/Assert.h"
 #include "foundation/TextConversion.h"
 
@@ -9,6 +11,22 @@ namespace
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
+}
+
+// The value as it may be shown on a terminal: control characters and bytes outside ASCII
+// become "?", and a very long text is cut.
+std::string printable(const std::string& text)
+{
+    constexpr std::size_t maxShown = 64;
+    std::string shown;
+    for (std::size_t i = 0; i < text.size() && i < maxShown; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        shown += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+    }
+    if (text.size() > maxShown)
+        shown += "...";
+    return shown;
 }
 
 } // namespace
@@ -67,6 +85,58 @@ ConfigValue::ConfigValue(const std::string& text) : text(text)
             break;
         start = end;
     }
+}
+
+ConfigValue::ConfigValue(const std::string& text, std::shared_ptr<const ConfigOrigin> origin)
+    : ConfigValue(text)
+{
+    this->origin = std::move(origin);
+}
+
+int ConfigValue::asInt() const
+{
+    return converted(TextConversion::toInt(values.front().value), "a whole number", "end != value.c_str()", __func__);
+}
+
+float ConfigValue::asFloat() const
+{
+    return converted(TextConversion::toFloat(values.front().value), "a number", "end != value.c_str()", __func__);
+}
+
+bool ConfigValue::asBool() const
+{
+    return converted(TextConversion::toBool(values.front().value), "true, false, 1 or 0",
+                     "lower == \"true\" || lower == \"1\" || lower == \"false\" || lower == \"0\"", __func__);
+}
+
+char ConfigValue::asChar() const
+{
+    return converted(TextConversion::toChar(values.front().value), "one character", "value.length() == 1", __func__);
+}
+
+template <typename T>
+T ConfigValue::converted(const std::optional<T>& result, const char* expected, const char* condition,
+                         const char* function) const
+{
+    if (!result)
+        conversionError(expected, condition, function);
+    return *result;
+}
+
+void ConfigValue::conversionError(const char* expected, const char* condition, const char* function) const
+{
+    if (origin)
+        writeError(origin->group, origin->key, expected);
+    fatalError(condition, "Str", function);
+}
+
+void ConfigValue::writeError(const std::string& group, const std::string& key, const char* expected) const
+{
+    std::cerr << "Configuration error: ";
+    if (origin)
+        std::cerr << origin->file << ", line " << origin->line << ": ";
+    std::cerr << '"' << (origin ? origin->key : key) << "\" of group \"" << (origin ? origin->group : group) << "\" is \""
+              << printable(text) << "\"; expected " << expected << '.' << std::endl;
 }
 
 const Str& ConfigValue::operator[](int i) const

@@ -1,6 +1,8 @@
 #ifndef FOUNDATION_CONFIGVALUE_H
 #define FOUNDATION_CONFIGVALUE_H
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,11 +26,22 @@ public:
     std::string value;
 };
 
+// Where a value read from a configuration file was set, for the messages about a value
+// that cannot be used.
+struct ConfigOrigin
+{
+    std::string file;
+    int line = 0;
+    std::string group;
+    std::string key;
+};
+
 // One configuration value: its whole text and the words it splits into at blanks.
 class ConfigValue
 {
 public:
     explicit ConfigValue(const std::string& text);
+    ConfigValue(const std::string& text, std::shared_ptr<const ConfigOrigin> origin);
     virtual ~ConfigValue() = default;
 
     const std::string& asString() const { return text; }
@@ -37,14 +50,30 @@ public:
     // Word `i` (0-based); an index outside the words is fatal.
     const Str& operator[](int i) const;
 
-    // Conversions of the first word.
-    int asInt() const { return values.front().asInt(); }
-    float asFloat() const { return values.front().asFloat(); }
-    bool asBool() const { return values.front().asBool(); }
-    char asChar() const { return values.front().asChar(); }
+    // Conversions of the first word, by the rules of Str; a word that does not convert is
+    // fatal, and a value read from a file is named first (writeError).
+    int asInt() const;
+    float asFloat() const;
+    bool asBool() const;
+    char asChar() const;
+
+    // Writes "Configuration error: ..." to standard error: where the value was set (the file
+    // and line, and its group and key; `group` and `key` for a value not read from a file),
+    // the value, and what was `expected`.
+    void writeError(const std::string& group, const std::string& key, const char* expected) const;
 
     std::string text;
     std::vector<Str> values;
+    // Set for a value read from a file; null for defaults, options and server parameters.
+    std::shared_ptr<const ConfigOrigin> origin;
+
+private:
+    // The converted word; when the conversion failed, the value's message if it was read
+    // from a file, then the fatal end of `function` with its `condition`.
+    template <typename T>
+    T converted(const std::optional<T>& result, const char* expected, const char* condition,
+                const char* function) const;
+    [[noreturn]] void conversionError(const char* expected, const char* condition, const char* function) const;
 };
 
 #endif

@@ -91,6 +91,40 @@ std::optional<int> TextConversion::toInt(std::string_view text)
     return static_cast<int>(magnitude > INT_MAX ? INT_MAX : magnitude);
 }
 
+std::optional<int> TextConversion::toWholeInt(std::string_view text)
+{
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    int base = 10;
+    if (i + 1 < text.size() && text[i] == '0')
+    {
+        base = 8;
+        ++i;
+        if (text[i] == 'x' || text[i] == 'X')
+        {
+            base = 16;
+            ++i;
+        }
+    }
+    if (i == text.size())
+        return std::nullopt;
+    long long magnitude = 0;
+    for (std::size_t j = i; j < text.size(); ++j)
+    {
+        const int digit = digitValue(text[j]);
+        if (digit >= base)
+            return std::nullopt;
+        magnitude = magnitude * base + digit;
+        if (magnitude > static_cast<long long>(INT_MAX) + 1)
+            return std::nullopt;
+    }
+    if (text[0] != '-' && magnitude > INT_MAX)
+        return std::nullopt;
+    // The same text read as toInt reads it.
+    return toInt(text);
+}
+
 std::optional<float> TextConversion::toFloat(std::string_view text)
 {
     const char* p = text.data();

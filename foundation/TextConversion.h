@@ -14,6 +14,10 @@ public:
     // ignored. Values outside the 32-bit range give the nearest end. Empty when no digit is read.
     static std::optional<int> toInt(std::string_view text);
 
+    // The value of a text that is one whole integer by toInt's rules (base from the prefix,
+    // optional sign), with nothing before or behind it and within the int range; else empty.
+    static std::optional<int> toWholeInt(std::string_view text);
+
     // Longest leading single-precision number (optional white space and sign, decimal with
     // fraction and exponent, "0x" hexadecimal notation, "inf"/"infinity"/"nan" words);
     // trailing characters are ignored. Empty when nothing is read.

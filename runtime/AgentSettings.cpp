@@ -1,9 +1,11 @@
 #include "runtime/AgentSettings.h"
 
 #include <cstdlib>
-#include <iostream>
+#include <optional>
 
+#include "foundation/CommandLine.h"
 #include "foundation/Config.h"
+#include "foundation/TextConversion.h"
 
 namespace
 {
@@ -13,41 +15,22 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The value as it may be shown on a terminal: control characters and bytes outside ASCII
-// become "?", and a very long text is cut.
-std::string printable(const std::string& text)
+// Read-only: a missing key is named on standard error before the process stops.
+const ConfigValue& setting(const char* group, const char* key)
 {
-    constexpr std::size_t maxShown = 64;
-    std::string shown;
-    for (std::size_t i = 0; i < text.size() && i < maxShown; ++i)
-    {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        shown += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
-    }
-    if (text.size() > maxShown)
-        shown += "...";
-    return shown;
+    return static_cast<const Config&>(config)["Agent"][group][key];
 }
 
 const std::string& settingText(const char* group, const char* key)
 {
-    return config["Agent"][group][key].asString();
+    return setting(group, key).asString();
 }
 
 } // namespace
 
 bool AgentSettings::isTeamName(const std::string& text)
 {
-    if (text.empty() || text.size() > MAX_TEAM_NAME_LENGTH)
-        return false;
-    for (const char c : text)
-    {
-        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c)
-                             || c == '-' || c == '_';
-        if (!allowed)
-            return false;
-    }
-    return true;
+    return CommandLine::isTeamName(text);
 }
 
 bool AgentSettings::isVersion(const std::string& text)
@@ -71,7 +54,7 @@ std::string AgentSettings::teamName()
 {
     const std::string& text = settingText("Public", "TeamName");
     if (!isTeamName(text))
-        configurationError("Public", "TeamName", text, "1 to 15 letters, digits, '-' or '_'");
+        configurationError("Public", "TeamName", "1 to 15 letters, digits, '-' or '_'");
     return text;
 }
 
@@ -79,7 +62,7 @@ std::string AgentSettings::version()
 {
     const std::string& text = settingText("Server", "Version");
     if (!isVersion(text))
-        configurationError("Server", "Version", text, "digits with an optional '.' and digits");
+        configurationError("Server", "Version", "digits with an optional '.' and digits");
     return text;
 }
 
@@ -94,18 +77,24 @@ int AgentSettings::uniformNumber()
     while (i < text.size() && isDigit(text[i]) && i - firstDigit < 6)
         value = value * 10 + (text[i++] - '0');
     if (i == firstDigit || i != text.size())
-        configurationError("Public", "UniformNum", text, "a uniform number from 1 to 11");
+        configurationError("Public", "UniformNum", "a uniform number from 1 to 11");
     if (text[0] == '-')
         value = -value;
     if (value > 11)
-        configurationError("Public", "UniformNum", text, "a uniform number from 1 to 11");
+        configurationError("Public", "UniformNum", "a uniform number from 1 to 11");
     return static_cast<int>(value);
 }
 
-void AgentSettings::configurationError(const char* group, const char* key, const std::string& value,
-                                       const char* expected)
+int AgentSettings::port(const char* key)
 {
-    std::cerr << "Configuration error: \"" << key << "\" of group \"" << group << "\" is \""
-              << printable(value) << "\"; expected " << expected << '.' << std::endl;
+    const std::optional<int> port = TextConversion::toWholeInt(settingText("Server", key));
+    if (!port || *port < 1 || *port > 65535)
+        configurationError("Server", key, "a port number from 1 to 65535");
+    return *port;
+}
+
+void AgentSettings::configurationError(const char* group, const char* key, const char* expected)
+{
+    setting(group, key).writeError(group, key, expected);
     std::exit(1);
 }

@@ -1,7 +1,6 @@
 #ifndef RUNTIME_AGENTSETTINGS_H
 #define RUNTIME_AGENTSETTINGS_H
 
-#include <cstddef>
 #include <string>
 
 // Reads the settings of the configuration "Agent" that go into the server's init command and
@@ -12,9 +11,6 @@ class AgentSettings
 public:
     AgentSettings() = delete;
 
-    // Longest team name the server accepts.
-    static constexpr std::size_t MAX_TEAM_NAME_LENGTH = 15;
-
     // "TeamName" of group "Public": 1 to 15 letters, digits, "-" or "_".
     static std::string teamName();
     // "Version" of group "Server": digits, optionally "." and digits ("13.1").
@@ -23,13 +19,16 @@ public:
     // (the default 0 among them) are returned as they are: they mean "not given".
     static int uniformNumber();
 
+    // The port `key` of group "Server" ("PlayerPort", "CoachPort", "TrainerPort"): a whole
+    // number from 1 to 65535, as the command line's port options take.
+    static int port(const char* key);
+
     static bool isTeamName(const std::string& text);
     static bool isVersion(const std::string& text);
 
-    // Writes "Configuration error: ..." naming the key, its group and the value to standard
-    // error and ends the process with exit status 1.
-    [[noreturn]] static void configurationError(const char* group, const char* key,
-                                                const std::string& value, const char* expected);
+    // Writes "Configuration error: ..." naming the key, its group, where its value was set
+    // (file and line) and the value to standard error and ends the process with exit status 1.
+    [[noreturn]] static void configurationError(const char* group, const char* key, const char* expected);
 };
 
 #endif

@@ -98,10 +98,11 @@ void BasicAgent::initOnlineConnection()
 {
     const std::string teamName = AgentSettings::teamName();
     const std::string version = AgentSettings::version();
-    const ConfigGroup& server = agentGroup("Server");
-    connection = std::make_unique<OnlineConnection>(server["HostName"].asString(),
-                                                    server["PlayerPort"].asInt());
+    const std::string& host = agentGroup("Server")["HostName"].asString();
+    const int port = AgentSettings::port("PlayerPort");
     InitCommand initCommand(AT_BASIC_AGENT, teamName, version, agentGroup("Public")["IsGoalie"].asBool());
+    serverAddress = host + ":" + std::to_string(port);
+    connection = std::make_unique<OnlineConnection>(host, port);
     connection->send(&initCommand);
 }
 
@@ -129,9 +130,10 @@ void BasicAgent::closeVirtualConnection()
 
 bool BasicAgent::sigIOHandler()
 {
-    if (connection && receiveMessages(*connection, worldModel->getTimer(), lastReceiveMS))
+    if (connection && receiveMessages(*connection, worldModel->getTimer(), lastReceiveMS) && !isInitRefused())
         decideAfterBurst();
-    return true;
+    // A refused player has nothing to wait for.
+    return !isInitRefused();
 }
 
 void BasicAgent::decideAfterBurst()
@@ -301,14 +303,18 @@ std::string BasicAgent::offlineInputFileName(const std::string& inputFolder, con
 // ---------------------------------------------------------------------------------------------
 // Offline replay
 
+std::string BasicAgent::offlineInputPath(int number)
+{
+    return offlineInputFileName(agentGroup("AgentLog")["InputLogAddress"].asString(), AgentSettings::teamName(),
+                                static_cast<unsigned int>(number));
+}
+
 bool BasicAgent::initOfflinePlayerInputLog(std::ifstream& in) const
 {
     const int number = AgentSettings::uniformNumber();
     if (number < 1)
         return false;
-    const std::string path = offlineInputFileName(agentGroup("AgentLog")["InputLogAddress"].asString(),
-                                                  AgentSettings::teamName(), static_cast<unsigned int>(number));
-    in.open(path);
+    in.open(offlineInputPath(number));
     return in.is_open();
 }
 
@@ -367,13 +373,15 @@ void BasicAgent::offlinePlayerManager()
     {
         std::cout << "Offline Player Manager : you must specify player number." << std::endl;
         std::cout << "Type \"--number pnum\" after command." << std::endl;
+        failRun();
         return;
     }
     std::ifstream in;
     if (!initOfflinePlayerInputLog(in))
     {
-        std::cout << "Offline Player Manager : can not open input log file for player " << number
-                  << std::endl;
+        std::cout << "Offline Player Manager : can not open input log file for player " << number << " ("
+                  << offlineInputPath(number) << ")" << std::endl;
+        failRun();
         return;
     }
 

@@ -58,7 +58,8 @@ public:
     void initVirtualConnection();
     void closeVirtualConnection();
 
-    // The offline replay of "<InputLogAddress>/<TeamName><n>.log.off.in".
+    // The offline replay of "<InputLogAddress>/<TeamName><n>.log.off.in". A replay that
+    // cannot run (no number given, no input file) says so and fails the run (status 1).
     void offlinePlayerManager();
     // Opens the replay's input file in `in`; true when it is open.
     bool initOfflinePlayerInputLog(std::ifstream& in) const;
@@ -77,10 +78,6 @@ public:
     void setBodyCycleCommandSendPermitted(bool permitted) { bodyCycleCommandSendPermitted = permitted; }
     void setHeadCycleCommandDecidePermitted(bool permitted) { headCycleCommandDecidePermitted = permitted; }
     void setHeadCycleCommandSendPermitted(bool permitted) { headCycleCommandSendPermitted = permitted; }
-
-    // True once the server has accepted the player (side, number 1 to 11, before_kick_off).
-    // Until then nothing is decided or sent.
-    bool isInitAccepted() const { return initAccepted; }
 
     // The file-name tail of the player's logs: "/" unless `outputFolder` ends in "/", the
     // team name, the number's character ("1".."9", "A", "B") and ".log".
@@ -115,7 +112,6 @@ protected:
     bool bodyCycleCommandSendPermitted = true;
     bool headCycleCommandDecidePermitted = true;
     bool headCycleCommandSendPermitted = true;
-    bool initAccepted = false;
     // Whether the latest sense_body was taken as a new cycle (false when it was dropped).
     bool senseBodyAccepted = false;
 
@@ -123,6 +119,8 @@ private:
     bool dispatch(std::string_view header, const SExpression& message) override;
     WorldModel& messageWorldModel() override;
     void registerLogs(unsigned int uniformNumber);
+    // The replay's input file of player `number` by the configuration.
+    static std::string offlineInputPath(int number);
 };
 
 #endif

@@ -1,5 +1,7 @@
 // The one executable: with "--coach" first it is the team's online coach (or the trainer,
-// as its configuration says), otherwise a player (the goalkeeper with "--goalie").
+// as its configuration says), otherwise a player (the goalkeeper with "--goalie"). It ends
+// with status 0 after a match or replay, 1 when it could not play (bad options or settings,
+// no reply to its init or a refused init, a replay without its input).
 
 #include <cstring>
 #include <memory>
@@ -26,11 +28,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::unique_ptr<SignalHandled> role;
+    std::unique_ptr<ProcessFrame> role;
     if (argc >= 2 && std::strcmp(argv[1], "--coach") == 0)
         role = std::make_unique<AdvancedCoach>(argc, argv);
     else
         role = std::make_unique<AdvancedAgent>(argc, argv);
     role->run();
-    return 0;
+    // 1 when the process never got into a match (or its replay could not run).
+    return role->exitStatus();
 }

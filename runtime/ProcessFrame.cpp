@@ -133,6 +133,16 @@ bool ProcessFrame::receiveMessages(Connection& link, const Timer& timer, int& la
         // The server's error and warning replies go to standard error, where the match
         // report counts them.
         const std::string_view header = head->asString();
+        if (!initAccepted)
+        {
+            receivedBeforeInit = true;
+            // Nothing but the init has been sent yet: an error answers it.
+            if (header == "error")
+            {
+                reportRefusedInit(*message);
+                break;
+            }
+        }
         if (header == "error" || header == "warning")
             std::cerr << "Cycle " << timer.getCycle() << ": server replied " << message->toString() << std::endl;
         if (!dispatch(header, *message))
@@ -254,6 +264,22 @@ void ProcessFrame::reportServerSilence()
     silenceReported = true;
     *logger.mainLog << "Server does not respond in the expected time." << std::endl;
     std::cout << "Server does not respond in the expected time." << std::endl;
+    if (initAccepted)
+        return;
+    failRun();
+    if (receivedBeforeInit)
+        std::cerr << "Not connected: the server at " << serverAddress << " sent no init reply that could be accepted."
+                  << std::endl;
+    else
+        std::cerr << "Not connected: no reply to the init from the server at " << serverAddress << '.' << std::endl;
+}
+
+void ProcessFrame::reportRefusedInit(const SExpression& message)
+{
+    initRefused = true;
+    failRun();
+    std::cerr << "Not connected: the server at " << serverAddress << " refused the init with " << message.toString()
+              << '.' << std::endl;
 }
 
 std::string ProcessFrame::roleLogFileTail(const std::string& outputFolder, const std::string& teamName, char role)

@@ -59,6 +59,14 @@ public:
     // state happens in a hook, after which the alarm is set anew.
     virtual int nextSynchronizeMS() const = 0;
 
+    // True once the server has accepted the init; until then nothing is decided or sent.
+    bool isInitAccepted() const { return initAccepted; }
+    // True once the server answered the init with an error: the process was not let in.
+    bool isInitRefused() const { return initRefused; }
+    // The process's exit status after run: 1 when it never got into a match (no reply to
+    // its init, an init refused or never accepted) or a replay could not run; else 0.
+    int exitStatus() const { return runFailed ? 1 : 0; }
+
 protected:
     // Registers the configuration "Agent" with the defaults both roles share; `portKey`
     // is the role's port key of group "Server" ("6000").
@@ -70,8 +78,10 @@ protected:
     // Takes every datagram waiting on `link`, setting `lastReceiveMS` to `timer`'s time at
     // each; one that is a list headed by an atom goes to dispatch, the rest is dropped
     // unseen. A server reply "(error ...)" or "(warning ...)" is also written to standard
-    // error once, as "Cycle N: server replied (error ...)" with `timer`'s cycle. True when
-    // any datagram was taken. No handler may release `link`.
+    // error once, as "Cycle N: server replied (error ...)" with `timer`'s cycle; an error
+    // before the init was accepted is the server's refusal of the init: it is reported as
+    // such (reportRefusedInit) and ends the reading. True when any datagram was taken. No
+    // handler may release `link`.
     bool receiveMessages(Connection& link, const Timer& timer, int& lastReceiveMS);
 
     // The world model the shared handlers update: the player's or the coach's.
@@ -90,8 +100,19 @@ protected:
     // offline log.
     static void logEndOfCycle(bool first, bool second, bool third, bool fourth);
     // "Server does not respond in the expected time." to the main log and standard output,
-    // once: a tick already pending when the loop ends may report it again.
+    // once: a tick already pending when the loop ends may report it again. Before the init
+    // was accepted the process never got in: standard error says why, and the run fails.
     void reportServerSilence();
+    // "Not connected: the server at HOST:PORT refused the init with (error ...)." to
+    // standard error; the run fails.
+    void reportRefusedInit(const SExpression& message);
+    // The run could not do its work: the process ends with status 1.
+    void failRun() { runFailed = true; }
+
+    // Set by the role's init handler once it accepted the server's reply.
+    bool initAccepted = false;
+    // "HOST:PORT" of the server the init went to, for the messages that name it.
+    std::string serverAddress;
 
     // A log file's name tail: "/" unless `outputFolder` ends in "/", the team name, `role`
     // and ".log".
@@ -115,6 +136,10 @@ private:
     // The logs registerLog has given a file or a null log.
     std::vector<const char*> registeredLogs;
     bool silenceReported = false;
+    bool initRefused = false;
+    bool runFailed = false;
+    // Whether anything came from the server before its init was accepted.
+    bool receivedBeforeInit = false;
 };
 
 #endif

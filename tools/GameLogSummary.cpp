@@ -23,7 +23,11 @@ std::optional<GameLogSummary> GameLogSummary::read(std::istream& in)
         const std::optional<int> rightScore = team->intAt(5);
         if (left == nullptr || right == nullptr || !leftScore || !rightScore)
             continue;
-        summary = GameLogSummary{std::string(left->asString()), std::string(right->asString()), *leftScore, *rightScore};
+        summary = GameLogSummary{std::string(left->asString()), std::string(right->asString()), *leftScore, *rightScore,
+                                 std::nullopt};
+        const std::optional<int> kicks[4] = {team->intAt(6), team->intAt(7), team->intAt(8), team->intAt(9)};
+        if (kicks[0] && kicks[1] && kicks[2] && kicks[3])
+            summary->penalties = std::array<Penalties, 2>{Penalties{*kicks[0], *kicks[1]}, Penalties{*kicks[2], *kicks[3]}};
     }
     return summary;
 }

@@ -1,21 +1,32 @@
 #ifndef TOOLS_GAMELOGSUMMARY_H
 #define TOOLS_GAMELOGSUMMARY_H
 
+#include <array>
 #include <istream>
 #include <optional>
 #include <string>
 
 // What the match report takes from the server's game log (match.rcg): the teams' names
-// and the score, from its last "(team CYCLE LEFT RIGHT SCORE_L SCORE_R)" line.
+// and the score, from its last "(team CYCLE LEFT RIGHT SCORE_L SCORE_R)" line, which after
+// penalty kicks also counts them ("PEN_SCORE_L PEN_MISS_L PEN_SCORE_R PEN_MISS_R").
 struct GameLogSummary
 {
     // Empty when the log holds no readable team line.
     static std::optional<GameLogSummary> read(std::istream& in);
 
+    // Penalty kicks of one side: scored and missed.
+    struct Penalties
+    {
+        int scored = 0;
+        int missed = 0;
+    };
+
     std::string leftName;
     std::string rightName;
     int leftScore = 0;
     int rightScore = 0;
+    // Set when the team line counts penalty kicks.
+    std::optional<std::array<Penalties, 2>> penalties;
 };
 
 #endif

@@ -165,11 +165,47 @@ std::string MatchReport::processLabel(const ProcessRecord& process) const
     return label + ")";
 }
 
+bool MatchReport::hasTeam(int side) const
+{
+    const MatchTally::Team& team = counts.team(side);
+    return (side == 0 ? game.leftName : game.rightName) != "null" || team.coachSeen
+           || std::any_of(team.playerSeen.begin(), team.playerSeen.end(), [](bool seen) { return seen; });
+}
+
+std::string MatchReport::headline() const
+{
+    const std::string score = std::to_string(game.leftScore) + " - " + std::to_string(game.rightScore);
+    if (!hasTeam(0) || !hasTeam(1))
+    {
+        const int present = hasTeam(0) ? 0 : 1;
+        return "Match " + (present == 0 ? game.leftName : game.rightName) + " " + score + ", no team on the "
+               + (present == 0 ? "right" : "left");
+    }
+    std::string line =
+        "Match " + game.leftName + " " + score + " " + game.rightName + " (" + game.leftName + " on the left)";
+    if (game.penalties)
+    {
+        const std::array<GameLogSummary::Penalties, 2>& kicks = *game.penalties;
+        line += "; penalty shoot-out " + std::to_string(kicks[0].scored) + " - " + std::to_string(kicks[1].scored)
+                + " in " + std::to_string(kicks[0].scored + kicks[0].missed) + " and "
+                + std::to_string(kicks[1].scored + kicks[1].missed) + " kicks, ";
+        const auto winner = counts.refereeCalls().find("penalty_winner");
+        if (winner != counts.refereeCalls().end() && winner->second[0] > 0)
+            line += "won by " + game.leftName;
+        else if (winner != counts.refereeCalls().end() && winner->second[1] > 0)
+            line += "won by " + game.rightName;
+        else if (counts.refereeCalls().count("penalty_draw") != 0)
+            line += "drawn";
+        else
+            line += "no winner called";
+    }
+    return line;
+}
+
 void MatchReport::print(std::ostream& out) const
 {
-    const std::string names[2] = {game.leftName, game.rightName};
-    out << "Match " << game.leftName << " " << game.leftScore << " - " << game.rightScore << " " << game.rightName
-        << " (" << game.leftName << " on the left)\n";
+    const std::string names[2] = {hasTeam(0) ? game.leftName : "no team", hasTeam(1) ? game.rightName : "no team"};
+    out << headline() << "\n";
     if (!processes.aborted.empty())
         out << "NOT played to its end: " << unquoted(processes.aborted) << "\n";
     out << "Play from cycle " << std::max(counts.firstPlayOnCycle(), 0) << " to "
@@ -227,6 +263,8 @@ void MatchReport::print(std::ostream& out) const
     }
     for (int side = 0; side < 2; ++side)
     {
+        if (!hasTeam(side))
+            continue;
         const MatchTally::Team& team = counts.team(side);
         out << "  " << names[side] << ": none in " << percent(shareWithoutBody(side))
             << " of its players' play_on cycles; back-to-back turns over 45 degrees in opposite directions: "
@@ -259,7 +297,7 @@ void MatchReport::print(std::ostream& out) const
         const bool ours = std::any_of(processes.processes.begin(), processes.processes.end(), [&](const ProcessRecord& p) {
             return p.team == names[side] && p.role != "process";
         });
-        if (!ours)
+        if (!ours && hasTeam(side))
             out << "  " << names[side] << ": not known (only this project's players and coach write the replies they get)\n";
     }
 
@@ -269,6 +307,8 @@ void MatchReport::print(std::ostream& out) const
         << column("goalkeeper", 11) << column("coach", 8) << "\n";
     for (int side = 0; side < 2; ++side)
     {
+        if (!hasTeam(side))
+            continue;
         double sum = 0.0;
         int players = 0;
         double worst = -1.0;

@@ -48,6 +48,11 @@ private:
 
     // Cycles of play between the runner's two CPU samples (first play_on to time_over).
     int playCycles() const;
+    // Whether a team played on `side`: the server names an empty side "null", and no player
+    // or coach of it sent a command.
+    bool hasTeam(int side) const;
+    // The headline: the teams and the score, and a penalty shoot-out's goals, kicks and winner.
+    std::string headline() const;
     std::string processLabel(const ProcessRecord& process) const;
 
     GameLogSummary game;

@@ -24,8 +24,10 @@
 #                              below it
 #   command_processes LEADER   those of them that hold a UDP socket: a team command's players
 #                              and coach, not the scripts around them
+#   runs_since PID SINCE       true while PID runs and started at SINCE (clock ticks)
 #   stop_processes PID...      SIGINT, up to five seconds to end, then SIGTERM, two more
-#                              seconds, then SIGKILL
+#                              seconds, then SIGKILL; each only to a PID that still has the
+#                              start time it had at the call
 #   wait_for_udp_port PORT PID true once PORT is bound (up to ten seconds), false when it
 #                              is not or process PID ended first
 #   end_started_on_exit        for a runner whose processes are `pids` and `server_pid`:
@@ -161,24 +163,37 @@ wait_ended()   # tenths PID...
     return 1
 }
 
+# True while PID runs and has the start time `since` (clock ticks since boot, field 22 of
+# its stat line); the start time tells a process from a later one given the same PID.
+# Builtins only, as in is_running.
+runs_since()   # PID since
+{
+    is_running "$1" && [[ "${stat_fields[19]:-}" == "$2" ]]
+}
+
 # SIGINT lets each client say goodbye to the server; one still running after five seconds
 # gets SIGTERM (a process started in the background by a script ignores SIGINT), and one
-# still running two seconds later is killed.
+# still running two seconds later is killed. Each signal goes only to a PID that still has
+# the start time it had when this was called: one that ended in the meantime may have been
+# given to another process.
 stop_processes()
 {
-    local pid
+    local pid signal
+    local -A since=()
     (( $# > 0 )) || return 0
     for pid in "$@"; do
-        kill -INT "$pid" 2> /dev/null
+        is_running "$pid" && since[$pid]=${stat_fields[19]:-}
     done
-    wait_ended 50 "$@" && return 0
-    for pid in "$@"; do
-        is_running "$pid" && kill -TERM "$pid" 2> /dev/null
+    for signal in INT TERM KILL; do
+        case $signal in
+            TERM) wait_ended 50 "$@" && return 0 ;;
+            KILL) wait_ended 20 "$@" && return 0 ;;
+        esac
+        for pid in "$@"; do
+            [[ -v "since[$pid]" ]] && runs_since "$pid" "${since[$pid]}" && kill -"$signal" "$pid" 2> /dev/null
+        done
     done
-    wait_ended 20 "$@" && return 0
-    for pid in "$@"; do
-        is_running "$pid" && kill -KILL "$pid" 2> /dev/null
-    done
+    return 0
 }
 
 # Every process below `pid` (children of children, also in sessions of their own).

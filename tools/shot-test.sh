@@ -99,9 +99,10 @@ fi
 program=$keeper_dir/build/soccer_team
 (( ! keeper )) || [[ -x "$program" ]] || fail "no team program '$program': build that checkout first"
 
-# The shot list is checked before anything starts, and kept with the run for the report.
+# The shot list is checked before anything starts (in the user's file, so that a bad line
+# is named there), and kept with the run for the report.
+"$programs/shot_trainer" --check --shots "$shots" || fail "bad shot file '$shots'"
 cp "$shots" "$out/shots.txt" || fail "cannot copy '$shots'"
-"$programs/shot_trainer" --check --shots "$out/shots.txt" || fail "bad shot file '$shots'"
 shot_count=$(grep -c -v -E '^[[:space:]]*(#|$)' "$out/shots.txt")
 mode="keeper"
 (( keeper )) || mode="no-keeper"

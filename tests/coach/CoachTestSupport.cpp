@@ -28,16 +28,17 @@ CoachDriver::CoachDriver(std::vector<std::string> extraArguments)
     auto recording = std::make_unique<RecordingConnection>();
     connection = recording.get();
     coach->connection = std::move(recording);
+    coach->serverAddress = "127.0.0.1:6002";
     timer = dynamic_cast<VirtualTimer*>(&coach->world().setTimer());
     EXPECT_NE(timer, nullptr);
 }
 
-void CoachDriver::deliver(int ms, const std::vector<std::string>& messages)
+bool CoachDriver::deliver(int ms, const std::vector<std::string>& messages)
 {
     timer->setCurMS(ms);
     for (const std::string& message : messages)
         connection->addMessage(message);
-    coach->sigIOHandler();
+    return coach->sigIOHandler();
 }
 
 bool CoachDriver::tick(int ms)

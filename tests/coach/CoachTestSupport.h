@@ -103,6 +103,7 @@ public:
     using BasicCoach::connection;
     using BasicCoach::freeFormCycleCommand;
     using BasicCoach::lastReceiveMS;
+    using BasicCoach::serverAddress;
 
     bool processTasks() override;
     bool decide() override
@@ -147,9 +148,10 @@ class CoachDriver
 public:
     explicit CoachDriver(std::vector<std::string> extraArguments = {});
 
-    // One burst at `ms` into the cycle: the messages are queued, then the SIGIO hook runs.
-    void deliver(int ms, const std::vector<std::string>& messages);
-    void deliver(const std::string& message) { deliver(0, {message}); }
+    // One burst at `ms` into the cycle: the messages are queued, then the SIGIO hook runs;
+    // the hook's result.
+    bool deliver(int ms, const std::vector<std::string>& messages);
+    bool deliver(const std::string& message) { return deliver(0, {message}); }
     // One timer tick at `ms` since the last global view; the hook's result.
     bool tick(int ms);
     // The datagrams sent since the last call.

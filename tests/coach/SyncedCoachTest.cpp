@@ -8,6 +8,7 @@
 #include "protocol/ChangePlayerCommand.h"
 #include "protocol/EmptyCommand.h"
 #include "protocol/FreeFormCommand.h"
+#include "support/RunOutcome.h"
 #include "support/StandInServer.h"
 
 namespace
@@ -160,6 +161,45 @@ TEST_F(SyncedCoachTest, SilenceOfMoreThan9990MillisecondsEndsTheCoach)
     EXPECT_TRUE(driver.tick(9990));
     EXPECT_TRUE(driver.tick(50));
     EXPECT_TRUE(driver.takeSent().empty());
+}
+
+// As the player: an online coach or a trainer that never got in ends with status 1 and says
+// why on standard error, at once when refused; one that followed the game ends with status
+// 0 when the server falls silent.
+TEST(SyncedCoachBeforeTheGame, ExitStatusSaysWhetherTheCoachGotIn)
+{
+    struct Row
+    {
+        const char* name;
+        bool trainer;
+        std::vector<std::string> replies; // before the server falls silent
+        bool refused;
+        int status;
+        std::string errors;
+    };
+    const Row rows[] = {
+        {"coach, no reply", false, {}, false, 1, "Not connected: no reply to the init from the server at 127.0.0.1:6002.\n"},
+        {"coach, refused", false, {"(error no_such_team_or_already_have_coach)"}, true, 1,
+         "Not connected: the server at 127.0.0.1:6002 refused the init with (error no_such_team_or_already_have_coach).\n"},
+        {"coach, reply not accepted", false, {"(init ok)", seeGlobalText(0)}, false, 1,
+         "Init reply not accepted: (init ok)\n"
+         "Not connected: the server at 127.0.0.1:6002 sent no init reply that could be accepted.\n"},
+        {"coach, followed the game", false, {"(init r ok)", seeGlobalText(0)}, false, 0, ""},
+        {"trainer, no reply", true, {}, false, 1, "Not connected: no reply to the init from the server at 127.0.0.1:6002.\n"},
+        {"trainer, refused", true, {"(error illegal_command_form)"}, true, 1,
+         "Not connected: the server at 127.0.0.1:6002 refused the init with (error illegal_command_form).\n"},
+        {"trainer, followed the game", true, {"(init ok)", seeGlobalText(0)}, false, 0, ""},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        CoachFolder folder({{"Public", "IsTrainer", row.trainer ? "True" : "False"}});
+        CoachDriver driver;
+        const RunOutcome outcome = runUntilSilence(driver, *driver.coach, row.replies);
+        EXPECT_EQ(outcome.endedAtOnce, row.refused);
+        EXPECT_EQ(outcome.errors, row.errors);
+        EXPECT_EQ(outcome.status, row.status);
+    }
 }
 
 // The coach's whole life against the server stand-in: init to the coach port, the replies

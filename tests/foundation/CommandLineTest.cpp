@@ -201,7 +201,7 @@ TEST_F(CommandLineTest, BadValueNamesTheOption)
         {"--number", "08"},       {"--number", ""},           {"--player-port", "0"}, {"--player-port", "65536"},
         {"--coach-port", "-1"},   {"--coach-port", "0x"},     {"--random-seed", "seed"},
         {"--random-seed", "4294967296"}, {"--team", ""},      {"--team", "two words"},
-        {"--team", "a)(b"},       {"--team", "../x"},
+        {"--team", "a)(b"},       {"--team", "../x"},         {"--team", "Seventeen_Letters"},
     };
     for (const Row& row : rows)
     {
@@ -222,6 +222,7 @@ TEST_F(CommandLineTest, ValuesAtTheRangeEndsAreAccepted)
 {
     EXPECT_TRUE(apply({"team", "--number", "1", "--player-port", "65535", "--random-seed", "-2147483648"}));
     EXPECT_TRUE(apply({"team", "--number", "11", "--coach-port", "1", "--random-seed", "2147483647"}));
+    EXPECT_TRUE(apply({"team", "--team", "Fifteen_Letters"}));
     EXPECT_EQ(file["Public"]["RandomSeed"].asInt(), 2147483647);
 }
 

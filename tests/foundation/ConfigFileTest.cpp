@@ -120,6 +120,31 @@ TEST_F(ConfigFileTest, CarriageReturnStaysInValues)
     EXPECT_EXIT(file[""]["flag"].asBool(), ::testing::ExitedWithCode(1), "file Str, function asBool");
 }
 
+// A value read from a file that does not convert stays fatal, and the message names the
+// file, the line, the group, the key and the value first.
+TEST_F(ConfigFileTest, ValueThatDoesNotConvertIsNamedWithItsFileAndLine)
+{
+    ConfigFile file;
+    const std::string path = write("[Public]\nIsGoalie = maybe\n[Server]\n  PlayerPort = abc # port\nx = \nc = ab\n");
+    file.addGroup("Public");
+    file["Public"].add("Default", "maybe");
+    file.readFile(path);
+    const std::string where = "Configuration error: " + path + ", line ";
+    EXPECT_EXIT(file["Public"]["IsGoalie"].asBool(), ::testing::ExitedWithCode(1),
+                where + "2: \"IsGoalie\" of group \"Public\" is \"maybe\"; expected true, false, 1 or 0\\.\n"
+                        "Assertion failed: .*, file Str, function asBool\\.");
+    EXPECT_EXIT(file["Server"]["PlayerPort"].asInt(), ::testing::ExitedWithCode(1),
+                where + "4: \"PlayerPort\" of group \"Server\" is \"abc\"; expected a whole number\\.\n"
+                        "Assertion failed: \\(end != value.c_str\\(\\)\\), file Str, function asInt\\.");
+    EXPECT_EXIT(file["Server"]["x"].asFloat(), ::testing::ExitedWithCode(1),
+                where + "5: \"x\" of group \"Server\" is \"\"; expected a number\\.\n");
+    EXPECT_EXIT(file["Server"]["c"].asChar(), ::testing::ExitedWithCode(1),
+                where + "6: \"c\" of group \"Server\" is \"ab\"; expected one character\\.\n");
+    // A value set in code has no file to name: the failed conversion alone.
+    EXPECT_EXIT(file["Public"]["Default"].asBool(), ::testing::ExitedWithCode(1),
+                "^Assertion failed: .*, file Str, function asBool\\.\n$");
+}
+
 TEST_F(ConfigFileTest, MalformedLinesAreFatal)
 {
     struct Row

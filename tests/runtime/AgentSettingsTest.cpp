@@ -66,6 +66,12 @@ TEST(AgentSettings, CheckedValuesAreReturnedAsConfigured)
         setSetting("Public", "UniformNum", c.text);
         EXPECT_EQ(AgentSettings::uniformNumber(), c.number) << "UniformNum \"" << c.text << "\"";
     }
+    const Case ports[] = {{"1", 1}, {"6000", 6000}, {"65535", 65535}, {"0x1770", 6000}};
+    for (const Case& c : ports)
+    {
+        setSetting("Server", "PlayerPort", c.text);
+        EXPECT_EQ(AgentSettings::port("PlayerPort"), c.number) << "PlayerPort \"" << c.text << "\"";
+    }
 }
 
 TEST(AgentSettingsDeathTest, BadValueIsAConfigurationErrorNamingTheKey)
@@ -84,6 +90,12 @@ TEST(AgentSettingsDeathTest, BadValueIsAConfigurationErrorNamingTheKey)
         {"Public", "UniformNum", "12", [] { return AgentSettings::uniformNumber(); }},
         {"Public", "UniformNum", "seven", [] { return AgentSettings::uniformNumber(); }},
         {"Public", "UniformNum", "99999999999999999999", [] { return AgentSettings::uniformNumber(); }},
+        // Ports as the command line takes them: a whole number from 1 to 65535.
+        {"Server", "PlayerPort", "99999", [] { return AgentSettings::port("PlayerPort"); }},
+        {"Server", "PlayerPort", "abc", [] { return AgentSettings::port("PlayerPort"); }},
+        {"Server", "PlayerPort", "6000abc", [] { return AgentSettings::port("PlayerPort"); }},
+        {"Server", "CoachPort", "0", [] { return AgentSettings::port("CoachPort"); }},
+        {"Server", "TrainerPort", "-6001", [] { return AgentSettings::port("TrainerPort"); }},
     };
     for (const Case& c : cases)
     {

@@ -254,7 +254,8 @@ TEST_F(OfflineReplayTest, InputFileIsNamedByTeamAndNumberCharacter)
     EXPECT_EQ(out, "Player 10 connected.\n    Log: ./ZelvanA.log\n");
 }
 
-TEST_F(OfflineReplayTest, MissingNumberOrFileIsReported)
+// A replay that cannot run says why and fails the run (exit status 1); one that ran does not.
+TEST_F(OfflineReplayTest, MissingNumberOrFileIsReportedAndFailsTheRun)
 {
     {
         driver = std::make_unique<Driver>();
@@ -262,13 +263,18 @@ TEST_F(OfflineReplayTest, MissingNumberOrFileIsReported)
         agent().offlinePlayerManager();
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
                   "Offline Player Manager : you must specify player number.\nType \"--number pnum\" after command.\n");
+        EXPECT_EQ(agent().exitStatus(), 1);
     }
     driver = std::make_unique<Driver>(std::vector<std::string>{"--number", "3"});
     testing::internal::CaptureStdout();
     agent().offlinePlayerManager();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Offline Player Manager : can not open input log file for player 3\n");
+              "Offline Player Manager : can not open input log file for player 3 (./Zelvan3.log.off.in)\n");
     EXPECT_TRUE(agent().handled.empty());
+    EXPECT_EQ(agent().exitStatus(), 1);
+
+    replay(logLine(0, "RecStr: (init l 1 before_kick_off)"));
+    EXPECT_EQ(agent().exitStatus(), 0);
 }
 
 TEST(OfflineReplayDeathTest, ReplayNeedsTheOfflineConnection)

@@ -142,17 +142,19 @@ public:
         auto recording = std::make_unique<RecordingConnection>();
         connection = recording.get();
         agent->connection = std::move(recording);
+        agent->serverAddress = "127.0.0.1:6000";
         timer = dynamic_cast<VirtualTimer*>(&agent->world().setTimer());
         EXPECT_NE(timer, nullptr);
     }
 
-    // One burst at `ms` into the cycle: the messages are queued, then the SIGIO hook runs.
-    void deliver(int ms, const std::vector<std::string>& messages)
+    // One burst at `ms` into the cycle: the messages are queued, then the SIGIO hook runs;
+    // the hook's result.
+    bool deliver(int ms, const std::vector<std::string>& messages)
     {
         timer->setCurMS(ms);
         for (const std::string& message : messages)
             connection->addMessage(message);
-        agent->sigIOHandler();
+        return agent->sigIOHandler();
     }
     // One timer tick at `ms` into the cycle; the hook's result.
     bool tick(int ms)

@@ -182,12 +182,15 @@ TEST(ScriptedPlayerEndToEnd, GoalieEndsAfterTheServerFallsSilent)
     ASSERT_TRUE(goalie.start(PROGRAM, {"--goalie"}, folder.path()));
     EXPECT_EQ(server.receive(5000), std::string("(init Zelvan (version 13.1)(goalie))") + '\0');
 
-    // No init reply and no cycle ever comes: the player gives up after 9990 ms.
-    EXPECT_EQ(exitStatus(goalie, 20000), 0) << goalie.errors();
+    // No init reply and no cycle ever comes: the player gives up after 9990 ms, and since it
+    // never got into a match, that is a failure.
+    EXPECT_EQ(exitStatus(goalie, 20000), 1) << goalie.errors();
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(9990));
     EXPECT_EQ(server.receive(2000), std::string("(bye)") + '\0');
     EXPECT_EQ(goalie.output(), "Server does not respond in the expected time.\n");
+    EXPECT_EQ(goalie.errors(),
+              "Not connected: no reply to the init from the server at 127.0.0.1:" + std::to_string(server.port()) + ".\n");
 }
 
 TEST(ScriptedPlayerEndToEnd, BadCommandLineOrSettingsEndWithStatus1)
@@ -204,20 +207,22 @@ TEST(ScriptedPlayerEndToEnd, BadCommandLineOrSettingsEndWithStatus1)
         ChildProcess player;
         ASSERT_TRUE(player.start(PROGRAM, {}, badTeam.path()));
         EXPECT_EQ(exitStatus(player, 5000), 1);
-        EXPECT_TRUE(contains(player.errors(), "Configuration error: \"TeamName\" of group \"Public\"")) << player.errors();
+        EXPECT_EQ(player.errors(), "Configuration error: ./Configs/Agent.conf, line 7: \"TeamName\" of group \"Public\" is "
+                                   "\"Much_Too_Long_Name\"; expected 1 to 15 letters, digits, '-' or '_'.\n");
     }
     {
         ChildProcess player;
         ASSERT_TRUE(player.start(PROGRAM, {"--offline-player"}, folder.path()));
-        EXPECT_EQ(exitStatus(player, 5000), 0);
+        EXPECT_EQ(exitStatus(player, 5000), 1);
         EXPECT_EQ(player.output(),
                   "Offline Player Manager : you must specify player number.\nType \"--number pnum\" after command.\n");
     }
     {
         ChildProcess player;
         ASSERT_TRUE(player.start(PROGRAM, {"--offline-player", "--number", "4"}, folder.path()));
-        EXPECT_EQ(exitStatus(player, 5000), 0);
-        EXPECT_EQ(player.output(), "Offline Player Manager : can not open input log file for player 4\n");
+        EXPECT_EQ(exitStatus(player, 5000), 1);
+        EXPECT_EQ(player.output(),
+                  "Offline Player Manager : can not open input log file for player 4 (./Zelvan4.log.off.in)\n");
     }
 }
 

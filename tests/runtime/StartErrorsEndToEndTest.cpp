@@ -1,7 +1,8 @@
 // What a newcomer sees when the team's executable cannot start: the exit status and the
-// text on standard error for "--help", a bad command line, a host that cannot be resolved
-// and a folder without the configuration files; and the launcher start.sh, run with a
-// stand-in build and a stand-in executable, naming each process that failed.
+// text on standard error for "--help", a bad command line, a host that cannot be resolved,
+// a folder without the configuration files and a server that refuses the init; and the
+// launcher start.sh, run with a stand-in build and a stand-in executable, naming each
+// process that failed.
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "EndToEndSupport.h"
 #include "support/ChildProcess.h"
+#include "support/StandInServer.h"
 
 namespace
 {
@@ -43,7 +45,9 @@ TEST(StartErrorsEndToEnd, ExitStatusAndErrorTextOfEachBadStart)
         int status;
         std::string errors; // regular expression of the whole standard error ("@" is the folder)
         bool usageOnOutput;
+        std::string settings = ""; // added to Configs/Agent.conf from its line 6 on
     };
+    const std::string valueAtLine7 = "Configuration error: \\./Configs/Agent\\.conf, line 7: ";
     const Row rows[] = {
         {"help", {"--help"}, false, 0, "", true},
         {"coach help", {"--coach", "--help"}, false, 0, "", true},
@@ -51,6 +55,20 @@ TEST(StartErrorsEndToEnd, ExitStatusAndErrorTextOfEachBadStart)
         {"option without value", {"--team"}, true, 1, "Option --team needs a value\\.\n", true},
         {"bad value", {"--number", "12"}, true, 1,
          "Invalid value \"12\" for option --number: expected a uniform number from 1 to 11\\.\n", true},
+        {"team name too long", {"--team", "Seventeen_Letters"}, true, 1,
+         "Invalid value \"Seventeen_Letters\" for option --team: expected a team name of 1 to 15 letters, digits, "
+         "'-' and '_'\\.\n",
+         true},
+        {"truth value that is none", {}, true, 1,
+         valueAtLine7 + "\"IsGoalie\" of group \"Public\" is \"maybe\"; expected true, false, 1 or 0\\.\n"
+             "Assertion failed: \\(.*\\), file Str, function asBool\\.\n",
+         false, "[Public]\nIsGoalie = maybe\n"},
+        {"port that is no number", {}, true, 1,
+         valueAtLine7 + "\"PlayerPort\" of group \"Server\" is \"abc\"; expected a port number from 1 to 65535\\.\n",
+         false, "[Server]\nPlayerPort = abc\n"},
+        {"port out of range", {}, true, 1,
+         valueAtLine7 + "\"PlayerPort\" of group \"Server\" is \"99999\"; expected a port number from 1 to 65535\\.\n",
+         false, "[Server]\nPlayerPort = 99999\n"},
         {"unresolvable host", {"--host", "no such host"}, true, 1,
          "Cannot resolve the server host \"no such host\"\\.\n", false},
         {"coach, unresolvable host", {"--coach", "--host", "no such host"}, true, 1,
@@ -63,7 +81,7 @@ TEST(StartErrorsEndToEnd, ExitStatusAndErrorTextOfEachBadStart)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        ProgramFolder folder("", true);
+        ProgramFolder folder(row.settings, true);
         writeFile(folder, "Configs/Coach.conf", "[Public]\nIsTrainer = False\n");
         if (!row.withConfigs)
             std::filesystem::remove_all(folder.path() + "/Configs");
@@ -77,6 +95,47 @@ TEST(StartErrorsEndToEnd, ExitStatusAndErrorTextOfEachBadStart)
         EXPECT_TRUE(std::regex_match(program.errors(), std::regex(expected))) << program.errors();
         EXPECT_EQ(program.output().rfind("Usage : " + PROGRAM + " [Options]\n", 0) == 0, row.usageOnOutput)
             << program.output();
+    }
+}
+
+// A server that refuses the init: each role ends at once with status 1 and one line on
+// standard error that names the server and its refusal.
+TEST(StartErrorsEndToEnd, RefusedInitEndsAtOnceWithStatusOne)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        StandInServer::Role role;
+        const char* refusal;
+    };
+    const Row rows[] = {
+        {"player", {}, StandInServer::Role::Player, "(error no_more_team_or_player)"},
+        {"goalkeeper", {"--goalie"}, StandInServer::Role::Player, "(error no_more_team_or_player_or_goalie)"},
+        {"coach", {"--coach"}, StandInServer::Role::Coach, "(error no_such_team_or_already_have_coach)"},
+        {"trainer", {"--coach"}, StandInServer::Role::Trainer, "(error illegal_command_form)"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        StandInServer::Options options;
+        options.role = row.role;
+        options.refusal = row.refusal;
+        StandInServer server(options);
+        ASSERT_TRUE(server.ok()) << server.error();
+        server.start();
+        const std::string port = std::to_string(server.port());
+        ProgramFolder folder(portSetting(server.port()), true);
+        writeFile(folder, "Configs/Coach.conf",
+                  "[Server]\nHostName = 127.0.0.1\nCoachPort = " + port + "\nTrainerPort = " + port
+                      + "\n[Public]\nIsTrainer = " + (row.role == StandInServer::Role::Trainer ? "True" : "False") + "\n");
+        ChildProcess program;
+        ASSERT_TRUE(program.start(PROGRAM, row.arguments, folder.path()));
+        // Well before the 10 s a silent server is waited for.
+        EXPECT_EQ(exitStatus(program, 5000), 1);
+        server.stop();
+        EXPECT_EQ(program.errors(),
+                  "Not connected: the server at 127.0.0.1:" + port + " refused the init with " + row.refusal + ".\n");
     }
 }
 

@@ -14,6 +14,7 @@
 #include "protocol/TurnCommand.h"
 #include "protocol/TurnNeckCommand.h"
 #include "support/LoopbackSocket.h"
+#include "support/RunOutcome.h"
 #include "worldmodel/Body.h"
 
 namespace
@@ -621,6 +622,45 @@ TEST(SyncedAgentBeforeTheGame, PlayerNotAcceptedByTheServerNeverDecidesOrSends)
     EXPECT_TRUE(driver.agent->bodyDecideQuickLevels.empty());
     EXPECT_EQ(driver.agent->headDecideCount, 0);
     EXPECT_EQ(driver.agent->getWorldModel()->getBody().getUniNum(), 0u);
+}
+
+// A player that never got into a match ends with status 1 and says why on standard error:
+// no reply to its init or none it could accept (when the server stays silent), or a
+// refusal (at once). One that played ends with status 0 when the server falls silent.
+TEST(SyncedAgentBeforeTheGame, ExitStatusSaysWhetherThePlayerGotIntoAMatch)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<std::string> replies; // before the server falls silent
+        bool refused;
+        int status;
+        std::string errors;
+    };
+    std::vector<std::string> played = {"(init l 1 before_kick_off)"};
+    played.insert(played.end(), runtimetest::parameterMessages().begin(), runtimetest::parameterMessages().end());
+    played.push_back(senseBodyText(0));
+    const Row rows[] = {
+        {"no reply", {}, false, 1, "Not connected: no reply to the init from the server at 127.0.0.1:6000.\n"},
+        {"reply not accepted", {"(init l 3 play_on)", senseBodyText(0)}, false, 1,
+         "Init reply not accepted: (init l 3 play_on)\n"
+         "Not connected: the server at 127.0.0.1:6000 sent no init reply that could be accepted.\n"},
+        {"refused", {"(error no_more_team_or_player)", "(init l 1 before_kick_off)"}, true, 1,
+         "Not connected: the server at 127.0.0.1:6000 refused the init with (error no_more_team_or_player).\n"},
+        {"played, then silence", played, false, 0, ""},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        AgentFolder folder;
+        Driver driver;
+        const RunOutcome outcome = runUntilSilence(driver, *driver.agent, row.replies);
+        EXPECT_EQ(outcome.endedAtOnce, row.refused);
+        EXPECT_EQ(outcome.errors, row.errors);
+        EXPECT_EQ(outcome.status, row.status);
+        EXPECT_EQ(driver.agent->isInitAccepted(), row.status == 0);
+        EXPECT_TRUE(driver.takeSent().empty() || row.status == 0);
+    }
 }
 
 // SIGIO stays ignored while a test holds an online connection of its own.

@@ -75,6 +75,7 @@ public:
     using BasicAgent::lastReceiveMS;
     using BasicAgent::pointToCommand;
     using BasicAgent::sayCommand;
+    using BasicAgent::serverAddress;
     using BasicAgent::turnNeckCommand;
     WorldModel& world() { return *worldModel; }
 

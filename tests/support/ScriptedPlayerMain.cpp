@@ -2,12 +2,13 @@
 // connects, plays and ends exactly as the team's player does, with the commands of
 // ScriptedAgent's default script.
 
+#include <memory>
+
 #include "support/ScriptedAgent.h"
 
 int main(int argc, char** argv)
 {
-    SignalHandled* agent = new ScriptedAgent(argc, argv);
+    const auto agent = std::make_unique<ScriptedAgent>(argc, argv);
     agent->run();
-    delete agent;
-    return 0;
+    return agent->exitStatus();
 }

@@ -312,7 +312,13 @@ void StandInServer::handle(const char* bytes, std::size_t size, int localPort,
     datagrams.push_back(datagram);
     const std::string& text = datagrams.back().text;
 
-    if (localPort == port_ && !connected_ && text.compare(0, 5, "(init") == 0)
+    if (localPort == port_ && !connected_ && text.compare(0, 5, "(init") == 0 && !options.refusal.empty())
+    {
+        // A refused client gets the refusal alone, from the port its init went to.
+        sendto(socket_, options.refusal.c_str(), options.refusal.size() + 1, 0,
+               reinterpret_cast<const sockaddr*>(&from), sizeof from);
+    }
+    else if (localPort == port_ && !connected_ && text.compare(0, 5, "(init") == 0)
     {
         connected_ = true;
         clientAddress = from;

@@ -9,7 +9,9 @@
 //   there whose text starts with "(init" is answered from a second socket, so
 //   from a new port (replyPort()), as the real server does: "(init SIDE NUMBER
 //   PLAYMODE)" for a player, "(init SIDE ok)" for an online coach, "(init ok)" for
-//   a trainer. One client only: other datagrams to port() are just recorded.
+//   a trainer. One client only: other datagrams to port() are just recorded. With a
+//   refusal (for example "(error no_more_team_or_player)") every init is answered
+//   with that text alone, from port(), and nothing else is sent.
 // - Right after the init reply: server_param, player_param and every player_type,
 //   verbatim from tests/fixtures/player-v13.txt.
 // - Then one cycle message every cycleMS (100; less for quick tests), the first
@@ -69,6 +71,7 @@ public:
         char side = 'l';
         int number = 1;
         std::string playMode = "before_kick_off";
+        std::string refusal;          // the answer to every init when not empty
         int cycleMS = 100;
         int cycles = 0;               // cycle messages to send; 0: no limit
         std::string fixtureFile;      // replayed when not empty

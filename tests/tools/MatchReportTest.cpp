@@ -263,6 +263,72 @@ TEST(MatchReportChecks, RepliesToATeamCommandAreNotKnown)
     EXPECT_TRUE(contains(text, "  B                        2.44    2.44  (B-1)                           -       -\n")) << text;
 }
 
+// After penalty kicks the headline gives the shoot-out: goals, kicks (from the game log's team
+// line) and the winner the referee called.
+TEST(MatchReportHeadline, ShootOutGivesGoalsKicksAndWinner)
+{
+    struct Row
+    {
+        const char* name;
+        const char* teamLine;
+        const char* call; // the referee's last call
+        const char* headline;
+    };
+    const Row rows[] = {
+        {"no shoot-out", "(team 600 A B 1 0)", "", "Match A 1 - 0 B (A on the left)\n"},
+        {"left wins", "(team 1152 A B 0 0 5 0 3 1)", "penalty_winner_l",
+         "Match A 0 - 0 B (A on the left); penalty shoot-out 5 - 3 in 5 and 4 kicks, won by A\n"},
+        {"right wins", "(team 1152 A B 2 2 4 2 5 0)", "penalty_winner_r",
+         "Match A 2 - 2 B (A on the left); penalty shoot-out 4 - 5 in 6 and 5 kicks, won by B\n"},
+        {"cut short", "(team 400 A B 0 0 1 0 0 0)", "penalty_setup_r",
+         "Match A 0 - 0 B (A on the left); penalty shoot-out 1 - 0 in 1 and 0 kicks, no winner called\n"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        CleanMatch match;
+        match.gameLog = std::string("ULG6\n") + row.teamLine + "\n";
+        if (*row.call != '\0')
+            match.textLog += std::string("41,0\t(referee ") + row.call + ")\n";
+        const std::optional<MatchReport> report = match.report();
+        ASSERT_TRUE(report);
+        const std::string text = printed(*report);
+        EXPECT_EQ(text.substr(0, text.find('\n') + 1), row.headline);
+    }
+}
+
+// A scene of the trainer has one team: the server calls the empty side "null", which the
+// report names as no team, leaving out that side's per-team lines. A team that played under
+// the name "null" keeps it.
+TEST(MatchReportHeadline, SideWithoutATeamIsNamedSo)
+{
+    CleanMatch match;
+    match.gameLog = "ULG6\n(team 450 A null 0 0)\n";
+    match.editLines([](std::string& line) { return line.find("Recv B_") == std::string::npos; });
+    match.processes.processes.resize(12);
+    std::optional<MatchReport> report = match.report();
+    ASSERT_TRUE(report);
+    std::string text = printed(*report);
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1), "Match A 0 - 0, no team on the right\n");
+    EXPECT_FALSE(contains(text, "null")) << text;
+    EXPECT_TRUE(contains(text, "Referee calls                                     A          no team  neither\n")) << text;
+    EXPECT_FALSE(contains(text, "no team: ")) << text;
+    EXPECT_FALSE(contains(text, "\n  no team ")) << text;
+
+    CleanMatch named;
+    named.gameLog = "ULG6\n(team 600 A null 1 0)\n";
+    named.editLines([](std::string& line) {
+        const std::size_t at = line.find("Recv B_");
+        if (at != std::string::npos)
+            line.replace(at, 7, "Recv null_");
+        return true;
+    });
+    report = named.report();
+    ASSERT_TRUE(report);
+    text = printed(*report);
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1), "Match A 1 - 0 null (A on the left)\n");
+}
+
 TEST(MatchReportInput, BadFilesGetAnErrorNamingThem)
 {
     struct Case

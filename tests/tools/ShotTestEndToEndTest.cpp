@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -50,6 +52,26 @@ TEST(ShotTestEndToEnd, ShootsTheListOnTheRealServerAndReportsTheOutcomes)
     // A failed run's folder stays for a look.
     if (!HasFailure())
         std::filesystem::remove_all(folder);
+}
+
+// A bad line of the shot list is named in the user's file, before anything starts (the
+// stand-in "server" is never run).
+TEST(ShotTestRunner, BadShotLineIsNamedInTheUsersFile)
+{
+    char folder[] = BUILD_DIR "/shot-test-bad-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string shots = std::string(folder) + "/my-shots.txt";
+    std::ofstream(shots) << "# two shots\n-40 0 -2.5 0.3\n-40 0 fast -1.5\n";
+    const std::string output = std::string(folder) + "/output.txt";
+    const std::string command = std::string(CONFIGS_DIR "/../tools/shot-test.sh --no-keeper --port 6290 --shots ")
+                                + shots + " --out " + folder + "/run --programs " BUILD_DIR
+                                + " --server /bin/true > " + output + " 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+    std::stringstream text;
+    text << std::ifstream(output).rdbuf();
+    EXPECT_NE(text.str().find(shots + ":3: "), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("/run/shots.txt"), std::string::npos) << text.str();
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
