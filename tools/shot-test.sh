@@ -34,7 +34,7 @@ Usage: $0 [options]
                      building them in build/
   --help             show this text
 The exit status is 0 when every shot was shot and the server answered no trainer command
-with an error. A run takes about 6 minutes for 60 shots.
+with an error. A run of 60 shots takes about 3 minutes (6 at most).
 USAGE
 }
 
@@ -157,7 +157,7 @@ trainer_pid=$!
 pids+=("$trainer_pid")
 # Each shot takes at most the still steps, 40 of flight and a few after the call, 100 ms each.
 shot_seconds=$(( (still + 45 + 9) / 10 ))
-echo "Trainer started ($mode): $shot_count shots, about $(( shot_count * shot_seconds / 60 + 1 )) minutes"
+echo "Trainer started ($mode): $shot_count shots, at most about $(( shot_count * shot_seconds / 60 + 1 )) minutes"
 
 # A generous bound: twice the most a shot takes.
 status=0
