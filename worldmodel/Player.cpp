@@ -383,9 +383,9 @@ bool Player::parseFullState(TeamId team, unsigned int number, bool isGoalie,
     if (const SExpAtomic* eighth = entry.atomAt(8))
     {
         if (eighth->asString() == "y")
-            std::cerr << "yellow card" << std::endl;
+            std::cerr << "yellow card\n";
         else if (eighth->asString() == "r")
-            std::cerr << "red card" << std::endl;
+            std::cerr << "red card\n";
     }
 
     posDeviation = 0.0f;

@@ -268,7 +268,8 @@ bool WorldModel::parseRefereeHear(const SExpression& message)
             break;
         case RE_FOUL_CHARGE:
         case RE_CARD:
-            std::cerr << printable(text) << std::endl;
+            // One write a line: the team's processes share a console.
+            std::cerr << printable(text) + '\n';
             break;
         case RE_NONE:
             break;
