@@ -45,6 +45,35 @@ float BasicKick::directionOfMaxPowerKick(float direction, const Body& body, cons
         direction + Degree::arcSin(across / (power * ball.getKickPowerRate() * factor)));
 }
 
+std::optional<float> BasicKick::directionOfKickAlong(float direction, float speed,
+                                                    const Body& body, const Ball& ball,
+                                                    float power)
+{
+    const float push = power * ball.getKickPowerRate() * getPositionFactor(body, ball);
+    // The ball's velocity in the frame of the direction: x along it, y across.
+    Vector vel = ball.getVel();
+    vel.rotate(-direction);
+    const float across = vel.getY();
+    if (!(push > 0.0f) || std::fabs(across) > push)
+        return std::nullopt;
+    // What is left of the push along the direction once the speed across is cancelled.
+    const float along = std::sqrt(push * push - across * across);
+    const float fastest = vel.getX() + along;
+    const float slowest = vel.getX() - along;
+    const float faster = directionOfMaxPowerKick(direction, body, ball, power);
+    if (speed >= fastest)
+    {
+        if (fastest < 0.0f)
+            return std::nullopt;
+        return faster;
+    }
+    if (speed <= slowest)
+        // The same push across, the rest of it against the ball's motion along the direction:
+        // the mirror image of the faster kick about the line across the direction.
+        return Degree::normalizeAngle(2.0f * direction + 180.0f - faster);
+    return std::nullopt;
+}
+
 void BasicKick::takeOver(BasicKick& inner)
 {
     command.reset(inner.getCommand());

@@ -2,6 +2,7 @@
 #define SKILLS_BASICKICK_H
 
 #include <memory>
+#include <optional>
 
 #include "foundation/Vector.h"
 #include "protocol/KickCommand.h"
@@ -35,8 +36,20 @@ public:
     // its resulting velocity points in `direction`.
     static float directionOfMaxPowerKick(float direction, const Body& body, const Ball& ball,
                                          float power);
+    // For a wanted velocity (`speed` metres per cycle along `direction`, degrees, field frame)
+    // that a kick of `power` cannot give: the field direction of the kick of that power after
+    // which the ball moves along `direction` at the speed nearest the wanted one. That is the
+    // push of directionOfMaxPowerKick when even it leaves the ball slower than wanted, and
+    // its twin that brakes along the direction when even braking leaves the ball faster.
+    // None when no kick of that power keeps the ball on that direction (its speed across it
+    // is more than the kick can cancel, or the ball would end up going backwards), and when
+    // the wanted velocity is within the kick's reach after all.
+    static std::optional<float> directionOfKickAlong(float direction, float speed,
+                                                     const Body& body, const Ball& ball,
+                                                     float power);
 
-    // Power as magnitude, direction relative to the body; set only by the core kick.
+    // The kick the wanted velocity needs: power as magnitude (also above maxpower, where the
+    // command sent carries less), direction relative to the body; set only by the core kick.
     Vector getKickVec() const { return kickVec; }
     // Direction of the wanted ball velocity; magnitude: the needed velocity change / (1 - decay).
     Vector getTrajVec() const { return trajVec; }

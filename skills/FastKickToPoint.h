@@ -7,8 +7,7 @@
 class Ball;
 class Body;
 
-// The full-power kick of FastKickToDir in the direction from the agent (not the ball) to
-// a point.
+// The full-power kick of FastKickToDir in the direction from the ball to a point.
 class FastKickToPoint : public BasicKick
 {
 public:

@@ -1,5 +1,7 @@
 #include "skills/KickToDirectionVelocity.h"
 
+#include <optional>
+
 #include "foundation/Degree.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
@@ -33,8 +35,25 @@ KickToDirectionVelocity::KickToDirectionVelocity(ActionType creator, float direc
     possible = factor > 0.0f && power <= POWER_LIMIT + extra;
 
     trajVec.setAsPolar(travel, trajVec.getDirection());
-    command = std::make_unique<KickCommand>(creator, power,
-                                            Degree::normalizeAngle(kickVec.getDirection()));
+
+    float sentPower = power;
+    float sentDirection = kickVec.getDirection();
+    if (!(factor > 0.0f) || !(power <= body.getMaxPower()))
+    {
+        // The server cuts a power above maxpower and the ball then leaves off the wanted
+        // velocity. Send the most it gives towards the same aim instead: full power, with
+        // the ball along the wanted direction at the nearest speed it can have; where no
+        // such kick exists, full power along the needed change (the nearest velocity).
+        sentPower = body.getMaxPower();
+        sentDirection = change.getDirection();
+        // Built from its coordinates: a negative speed points the other way.
+        const Vector aim(wanted.getX(), wanted.getY());
+        if (const std::optional<float> along =
+                directionOfKickAlong(aim.getDirection(), aim.getMagnitude(), body, ball, sentPower))
+            sentDirection = *along - body.getBodyDir();
+    }
+    command = std::make_unique<KickCommand>(creator, sentPower,
+                                            Degree::normalizeAngle(sentDirection));
 }
 
 KickToDirectionVelocity::~KickToDirectionVelocity() = default;

@@ -117,7 +117,8 @@ TEST(KickToDirectionVelocityTest, GivesTheBallTheWantedVelocity)
         std::unique_ptr<KickCommand> command(kick.getCommand());
         ASSERT_NE(command, nullptr);
         EXPECT_EQ(command->getCreator(), AT_KICK_CALCULATE);
-        EXPECT_NEAR(command->getPower(), row.power, 1e-3f);
+        // The command never carries more than the server's maxpower.
+        EXPECT_NEAR(command->getPower(), std::fmin(row.power, 100.0f), 1e-3f);
         if (row.power > 0.0f)
         {
             EXPECT_NEAR(command->getDirection(), row.kickDir, 1e-3f);
@@ -158,6 +159,72 @@ TEST(KickToDirectionVelocityTest, BallOutOfReachIsNeverPossible)
         EXPECT_FALSE(kick.isPossible());
         std::unique_ptr<KickCommand> command(kick.getCommand());
         ASSERT_NE(command, nullptr);
+    }
+}
+
+// A velocity the server's maxpower cannot give: the command carries maxpower, and the ball
+// leaves along the wanted direction at the nearest speed it can have there; where no kick
+// keeps it on that direction, at the nearest velocity it can have at all.
+TEST(KickToDirectionVelocityTest, OutOfReachKicksWithFullPowerTowardsTheAim)
+{
+    struct Row
+    {
+        const char* name;
+        Vector ballVel;
+        float direction;
+        float speed;
+        bool alongTheAim;
+    };
+    // The ball touches the agent 45 degrees off its body, 0.4 m out: factor 0.7946, so full
+    // power accelerates it by 2.145.
+    const Row rows[] = {
+        {"at rest, wanted faster than full power", Vector(0, 0), 30.0f, 2.5f, true},
+        {"head-on and wanted forward: full push along the aim", Vector(-2.0f, 0.3f), 0.0f,
+         0.4f, true},
+        {"rolling on fast with a sideways speed: braked along the aim", Vector(2.5f, 0.6f),
+         0.0f, 0.2f, true},
+        {"fast incoming, wanted back across its way", Vector(-1.6f, -1.2f), 120.0f, 0.8f, true},
+        {"sideways speed beyond full power: the nearest velocity", Vector(0, 2.5f), 0.0f, 1.0f,
+         false},
+        {"going back whatever the kick: the nearest velocity", Vector(-2.8f, 0), 0.0f, 1.0f,
+         false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Scene scene;
+        scene.place(Point(3, -2), 0.0f)
+            .putBallRelative(scene.touching() + 0.4f, 45.0f, row.ballVel);
+        const float full = 100.0f * KPR * BasicKick::getPositionFactor(scene.body, scene.ball);
+        ASSERT_NEAR(full, 2.145f, 1e-3f);
+        KickToDirectionVelocity kick(AT_DRIBBLE, row.direction, row.speed, scene.ball,
+                                     scene.body, 0.0f);
+        EXPECT_FALSE(kick.isPossible());
+        EXPECT_GT(kick.getKickVec().getMagnitude(), 100.0f);
+        std::unique_ptr<KickCommand> command(kick.getCommand());
+        ASSERT_NE(command, nullptr);
+        EXPECT_FLOAT_EQ(command->getPower(), 100.0f);
+
+        Vector wanted;
+        wanted.setAsPolar(row.speed, row.direction);
+        Vector expected;
+        if (row.alongTheAim)
+        {
+            // Along the aim: the speed across it cancelled, the rest of the push along it,
+            // forwards when the ball is too slow, against it when too fast.
+            Vector vel = row.ballVel;
+            vel.rotate(-row.direction);
+            const float rest = std::sqrt(full * full - vel.getY() * vel.getY());
+            const float speed = vel.getX() + (row.speed > vel.getX() ? rest : -rest);
+            ASSERT_GT(speed, 0.0f);
+            expected.setAsPolar(speed, row.direction);
+        }
+        else
+        {
+            const Vector change = wanted - row.ballVel;
+            expected = row.ballVel + change * (full / change.getMagnitude());
+        }
+        EXPECT_TRUE(sameVelocity(velocityAfter(scene, *command), expected));
     }
 }
 
@@ -351,17 +418,64 @@ TEST(FastKickTest, FullPowerAfterCancellingTheSidewaysSpeed)
     }
 }
 
-TEST(FastKickTest, ToPointAimsFromTheAgent)
+// Where the ball crosses the goal line x = 52.5 after the kick (the world model's kick and
+// ball physics, no noise); NaN when it stops short.
+float goalLineCrossing(const Scene& scene, const KickCommand& command)
 {
-    // The ball lies beside the agent; the direction comes from the agent's position.
-    Scene scene;
-    scene.place(Point(0, 0), 0.0f).putBall(Point(0.0f, 0.5f));
-    FastKickToPoint kick(AT_SHOOT, Point(10, 0), scene.ball, scene.body);
-    EXPECT_TRUE(kick.isPossible());
-    std::unique_ptr<KickCommand> command(kick.getCommand());
-    EXPECT_NEAR(command->getDirection(), 0.0f, 1e-4f);
-    EXPECT_FLOAT_EQ(command->getPower(), 100.0f);
-    EXPECT_EQ(command->getCreator(), AT_SHOOT);
+    Ball ball = scene.ball;
+    ball.simulateByAction(scene.body, &command, false);
+    Vector pos = ball.getPos();
+    Vector vel = ball.getVel();
+    for (int cycle = 0; cycle < 100 && vel.getMagnitude() > 1e-3f; ++cycle)
+    {
+        const Vector next = pos + vel;
+        if (next.getX() >= 52.5f)
+            return pos.getY() + (next.getY() - pos.getY()) * (52.5f - pos.getX()) /
+                                    (next.getX() - pos.getX());
+        pos = next;
+        vel *= DECAY;
+    }
+    return NAN;
+}
+
+TEST(FastKickTest, ToPointCrossesTheGoalLineOnTarget)
+{
+    // The agent 12 m out; the ball beside, ahead of or behind it. Aimed from the agent's
+    // centre the ball would run parallel to that line and cross up to its offset wide.
+    struct Row
+    {
+        const char* name;
+        Point agent;
+        float bodyDir;
+        float ballDirection; // relative to the body
+        float ballDistance;  // from the agent's centre
+        Vector ballVel;
+        float targetY;
+    };
+    const Row rows[] = {
+        {"ball on the left, aimed inside the post", Point(40.5f, 4.0f), 10.0f, 80.0f, 0.75f,
+         Vector(0, 0), 6.94f},
+        {"ball on the right, aimed at the far post", Point(41.0f, -3.0f), 20.0f, -70.0f, 0.8f,
+         Vector(0, 0), 6.5f},
+        {"ball ahead and to the right, rolling", Point(40.0f, 8.0f), -30.0f, -40.0f, 0.6f,
+         Vector(0.3f, -0.4f), -2.0f},
+        {"ball behind on the left", Point(42.0f, 0.0f), 0.0f, 150.0f, 0.7f, Vector(0, 0),
+         -6.5f},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Scene scene;
+        scene.place(row.agent, row.bodyDir)
+            .putBallRelative(row.ballDistance, row.ballDirection, row.ballVel);
+        FastKickToPoint kick(AT_SHOOT, Point(52.5f, row.targetY), scene.ball, scene.body);
+        EXPECT_TRUE(kick.isPossible());
+        std::unique_ptr<KickCommand> command(kick.getCommand());
+        ASSERT_NE(command, nullptr);
+        EXPECT_FLOAT_EQ(command->getPower(), 100.0f);
+        EXPECT_EQ(command->getCreator(), AT_SHOOT);
+        EXPECT_NEAR(goalLineCrossing(scene, *command), row.targetY, 0.01f);
+    }
 }
 
 TEST(QorKickToPointTest, KeepsTheBallOffTheAgent)

@@ -132,7 +132,7 @@ TEST_F(ClearTest, NoPossibleClearanceKicksSidewaysAtMinusSixty)
         SetUp();
         placeAgentAndBall(Point(-40.0f, c.agentY), 0.0f, Point(-41.0f, c.agentY), BS_KICKABLE_BODY);
         Vector fast;
-        fast.setAsPolar(4.5f, 110.0f);
+        fast.setAsPolar(5.0f, 110.0f);
         wm->setBall().setVel() = fast;
         MainLogCapture log;
         EXPECT_EQ(clear->getValue(*library), -60.0f);

@@ -27,6 +27,7 @@ public:
     using Dribble::getPlayerBlockWeight;
     using Dribble::setDribblePoints;
     using Dribble::setDribbleTarget;
+    using DirectionRow = Dribble::DirectionRow;
 
     const DirectionRow& row(unsigned int i) const { return rows[i]; }
     bool crowded() const { return crowdFlag != 0; }
@@ -296,6 +297,60 @@ TEST_F(DribbleTest, DashWhileTheBallRollsAlong)
         {
             EXPECT_NE(dynamic_cast<const KickCommand*>(command.get()), nullptr);
         }
+    }
+}
+
+// A fast ball whose placing kick needs more than the server's maxpower: the kick carries
+// maxpower, and where a full-power kick can hold the way to the kick target the ball leaves
+// along it (elsewhere at the nearest velocity it can have). Where the ball is next cycle,
+// under the world model's copy of the server's kick physics, says whether the agent keeps it.
+TEST_F(DribbleTest, FastBallBeyondThePlacingKicksPowerIsKickedWithFullPowerTowardsTheTarget)
+{
+    struct Case
+    {
+        const char* name;
+        Point ballRel;   // in the body's frame
+        float ballSpeed; // metres per cycle
+        float ballDir;   // degrees, the body facing 0
+        bool alongTheWay;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"behind on the right, rolling away", Point(-0.866f, -0.5f), 1.3f, -150.0f, true, true},
+        {"on the left, rolling back past the agent", Point(0.0f, 0.85f), 1.6f, 180.0f, true,
+         true},
+        {"behind, crossing to the left", Point(-0.85f, 0.0f), 1.6f, 90.0f, true, true},
+        {"on the right, rolling back too fast to be turned", Point(0.0f, -0.85f), 2.0f, 180.0f,
+         false, true},
+        {"behind, running away too fast to be kept", Point(-0.85f, 0.0f), 2.0f, 180.0f, false,
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Vector vel;
+        vel.setAsPolar(c.ballSpeed, c.ballDir);
+        placeAgentWithBall(Point(0.0f, 0.0f), 0.0f, c.ballRel, vel);
+        const std::unique_ptr<Command> command = decide();
+        const KickCommand* kick = asKick(command.get());
+        ASSERT_NE(kick, nullptr);
+        EXPECT_FLOAT_EQ(kick->getPower(), wm->getBody().getMaxPower());
+
+        Ball ball = wm->getBall();
+        ball.simulateByAction(wm->getBody(), kick, false);
+        if (c.alongTheWay)
+        {
+            // The kick target lies on the way from the ball to the row's point at the kick
+            // depth inside the kickable radius (the agent stands still).
+            const DribbleProbe::DirectionRow& row = dribble->row(dribble->bestDribblePoint());
+            Vector depth;
+            depth.setAsPolar(kickableRadius() - row.kickDepth, row.direction);
+            const float way = (depth - wm->getBall().getPos()).getDirection();
+            EXPECT_NEAR(Degree::getDeltaAngle(ball.getVel().getDirection(), way), 0.0f, 0.05f);
+        }
+        const float next = (ball.getPos() + ball.getVel()).getMagnitude();
+        EXPECT_EQ(next <= kickableRadius(), c.kept) << "next cycle " << next << " m away";
     }
 }
 

@@ -176,11 +176,13 @@ TEST_F(ShootTest, WithoutAShotTurnsTheBallOrGivesUp)
             EXPECT_EQ(shoot->peekPreparedCommand(), nullptr);
             continue;
         }
-        // The ball pushed to the agent's left, 0.6 m from it, at speed 6: more than full power.
+        // The ball pushed to the agent's left, 0.6 m from it, at speed 6: more than full power
+        // gives, so full power towards that point.
         KickToPointVelocity turn(AT_SHOOT, Point(c.agent.x, c.agent.y + 0.6f), 6.0f, wm->getBall(),
                                  wm->getBody(), 0.0f);
+        EXPECT_FALSE(turn.isPossible());
         const std::unique_ptr<KickCommand> expected(turn.getCommand());
-        EXPECT_GT(expected->getPower(), 100.0f);
+        EXPECT_FLOAT_EQ(expected->getPower(), 100.0f);
         expectSameKick(asKick(shoot->peekPreparedCommand()), *expected);
     }
 }
