@@ -24,6 +24,8 @@ constexpr float FIRST_Y = -6.5f;
 constexpr float STEP_Y = 0.5f;
 // Each partial score is capped here, so a score is at most 0.4.
 constexpr float PART_MAX = 0.1f;
+// Cycles after which a kicked ball has rolled all but a few centimetres of its way.
+constexpr int BALL_ROLL_CYCLES = 100;
 
 // Moves the ball `cycles` cycles on its own. A ball whose position no longer changes in
 // float precision stays where it is, so the loop ends there even for a huge count.
@@ -36,6 +38,14 @@ void moveBall(Ball& ball, const Body& body, int cycles)
         if (ball.getPos().getX() == before.getX() && ball.getPos().getY() == before.getY())
             break;
     }
+}
+
+// Whether the ball, left to roll, crosses the goal line within `cycles` cycles.
+bool rollsOverGoalLine(Ball ball, const Body& body, int cycles)
+{
+    for (int i = 0; i < cycles && ball.getPos().getX() < GOAL_X; ++i)
+        ball.simulateByDynamics(body, 0, BS_NONE, Ball::FORWARD_SIMULATION);
+    return ball.getPos().getX() >= GOAL_X;
 }
 
 bool anyOppInside(const WorldModel& wm, const Rect& rect)
@@ -210,7 +220,14 @@ float Shoot::getValue(const Library&)
 
     if (!worldModel->isBallKickable() || !anyOppValid(*worldModel))
     {
-        preparedCommand.reset(FastKickToPoint(AT_SHOOT, Point(GOAL_X, 0.0f), ball, body).getCommand());
+        // With nobody known to stop it the shot is taken at once, but only where the kicked
+        // ball can roll over the goal line: from farther out (our kick-off, taken before the
+        // taker has seen the other half) it only hands the ball to them.
+        const Point centre(GOAL_X, 0.0f);
+        if (worldModel->isBallKickable() &&
+            !rollsOverGoalLine(kickedBall(centre), body, BALL_ROLL_CYCLES))
+            return AD_MIN_VALUE;
+        preparedCommand.reset(FastKickToPoint(AT_SHOOT, centre, ball, body).getCommand());
         return AD_TAKE_AT_ONCE;
     }
 

@@ -59,13 +59,12 @@ float Tackle::getValue(const Library&)
     const Ball& ball = worldModel->getBall();
     const Point agentPos = body.getPos();
 
-    // Towards the opponent nearest to the ball, measured from the body direction of the
-    // teammate nearest to it (the agent itself when no teammate is nearer).
-    const Player* nearestTmm = worldModel->getNearestTmmToBall();
+    // Towards the opponent nearest to the ball, measured from the agent's own body
+    // direction: the server pushes the ball along the tackler's body plus the argument.
     const Player* nearestOpp = worldModel->getNearestOppToPoint(ball.getPos());
     const Point oppPos = nearestOpp ? Point(nearestOpp->getPos()) : Point(52.0f, 0.0f);
     Vector facing;
-    facing.setAsPolar(1.0f, nearestTmm ? nearestTmm->getBodyDir() : body.getBodyDir());
+    facing.setAsPolar(1.0f, body.getBodyDir());
     tackleAngle = Degree::getDegree(oppPos, agentPos, (Vector(agentPos) + facing).asPoint());
 
     switch (worldModel->getPlayMode())

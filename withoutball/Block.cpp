@@ -14,6 +14,11 @@
 #include "worldmodel/WorldModel.h"
 #include "withoutball/Positioning.h"
 
+namespace
+{
+constexpr float OUR_GOAL_LINE_X = -52.5f; // metres
+} // namespace
+
 Block::Block(const WorldModel* worldModel) : AdvancedAction(worldModel) {}
 
 Block::~Block() = default;
@@ -40,11 +45,11 @@ float Block::getValue(const Library& library)
 
     // The player on the ball is taken to dribble straight at our goal; deep in our half
     // at its centre, and faster.
-    Point dribbleTarget(-52.5f, ballPos.y);
+    Point dribbleTarget(OUR_GOAL_LINE_X, ballPos.y);
     float speed = 0.85f; // metres per cycle
     if (!(ballPos.x > -30.0f))
     {
-        dribbleTarget = Point(-52.5f, 0.0f);
+        dribbleTarget = Point(OUR_GOAL_LINE_X, 0.0f);
         speed = 1.1f;
     }
     Vector goalVector;
@@ -73,12 +78,15 @@ float Block::getValue(const Library& library)
     blockCalculate.addPlayer(*fastest, false, true, true);
 
     // Slower and slower dribbles until the agent meets one; the last run (speed just below
-    // 0) models a ball that stays where the player on it reaches it.
+    // 0) models a ball that stays where the player on it reaches it. The race lets the ball
+    // run on 4 m past the lines, but a meeting on or behind our goal line comes after the
+    // goal: no meeting.
     for (;;)
     {
         blockCalculate.setBlockedBallVel(blockedBallVel);
         blockCalculate.run();
-        if (blockCalculate.existFastestPlayer() && blockCalculate.getFastestInterPlayer() != nullptr)
+        if (blockCalculate.existFastestPlayer() && blockCalculate.getFastestInterPlayer() != nullptr
+            && blockCalculate.getFastestInterPlayer()->getInterPoint().x > OUR_GOAL_LINE_X)
             break;
         if (speed < 0.0f)
         {

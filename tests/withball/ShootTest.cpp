@@ -102,6 +102,48 @@ TEST_F(ShootTest, FullPowerTowardsTheGoalCentreWithoutBallOrOpponents)
     }
 }
 
+// With no opponent known the shot is taken at once only where the kicked ball can roll over
+// the goal line. At our kick-off the taker has not seen the other half yet; a "shot" from the
+// centre stopped at their forward (10 of 15 kick-offs in a match against a strong team).
+TEST_F(ShootTest, WithNoOpponentKnownShootsOnlyWhereTheBallReachesTheGoal)
+{
+    struct Case
+    {
+        const char* name;
+        Point agent;
+        float bodyDir;
+        Point ball;
+        float expected;
+    };
+    const Case cases[] = {
+        // Before: 800, a full-power kick of the ball behind the taker (in matches it left at
+        // about 1.5 m a cycle).
+        {"kick-off, the taker facing our goal", Point(-1.0f, 0.01f), 180.0f, Point(0.0f, 0.0f),
+         AD_MIN_VALUE},
+        // 52.5 m: more than any kick rolls on this server (before: 800).
+        {"kick-off, the taker facing their goal", Point(-0.6f, 0.0f), 0.0f, Point(0.0f, 0.0f),
+         AD_MIN_VALUE},
+        {"35 m out", Point(17.0f, 0.0f), 0.0f, Point(17.5f, 0.0f), AD_TAKE_AT_ONCE},
+        {"22 m out", Point(30.0f, 0.0f), 20.0f, Point(30.6f, 0.0f), AD_TAKE_AT_ONCE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        placeAgentAndBall(c.agent, c.bodyDir, c.ball, BS_KICKABLE_BODY);
+        ASSERT_TRUE(wm->isBallKickable());
+        EXPECT_EQ(shoot->getValue(*library), c.expected);
+        if (c.expected == AD_MIN_VALUE)
+        {
+            EXPECT_EQ(shoot->peekPreparedCommand(), nullptr);
+        }
+        else
+        {
+            expectSameKick(asKick(shoot->peekPreparedCommand()), *fastKickTo(Point(52.5f, 0.0f)));
+        }
+    }
+}
+
 TEST_F(ShootTest, ValueByKeeperDistanceRushAndPlace)
 {
     // The keeper on the goal line at y - 4 below the agent's, facing the field: shots to

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -125,7 +126,7 @@ TEST_F(TackleTest, RefusesWithoutAnOpponentAtTheBallOrInPenalties)
     }
 }
 
-TEST_F(TackleTest, AimsFromTheBallsNearestTeammateTowardsTheNearestOpponent)
+TEST_F(TackleTest, AimsTowardsTheNearestOpponent)
 {
     struct Case
     {
@@ -138,8 +139,8 @@ TEST_F(TackleTest, AimsFromTheBallsNearestTeammateTowardsTheNearestOpponent)
         // The agent at (10, 0) facing 0: towards the opponent 45 off its own body (the wire
         // carries the direction in the server's frame, mirrored in y).
         {"opponent, agent nearest", true, false, "(tackle -45.00 true)"},
-        // Measured from the teammate's body direction 90: 45 - 90.
-        {"opponent, teammate nearest", true, true, "(tackle 45.00 true)"},
+        // A teammate nearer to the ball changes nothing: the angle is the agent's own.
+        {"opponent, teammate nearest", true, true, "(tackle -45.00 true)"},
         // No opponent: (52, 0) stands in, straight ahead of the agent.
         {"no opponent", false, false, "(tackle -0.00 true)"},
     };
@@ -155,6 +156,64 @@ TEST_F(TackleTest, AimsFromTheBallsNearestTeammateTowardsTheNearestOpponent)
         wm->updateCurInterCalculate();
         ASSERT_EQ(tackle->getValue(*library), AD_TAKE_AT_ONCE);
         EXPECT_EQ(executedText(), c.angle);
+    }
+}
+
+// The server pushes the ball along the tackler's own body direction plus the argument, so a
+// teammate nearer to the ball, whatever it faces, must not change where the ball goes.
+TEST_F(TackleTest, PushesTowardsTheOpponentWhateverTheNearerTeammateFaces)
+{
+    struct Case
+    {
+        float agentFacing;    // degrees
+        float teammateFacing; // degrees
+        float opponentBearing; // the opponent seen from the ball, off the agent's facing
+        const char* text;     // the wire text where it is known exactly, else null
+    };
+    const Case cases[] = {
+        {0.0f, 180.0f, 0.0f, "(tackle -0.00 true)"}, // before: "(tackle 180.00 true)"
+        {0.0f, 0.0f, 40.0f, nullptr},
+        {0.0f, 90.0f, 40.0f, nullptr},
+        {0.0f, -90.0f, -40.0f, nullptr},
+        {45.0f, 180.0f, 30.0f, nullptr},
+        {90.0f, -90.0f, -60.0f, nullptr},
+        {-120.0f, 60.0f, 20.0f, nullptr},
+        {180.0f, 0.0f, -30.0f, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        std::ostringstream row;
+        row << "agent facing " << c.agentFacing << ", teammate facing " << c.teammateFacing
+            << ", opponent " << c.opponentBearing << " off";
+        SCOPED_TRACE(row.str());
+        SetUp();
+        const Point agent(0.0f, 20.0f);
+        Vector ahead;
+        ahead.setAsPolar(1.0f, c.agentFacing);
+        const Point ball = (Vector(agent) + ahead).asPoint();
+        placeAgentAndBall(agent, c.agentFacing, ball, BS_KICKABLE_OPP);
+        Vector side;
+        side.setAsPolar(0.5f, c.agentFacing + 90.0f);
+        placeFull(TI_TMM, 2, (Vector(ball) + side).asPoint(), c.teammateFacing);
+        Vector toOpp;
+        toOpp.setAsPolar(0.6f, c.agentFacing + c.opponentBearing);
+        const Point opponent = (Vector(ball) + toOpp).asPoint();
+        placeFull(TI_OPP, 5, opponent, c.agentFacing + 180.0f);
+        wm->updateCurInterCalculate();
+        ASSERT_NE(wm->getNearestTmmToBall(), &wm->getBody());
+        ASSERT_EQ(tackle->getValue(*library), AD_TAKE_AT_ONCE);
+        const std::string text = executedText();
+        if (c.text)
+        {
+            EXPECT_EQ(text, c.text);
+        }
+        float argument = 0.0f;
+        ASSERT_EQ(std::sscanf(text.c_str(), "(tackle %f true)", &argument), 1) << text;
+        // The server's push direction (its frame: the program's mirrored in y), brought back.
+        const float pushed = -(-c.agentFacing + argument);
+        const float toOpponent =
+            std::atan2(opponent.y - agent.y, opponent.x - agent.x) * 180.0f / 3.14159265f;
+        EXPECT_NEAR(std::remainder(pushed - toOpponent, 360.0f), 0.0f, 0.5f) << text;
     }
 }
 

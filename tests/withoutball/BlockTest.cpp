@@ -95,6 +95,37 @@ TEST_F(BlockTest, UnreachableDribbleIsNoBlock)
     EXPECT_NE(dynamic_cast<const EmptyCommand*>(command.get()), nullptr);
 }
 
+// A back chasing the dribbler from behind meets the straight dribble only past our goal line
+// (the race lets the ball run on 4 m outside the field); that is no meeting, and a slower
+// dribble is tried, as when the agent meets none.
+TEST_F(BlockTest, AMeetingOnOrBehindOurGoalLineIsNoMeeting)
+{
+    struct Case
+    {
+        const char* name;
+        Point agent;
+        Point ball;
+        Point expected; // the block point, within 0.3 m
+    };
+    const Case cases[] = {
+        // Before: (-56.45, 25), 4 m behind the goal line.
+        {"on the wing", Point(-22.0f, 22.0f), Point(-25.0f, 25.0f), Point(-47.4f, 25.0f)},
+        // Before: (-55.74, -3.71), inside the goal.
+        {"towards the goal's centre", Point(-32.0f, 20.0f), Point(-35.0f, 20.0f),
+         Point(-48.4f, 4.7f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        blockScene(2, c.agent, 180.0f, c.ball);
+        ASSERT_EQ(wm->getCurInterCalculate().getFastestPlayer(), fastest);
+        EXPECT_EQ(block->getValue(*library), AD_TAKE_AT_ONCE);
+        const Point point = block->getBlockPoint();
+        EXPECT_GT(point.x, -52.5f) << text(point);
+        EXPECT_LT(point.getDistance(c.expected), 0.3f) << text(point);
+    }
+}
+
 TEST_F(BlockTest, CloseToTheBlockPointTheAgentGoesForTheOpponent)
 {
     struct Case
