@@ -180,7 +180,10 @@ bool AdvancedAgent::bodyDecide(int quickLevel)
     if (creator >= 24 && creator <= 32) // runtime and head-decision creators never decide the body
         fatalError("0", "AdvancedAgent", "virtual bool AdvancedAgent::bodyDecide(int)");
 
-    return ball.getAbsVec().getMagnitude() < 7.5f;
+    // The goalkeeper waits for a see due in this cycle whatever the ball's distance: a shot
+    // seen one cycle late is one cycle less to reach it (a see of the normal view comes right
+    // after the sense_body, but is expected in the middle of the cycle).
+    return worldModel->getBody().isGoalie() || ball.getAbsVec().getMagnitude() < 7.5f;
 }
 
 std::unique_ptr<Command> AdvancedAgent::decideBodyCommand(int quickLevel)

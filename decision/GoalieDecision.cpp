@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "decision/Form.h"
 #include "withball/Clear.h"
@@ -57,6 +58,8 @@ bool GoalieDecision::isBallOppKickable(float extraRadius, float maxMargin) const
 
 bool GoalieDecision::shouldIntercept() const
 {
+    if (worldModel->isOppBallShooted(worldModel->getBall()) && !worldModel->isBallInOppKickable())
+        return true;
     const InterceptCalculate& race = worldModel->getCurInterCalculate();
     if (!race.existFastestTmmPlayer())
         return false;

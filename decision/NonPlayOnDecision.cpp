@@ -38,8 +38,8 @@ bool createdBy(const Command* command, ActionType creator)
 
 // Decisions a player near the ball looks around before it may kick.
 constexpr int LOOK_AROUND_DECISIONS = 139;
-// After a catch the goalkeeper moves once, turns, then moves to its kicking place and waits
-// there.
+// After a catch the goalkeeper turns where it caught the ball, then moves to its kicking
+// place and waits there.
 constexpr int GOALIE_TURN_DECISIONS = 162;
 constexpr int GOALIE_MOVE_DECISIONS = 8;
 // Cycles kept free before the server drops the ball, for cycles the agent misses.
@@ -47,8 +47,8 @@ constexpr int DROP_MARGIN = 20;
 // Cycles a kicker within a metre of the ball needs after looking around: to step within
 // half a metre and kick.
 constexpr int KICKER_TAIL = 5;
-// Decisions the goalkeeper's kick-out needs besides its turns and second move: the first
-// move and the kick.
+// Decisions the goalkeeper's kick-out needs besides its turns and its move: the first turn
+// and the kick.
 constexpr int GOALIE_TAIL = 2;
 // Cycles a field player nearest the ball is given to reach it and kick when the designated
 // kicker may not come.
@@ -91,7 +91,7 @@ NonPlayOnDecision::SetPlayLimits NonPlayOnDecision::setPlayLimits(unsigned int d
         return limits;
     // The server drops the ball when a set play waits `dropBallTime` cycles: every wait ends
     // early enough that the kick comes DROP_MARGIN cycles before that. A wait is cut only as
-    // far as the drop asks; the goalkeeper keeps its second move and turns less. Counts are
+    // far as the drop asks; the goalkeeper keeps its move and turns less. Counts are
     // decisions, at least one a cycle, so a decision count never lags the cycles by more than
     // the cycles the agent misses.
     const int kickBy = static_cast<int>(std::min(dropBallTime, 100000u)) - DROP_MARGIN;
@@ -217,17 +217,21 @@ void NonPlayOnDecision::decide(Form& form, Library& library)
     {
         if (afterCatch)
         {
+            // The keeper holds the ball where it caught it, in its goal, until it moves to its
+            // kicking place: a first move out to (-40, 15) gained nothing (the kick comes from
+            // the second place) and left the goal empty whenever play restarted before the
+            // kick.
             goalieHoldCount = 0;
             kickPlaceMoveMade = false;
-            command = std::make_unique<MoveCommand>(AT_GOALIE_MOVE, Point(-40, 15));
+            turnTo(AT_GOALIE_MOVE, aheadOfAgent());
         }
         else if (std::max(++goalieHoldCount, setPlayCycles) <= limits.goalieTurns)
             turnTo(AT_GOALIE_MOVE, aheadOfAgent());
         else if (std::max(goalieHoldCount, setPlayCycles) <= limits.goalieMoves)
         {
             // The server lets a goalkeeper move twice with the caught ball ("goalie_max_moves"
-            // 2) and answers every further move with an error: after the first move comes one
-            // move to the kicking place, then it waits turned ahead.
+            // 2) and answers every further move with an error: one move to the kicking place,
+            // then it waits turned ahead.
             if (!kickPlaceMoveMade)
                 command = std::make_unique<MoveCommand>(AT_GOALIE_MOVE, Point(-42, -18));
             else
@@ -241,12 +245,11 @@ void NonPlayOnDecision::decide(Form& form, Library& library)
 
     switch (playMode)
     {
+    // Offside, free-kick fault and back pass are our faults: the opponents kick, and our
+    // players take their places (the default below) instead of running to the ball.
     case FREE_KICK:
     case KICK_IN:
-    case OFFSIDE:
     case CORNER_KICK:
-    case FREE_KICK_FAULT:
-    case BACK_PASS:
         if (ball.getAbsVec().getMagnitude() <= 0.5f)
             passOrClear(form, library);
         else if (body.getUniNum() == designatedKicker(ballPos) || isBackupKicker(setPlayCycles, limits))

@@ -20,6 +20,9 @@ public:
 
     // Euclidean distance in metres.
     float getDistance(const Point& other) const;
+    // Distance in metres from the nearest point of the segment from `a` to `b` (from `a`
+    // when the two are the same).
+    float getDistanceToSegment(const Point& a, const Point& b) const;
 };
 
 // Writes "(x,y)" in the stream's current number format.

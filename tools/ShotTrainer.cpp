@@ -153,10 +153,12 @@ void ShotTrainer::onStep()
 void ShotTrainer::layBall()
 {
     const Shot& shot = shots[current];
-    // The free kick first: the ball then stays where it is laid until play_on.
-    send(ChangePlayModeCommand(AT_ADVANCED_COACH, "free_kick_r").toString());
+    // The ball first, then the free kick: the server clears the circle round the ball as the
+    // free kick begins, and that circle must be the shot's spot, not where the last shot left
+    // the ball (at the keeper's feet after a catch, which pushed the keeper 9.15 m off).
     send(MoveBallCommand(AT_ADVANCED_COACH, static_cast<float>(shot.x), static_cast<float>(shot.y), 0.0f, 0.0f, 0.0f)
              .toString());
+    send(ChangePlayModeCommand(AT_ADVANCED_COACH, "free_kick_r").toString());
     if (settings.placeKeeper && current == 0)
         moveKeeper(KEEPER_START_X, KEEPER_START_Y, 0.0);
     send(RecoverCommand(AT_ADVANCED_COACH).toString());

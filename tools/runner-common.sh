@@ -32,7 +32,9 @@
 #                              is not or process PID ended first
 #   end_started_on_exit        for a runner whose processes are `pids` and `server_pid`:
 #                              ends them at exit and on Ctrl-C or SIGTERM (stop_started
-#                              ends them earlier, once)
+#                              ends them earlier, once); with `sessions`, leaders of
+#                              commands started with setsid, also every process of those
+#                              sessions that are still theirs (see is_started_session)
 
 # The options every runner shares: --out, --server and, for a runner with one team of
 # ours, --team (into `team`); false for any other option.
@@ -258,12 +260,33 @@ wait_for_udp_port()
     udp_port_in_use "$1"
 }
 
+# Whether the session a command was started in with setsid is still its own: its leader
+# runs, or no process has the leader's PID (which stays reserved while any process of the
+# session lives, and could only be given to another once none does). The leader's start
+# time, taken as it was started, tells it from a later process given the same PID.
+is_started_session()   # leader start_time
+{
+    [[ ! -e /proc/$1 ]] || { read_stat "$1" && [[ "${stat_fields[19]:-}" == "$2" ]]; }
+}
+
 stopped=0
+sessions=()   # "LEADER START_TIME" of each command started with setsid (add_session)
+# Records a command just started with setsid for stop_started.
+add_session()   # leader
+{
+    read_stat "$1" && (( ${#stat_fields[@]} > 19 )) && sessions+=("$1 ${stat_fields[19]}")
+    return 0
+}
 stop_started()
 {
     (( stopped )) && return
     stopped=1
-    stop_processes "${pids[@]}"
+    local members=() entry
+    for entry in "${sessions[@]}"; do
+        # shellcheck disable=SC2086
+        is_started_session $entry && members+=($(session_processes "${entry%% *}"))
+    done
+    stop_processes "${pids[@]}" "${members[@]}"
     [[ -n "${server_pid:-}" ]] && stop_processes "$server_pid"
     wait 2> /dev/null
 }

@@ -21,6 +21,12 @@ Usage: $0 [options]
   --shots FILE       the shots, one a line "X Y VX VY" (default tools/shots/goalie-shots.txt)
   --keeper-dir DIR   a checkout of this project whose build/soccer_team --goalie keeps our
                      goal, run from DIR (its Configs/); default this project, built first
+  --keeper-command CMD
+                     any command that starts a goalkeeper instead (another team's keeper,
+                     to measure it under the same test), run by bash in the output folder
+                     with TEAM_NAME, SERVER_HOST and PLAYER_PORT in its environment; it must
+                     connect one goalkeeper to that port under that team name (our side);
+                     every process of its session is ended at the end
   --no-keeper        no goalkeeper: finds the shots that go in by themselves
   --bisector         the trainer puts the keeper on the goal's bisector at each shot
   --still STEPS      steps the ball lies still in the free kick before each shot, 1-99
@@ -43,6 +49,7 @@ source "$root/tools/runner-common.sh" || exit 1
 port=6000
 shots=$root/tools/shots/goalie-shots.txt
 keeper_dir=$root
+keeper_command=""
 keeper=1
 bisector=0
 baseline=""
@@ -56,7 +63,7 @@ while (( $# > 0 )); do
         --help) usage; exit 0 ;;
         --no-keeper) keeper=0; shift; continue ;;
         --bisector) bisector=1; shift; continue ;;
-        --port|--shots|--keeper-dir|--baseline|--still|--team|--out|--server|--programs) ;;
+        --port|--shots|--keeper-dir|--keeper-command|--baseline|--still|--team|--out|--server|--programs) ;;
         *) bad_usage "unknown option '$1'" ;;
     esac
     (( $# >= 2 )) || bad_usage "missing value after $1"
@@ -70,6 +77,9 @@ while (( $# > 0 )); do
         --keeper-dir)
             [[ -d "$2/Configs" ]] || bad_usage "no Configs/ folder in '$2'"
             keeper_dir=$(cd "$2" && pwd) ;;
+        --keeper-command)
+            [[ -n "$2" ]] || bad_usage "empty keeper command"
+            keeper_command=$2 ;;
         --baseline)
             [[ -f "$2/shots.txt" && -f "$2/match.rcg" ]] || bad_usage "'$2' is not a shot test's output folder"
             baseline=$(cd "$2" && pwd) ;;
@@ -85,6 +95,7 @@ while (( $# > 0 )); do
     shift 2
 done
 (( keeper || ! bisector )) || bad_usage "--bisector needs a keeper"
+(( keeper || ! ${#keeper_command} )) || bad_usage "--keeper-command and --no-keeper exclude each other"
 
 find_server
 make_out_folder "$root/build/shots/$(date +%Y%m%d-%H%M%S)-$port"
@@ -92,12 +103,12 @@ make_out_folder "$root/build/shots/$(date +%Y%m%d-%H%M%S)-$port"
 if [[ -z "$programs" ]]; then
     echo "Bringing the trainer and the report in $root/build up to date ..."
     targets=(shot_trainer shot_report)
-    [[ "$keeper_dir" == "$root" ]] && (( keeper )) && targets+=(soccer_team)
+    [[ "$keeper_dir" == "$root" && -z "$keeper_command" ]] && (( keeper )) && targets+=(soccer_team)
     build_ours "${targets[@]}"
     programs=$root/build
 fi
 program=$keeper_dir/build/soccer_team
-(( ! keeper )) || [[ -x "$program" ]] || fail "no team program '$program': build that checkout first"
+(( ! keeper )) || [[ -n "$keeper_command" || -x "$program" ]] || fail "no team program '$program': build that checkout first"
 
 # The shot list is checked before anything starts (in the user's file, so that a bad line
 # is named there), and kept with the run for the report.
@@ -109,7 +120,11 @@ mode="keeper"
 (( bisector )) && mode="bisector"
 {
     echo "mode $mode"
-    echo "keeper_dir $keeper_dir"
+    if [[ -n "$keeper_command" ]]; then
+        echo "keeper_command $keeper_command"
+    else
+        echo "keeper_dir $keeper_dir"
+    fi
     echo "shots $shots"
     echo "still $still"
 } > "$out/run"
@@ -136,10 +151,18 @@ server_pid=$!
 wait_for_udp_port "$port" "$server_pid" || fail "the server did not start (see $out/server.err)"
 echo "Server in coach mode on ports $port-$((port + 2)), output in $out"
 
-if (( keeper )); then
+if (( keeper )) && [[ -n "$keeper_command" ]]; then
+    # A session of its own: its processes are found by it, also those a start script left
+    # in the background.
+    (cd "$out" && TEAM_NAME=$team SERVER_HOST=127.0.0.1 PLAYER_PORT=$port \
+        exec setsid bash -c "$keeper_command" > "$out/keeper.out" 2> "$out/keeper.err") &
+    add_session "$!"
+elif (( keeper )); then
     (cd "$keeper_dir" && exec setsid "$program" --goalie --team "$team" --host 127.0.0.1 \
         --player-port "$port" > "$out/keeper.out" 2> "$out/keeper.err") &
     pids+=("$!")
+fi
+if (( keeper )); then
     for _ in $(seq 300); do
         grep -q "player ($team 1) connected" "$out/server.out" 2> /dev/null && break
         sleep 0.1

@@ -5,7 +5,9 @@
 #include "foundation/Degree.h"
 #include "foundation/Line.h"
 #include "foundation/Logger.h"
-#include "skills/PreciseGotoPoint.h"
+#include "protocol/DashCommand.h"
+#include "protocol/TurnCommand.h"
+#include "withoutball/GoalieShotPlan.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/KickModel.h"
@@ -17,7 +19,7 @@ namespace
 // The chosen plan must end in this box before the own goal (metres, bounds included).
 constexpr float BOX_X = -35.5f;
 constexpr float BOX_HALF_WIDTH = 19.5f;
-// A shot faster than this (metres per cycle) is met on the goalkeeper's heading line.
+// A ball faster than this (metres per cycle) on its way into the own goal is a shot.
 constexpr float SHOT_SPEED = 0.4f;
 
 } // namespace
@@ -59,6 +61,21 @@ float GoalieIntercept::getValue(const Library&)
     const Point agentPos = agent.getPos();
     const Point ballPos = worldBall.getPos();
 
+    // A shot at the own goal: the motion that catches it soonest, as it will be sent.
+    if (worldBall.getVel().getMagnitude() > SHOT_SPEED && wm.isOppBallShooted(worldBall))
+    {
+        const GoalieShotPlan::Result shot = GoalieShotPlan::plan(agent, worldBall, 0);
+        planCount = 0;
+        bestPlan = 0;
+        if (shot.first == GoalieShotPlan::GSP_DASH)
+            preparedCommand = std::make_unique<DashCommand>(AT_GOALIE_INTERCEPT, shot.dashPower);
+        else if (shot.first == GoalieShotPlan::GSP_TURN)
+            preparedCommand = std::make_unique<TurnCommand>(AT_GOALIE_INTERCEPT, shot.turnMoment);
+        else
+            preparedCommand.reset();
+        return AD_TAKE_AT_ONCE;
+    }
+
     // The catch radius of the world model's catchable test.
     simulatePlans(KickModel::getCatchableDistance(agent),
                   0.12f * agentPos.getDistance(ballPos) + 0.3f);
@@ -66,31 +83,7 @@ float GoalieIntercept::getValue(const Library&)
     for (int i = 0; i < planCount; ++i)
         planScore[i] -= planTime[i];
     chooseBestPlan();
-
-    // Only the chosen plan's first command is built. A dash against a shot at the own goal
-    // becomes a precise run to where the shot crosses the goalkeeper's heading.
-    const PlannedCommand chosen = planCommand[bestPlan];
-    bool shotAdjusted = false;
-    if (chosen.kind == PlannedCommand::PC_DASH && worldBall.getVel().getMagnitude() > SHOT_SPEED &&
-        wm.isOppBallShooted(worldBall))
-    {
-        const float across = std::fabs(
-            Degree::normalizeAngle(worldBall.getVel().getDirection() - agent.getBodyDir()));
-        if (across > 10.0f && across < 170.0f)
-        {
-            Line ballPath;
-            ballPath.setBySourceDir(ballPos, worldBall.getVel().getDirection());
-            Line heading;
-            heading.setBySourceDir(agentPos, agent.getBodyDir());
-            Point crossing;
-            ballPath.getLineIntersect(heading, crossing);
-            preparedCommand.reset(
-                PreciseGotoPoint(AT_GOALIE_INTERCEPT, crossing, 0.2f, agent, true, 20.0f).getCommand());
-            shotAdjusted = true;
-        }
-    }
-    if (!shotAdjusted)
-        prepareCommand(chosen);
+    prepareCommand(planCommand[bestPlan]);
 
     if (planCount == 0)
         return AD_MIN_VALUE;

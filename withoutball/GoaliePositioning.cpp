@@ -73,6 +73,12 @@ constexpr float WAIT_STEP_DISTANCE = 3.0f;
 constexpr float WAIT_TOLERANCE = 0.5f;
 constexpr float FACE_BALL_TOLERANCE = 10.0f;
 constexpr float WAIT_ANGLE_TOLERANCE = 20.0f;
+// Waiting, the keeper facing the ball: a point nearer than this (metres) but beside the line of
+// its body is not stepped to.
+constexpr float SIDE_TOLERANCE = 1.5f;
+// A set play's ball this near the goal's centre (metres) may be shot at once: the keeper sees
+// it every cycle (the narrow view), so that it meets the shot from its first cycle.
+constexpr float SHOT_RANGE = 35.0f;
 
 // Whether a set play's ball can lie at `ball`: on the pitch, and never behind our goal line.
 bool isSetPlaySpot(const Point& ball)
@@ -89,17 +95,6 @@ Point polarFrom(const Point& origin, float distance, float direction)
     Vector offset;
     offset.setAsPolar(distance, direction);
     return Point(origin.x + offset.getX(), origin.y + offset.getY());
-}
-
-// The distance (metres) of `p` from the segment from `a` to `b`.
-float segmentDistance(const Point& a, const Point& b, const Point& p)
-{
-    const float dx = b.x - a.x;
-    const float dy = b.y - a.y;
-    const float length2 = dx * dx + dy * dy;
-    float t = length2 > 0.0f ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0f;
-    t = std::clamp(t, 0.0f, 1.0f);
-    return p.getDistance(Point(a.x + t * dx, a.y + t * dy));
 }
 
 // The crossing of two lines; `fallback` when they are parallel (no finite crossing).
@@ -172,6 +167,7 @@ float GoaliePositioning::getValue(const Library&)
 
     const bool setPlay = isOpponentsSetPlay(mode);
     searching = setPlay && isBallLost();
+    watchingKick = setPlay && !searching && ball.getPos().asPoint().getDistance(GOAL_CENTRE) < SHOT_RANGE;
     if (searching)
     {
         // A target from an old sight of the ball would be wrong (behind the goal for a ball
@@ -218,14 +214,21 @@ float GoaliePositioning::getValue(const Library&)
         const Point ballPos = ball.getPos();
         const Point target = getSetPlayWaitPoint(ballPos);
         const float distance = body.getPos().asPoint().getDistance(target);
-        if (distance < WAIT_TOLERANCE)
+        // A point a little beside the body line is left there: the turn to step sideways
+        // would face the keeper away from the ball, maybe as it is kicked (the point moves
+        // with every sight of the ball, by a few decimetres).
+        Vector toTarget;
+        toTarget.setByPoints(body.getPos().asPoint(), target);
+        const float off = std::fabs(Degree::normalizeAngle(toTarget.getDirection() - body.getBodyDir()));
+        const bool alongBody = off <= WAIT_ANGLE_TOLERANCE || off >= 180.0f - WAIT_ANGLE_TOLERANCE;
+        if (distance < WAIT_TOLERANCE || (distance < SIDE_TOLERANCE && !alongBody))
             preparedCommand.reset(
                 TurnToPoint(AT_GOALIE_POSITIONING, ballPos, body, FACE_BALL_TOLERANCE).getCommand());
         else if (distance < WAIT_STEP_DISTANCE)
             preparedCommand.reset(PreciseGotoPoint(AT_GOALIE_POSITIONING, target, WAIT_TOLERANCE,
                                                    body, true, WAIT_ANGLE_TOLERANCE)
                                       .getCommand());
-        else if (segmentDistance(body.getPos().asPoint(), target, ballPos) >= SET_PLAY_CIRCLE)
+        else if (ballPos.getDistanceToSegment(body.getPos().asPoint(), target) >= SET_PLAY_CIRCLE)
             preparedCommand.reset(
                 DashNormalGotoPoint(AT_GOALIE_POSITIONING, target, WAIT_TOLERANCE, body, 100.0f)
                     .getCommand());
@@ -405,6 +408,8 @@ void GoaliePositioning::execute(Form& form, const Library&)
     TurnNeckMode& headMode = form.headDecisionForm.tnMode;
     if (searching)
         headMode = TNM_LOOK_FOR_BALL;
+    else if (watchingKick)
+        headMode = TNM_LOOK_CAREFULLY_TO_BALL;
     else if (headMode == TNM_LOOK_FOR_BALL)
         headMode = TNM_BY_BALL_DISTANCE;
 }

@@ -64,6 +64,7 @@ private:
     float midAngleDirection = 0.0f;           // degrees; stance = midAngleDirection - 90
     std::optional<bool> latestTrick;          // read from the configuration on first use
     bool searching = false;                   // the last getValue looks for the ball
+    bool watchingKick = false;                // the last getValue waits for a kick near the goal
     unsigned int searchStart = 0;             // cycle the current search began
     unsigned int lastSearchCycle = 0;         // last cycle that searched
 };

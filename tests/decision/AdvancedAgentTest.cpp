@@ -85,16 +85,21 @@ std::string see(int cycle, float ballDistance)
 class AdvancedAgentTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { makeAgent(false); }
+
+    // Player 7, or with `goalie` the goalkeeper (number 1), with the recorded parameters.
+    void makeAgent(bool goalie)
     {
         std::vector<std::string> arguments = {"player", "--offline-player"};
+        if (goalie)
+            arguments.push_back("--goalie");
         std::vector<char*> argv;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
         agent = std::make_unique<TestAgent>(static_cast<int>(arguments.size()), argv.data());
         agent->connectOffline();
-        handle("(init l 7 before_kick_off)");
+        handle(goalie ? "(init l 1 before_kick_off)" : "(init l 7 before_kick_off)");
         static const RecordedParameters recorded;
         for (const std::string& message : recorded.messages())
             handle(message);
@@ -156,6 +161,25 @@ TEST_F(AdvancedAgentTest, PlayModeChoosesTheDecisionClass)
     cycle(0, 5.0f);
     agent->bodyDecide(0);
     EXPECT_NE(dynamic_cast<const MoveCommand*>(agent->body()), nullptr);
+}
+
+// A body command decided before the see of its cycle is decided again once the see has
+// come when the ball is near; the goalkeeper's always is: a shot it met from the last
+// cycle's picture would be met a cycle late.
+TEST_F(AdvancedAgentTest, TheGoalkeeperDecidesAgainWhenTheSeeComesWhereverTheBallIs)
+{
+    struct Row { bool goalie; float ballDistance; bool again; };
+    const Row rows[] = {{false, 5.0f, true}, {false, 20.0f, false}, {true, 5.0f, true}, {true, 20.0f, true},
+                        {true, 40.0f, true}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.goalie ? "goalkeeper" : "player") + ", ball " + std::to_string(row.ballDistance));
+        makeAgent(row.goalie);
+        ASSERT_EQ(agent->world().getBody().isGoalie(), row.goalie);
+        handle("(hear 0 referee play_on)");
+        cycle(1, row.ballDistance);
+        EXPECT_EQ(agent->bodyDecide(0), row.again);
+    }
 }
 
 // An emergency sending decides the head commands after a new sense_body and before any

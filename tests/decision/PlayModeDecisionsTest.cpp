@@ -11,6 +11,9 @@
 #include "decision/GoalieDecision.h"
 #include "decision/NonPlayOnDecision.h"
 #include "decision/PenaltyDecision.h"
+#include "foundation/Config.h"
+#include "foundation/ConfigFile.h"
+#include "foundation/ConfigGroup.h"
 #include "foundation/SExpression.h"
 #include "protocol/DashCommand.h"
 #include "protocol/EmptyCommand.h"
@@ -18,6 +21,7 @@
 #include "protocol/TackleCommand.h"
 #include "protocol/TurnCommand.h"
 #include "skills/DashNormalGotoPoint.h"
+#include "skills/TurnToPoint.h"
 #include "support/WithBallScene.h"
 
 namespace
@@ -317,15 +321,19 @@ TEST_F(PlayModeDecisions, LookAroundIsCutOnlyWhereTheServerDropsTheBall)
             decision.decide(form, *library);
             const Command* command = decision.peekCommand();
             ASSERT_NE(command, nullptr) << "decision " << count;
-            if (dynamic_cast<const TurnCommand*>(command) == nullptr || command->getCreator() != AT_NONE)
+            // The look-around turns to (50, 0) in even cycles and one metre ahead in odd ones.
+            const Point target = (100 + count) % 2 == 0 ? Point(50.0f, 0.0f) : Point(ball.x - 0.4f + 1.0f, ball.y);
+            const std::unique_ptr<Command> look(TurnToPoint(AT_NONE, target, wm->getBody(), 0).getCommand());
+            if (command->toString() != look->toString() || command->getCreator() != AT_NONE)
                 lastTurn = count - 1;
         }
         EXPECT_EQ(lastTurn, row.lastTurn);
     }
 }
 
-// After a catch the goalkeeper moves once, turns, moves to its kicking place, waits there
-// and kicks; the drop time shortens the turning.
+// After a catch the goalkeeper turns where it caught the ball (in its goal: no move out to
+// (-40, 15)), moves to its kicking place, waits there and kicks; the drop time shortens the
+// turning.
 TEST_F(PlayModeDecisions, GoalkeeperWalksThroughItsSequenceAfterACatch)
 {
     struct Drop { const char* value; int turnsUpTo; int movesUpTo; };
@@ -339,11 +347,11 @@ TEST_F(PlayModeDecisions, GoalkeeperWalksThroughItsSequenceAfterACatch)
         MoveCommand caught(AT_GOALIE_CATCH, Point(0, 0));
         library->lastBodyCycleCommand = &caught;
         decision.decide(form, *library);
-        const MoveCommand* move = asMove(decision.peekCommand());
-        ASSERT_NE(move, nullptr);
-        EXPECT_EQ(move->getCreator(), AT_GOALIE_MOVE);
-        EXPECT_FLOAT_EQ(move->getX(), -40.0f);
-        EXPECT_FLOAT_EQ(move->getY(), 15.0f);
+        const Command* first = decision.peekCommand();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(asMove(first), nullptr) << first->toString();
+        EXPECT_NE(dynamic_cast<const TurnCommand*>(first), nullptr) << first->toString();
+        EXPECT_EQ(first->getCreator(), AT_GOALIE_MOVE);
         EXPECT_EQ(decision.getGoalieHoldCount(), 0);
 
         // The look-around never holds the goalkeeper once it walks.
@@ -368,6 +376,44 @@ TEST_F(PlayModeDecisions, GoalkeeperWalksThroughItsSequenceAfterACatch)
             else
                 EXPECT_TRUE(command->getCreator() == AT_PASS || command->getCreator() == AT_CLEAR)
                     << "creator " << command->getCreator();
+        }
+    }
+}
+
+// Offside, free-kick fault and back pass are called on us: the opponents kick. The player
+// the kicker table names for the ball's place takes its place instead of running to the
+// ball (the goalkeeper for a ball in our box, player 7 in their half); in our own free kick
+// it runs.
+TEST_F(PlayModeDecisions, InTheirFreeKickAfterOurFaultTheDesignatedKickerKeepsItsPlace)
+{
+    struct Row { const char* name; PlayMode mode; unsigned number; Point ball; bool runs; };
+    const Row rows[] = {
+        {"offside, goalkeeper", OFFSIDE, 1, {-45.0f, 5.0f}, false},
+        {"free-kick fault, goalkeeper", FREE_KICK_FAULT, 1, {-45.0f, 5.0f}, false},
+        {"back pass, goalkeeper", BACK_PASS, 1, {-45.0f, 5.0f}, false},
+        {"offside, field player", OFFSIDE, 7, {10.0f, -10.0f}, false},
+        {"back pass, field player", BACK_PASS, 7, {10.0f, -10.0f}, false},
+        {"our free kick, goalkeeper", FREE_KICK, 1, {-45.0f, 5.0f}, true},
+        {"our free kick, field player", FREE_KICK, 7, {10.0f, -10.0f}, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        config["Agent"]["Public"].add("LatestTrick", "false");
+        ASSERT_EQ(NonPlayOnDecision::designatedKicker(row.ball), row.number);
+        setUpPlayer(row.number, Point(row.ball.x - 3.0f, row.ball.y), row.ball, row.mode);
+        NonPlayOnDecision decision(wm.get());
+        EmptyCommand none(AT_NONE);
+        library->lastBodyCycleCommand = &none;
+        decision.decide(form, *library);
+        ASSERT_NE(decision.peekCommand(), nullptr);
+        const std::unique_ptr<Command> toBall(
+            DashNormalGotoPoint(AT_NONE, wm->getBall().getPos(), 0.3f, wm->getBody(), 50, 98).getCommand());
+        EXPECT_EQ(decision.peekCommand()->toString() == toBall->toString(), row.runs)
+            << decision.peekCommand()->toString();
+        if (!row.runs && row.number == 1)
+        {
+            EXPECT_EQ(decision.peekCommand()->getCreator(), AT_GOALIE_POSITIONING);
         }
     }
 }
@@ -588,6 +634,28 @@ TEST_F(PlayModeDecisions, GoalkeeperWatchesTheBallByItsDistance)
         decision.decide(0, form, *library);
         EXPECT_EQ(form.headDecisionForm.tnMode, row.mode) << "ball x " << row.ballX;
     }
+}
+
+// A shot at our goal that no opponent can kick is the keeper's to catch, also where the
+// race of who reaches the ball first finds nobody: the keeper goes for it instead of taking
+// its place while the ball goes in.
+TEST_F(PlayModeDecisions, TheKeeperGoesForAShotAtOurGoalWhateverTheRaceSays)
+{
+    config["Agent"]["Public"].add("LatestTrick", "false");
+    // A hard shot at the far corner, the keeper standing still and facing the ball.
+    setUpPlayer(1, Point(-48.61f, 0.68f), Point(-41.69f, 0.84f), PLAY_ON);
+    setStamina(8000.0f);
+    wm->setBody().setBodyDir(10.0f);
+    placeBall(Point(-41.69f, 0.84f), Vector(-2.43f, -1.43f));
+    wm->updateCurInterCalculate();
+    ASSERT_TRUE(wm->isOppBallShooted(wm->getBall()));
+    ASSERT_FALSE(wm->getCurInterCalculate().existFastestTmmPlayer()) << "the scene needs a race nobody wins";
+    GoalieDecision decision(wm.get());
+    decision.decide(0, form, *library);
+    EXPECT_EQ(decision.getQuickLevel(2), 1) << "goalkeeper intercept enabled";
+    EXPECT_EQ(decision.getQuickLevel(4), -1) << "positioning not enabled";
+    ASSERT_NE(decision.peekCommand(), nullptr);
+    EXPECT_EQ(decision.peekCommand()->getCreator(), AT_GOALIE_INTERCEPT);
 }
 
 TEST_F(PlayModeDecisions, OpponentReachUsesAMarginGrowingWithItsDistance)

@@ -160,6 +160,20 @@ TEST(Vector, DistanceBetweenEndPointsAndConversions)
     EXPECT_FLOAT_EQ(Point(1, 1).getDistance(Point(-2, 5)), 5.0f);
 }
 
+TEST(Point, DistanceToASegmentIsToItsNearestPoint)
+{
+    struct Row { const char* name; Point p; Point a; Point b; float distance; };
+    const Row rows[] = {
+        {"beside the middle", {1, 2}, {0, 0}, {4, 0}, 2.0f},
+        {"beyond the end", {7, 4}, {0, 0}, {4, 0}, 5.0f},
+        {"before the start", {-3, -4}, {0, 0}, {4, 0}, 5.0f},
+        {"on it", {2, 2}, {0, 0}, {4, 4}, 0.0f},
+        {"a segment of no length", {3, 4}, {0, 0}, {0, 0}, 5.0f},
+    };
+    for (const Row& row : rows)
+        EXPECT_FLOAT_EQ(row.p.getDistanceToSegment(row.a, row.b), row.distance) << row.name;
+}
+
 TEST(PointVectorOutput, WritesBracketedPairInStreamFormat)
 {
     struct Case

@@ -16,7 +16,7 @@ namespace
 // tools/shot-test.sh on the real server, without a keeper: two shots, one into the goal and
 // one wide of it, each after 5 steps of the ball lying still. Needs the server (RCSSSERVER, else ../shared/rcssserver beside the
 // project); skipped without it. About 15 s of real time. SHOT_TEST_PORT moves its ports
-// (default 6290-6292).
+// (default 6290-6292, and 6293-6295 for the second test).
 TEST(ShotTestEndToEnd, ShootsTheListOnTheRealServerAndReportsTheOutcomes)
 {
     const char* fromEnvironment = std::getenv("RCSSSERVER");
@@ -72,6 +72,58 @@ TEST(ShotTestRunner, BadShotLineIsNamedInTheUsersFile)
     EXPECT_NE(text.str().find(shots + ":3: "), std::string::npos) << text.str();
     EXPECT_EQ(text.str().find("/run/shots.txt"), std::string::npos) << text.str();
     std::filesystem::remove_all(folder);
+}
+
+// --keeper-command: any command that starts a goalkeeper (here this project's own, started
+// the way another team's start script would be) keeps the goal; every process of its
+// session is ended with the run. Skipped without the server or the team's executable.
+TEST(ShotTestEndToEnd, AKeeperCommandKeepsTheGoalAndIsEndedWithTheRun)
+{
+    const char* fromEnvironment = std::getenv("RCSSSERVER");
+    const std::string server =
+        fromEnvironment != nullptr ? fromEnvironment : CONFIGS_DIR "/../../shared/rcssserver/rcssserver";
+    if (access(server.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "no server at " << server;
+    if (access(BUILD_DIR "/soccer_team", X_OK) != 0)
+        GTEST_SKIP() << "no " BUILD_DIR "/soccer_team";
+    // The three ports after the other end-to-end test's, so that both may run at once.
+    const char* base = std::getenv("SHOT_TEST_PORT");
+    const std::string port = std::to_string((base != nullptr ? std::atoi(base) : 6290) + 3);
+
+    char folder[] = BUILD_DIR "/shot-test-keeper-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string shots = std::string(folder) + "/shots.txt";
+    std::ofstream(shots) << "-40 0 -2.5 0.3\n";
+    // The command records its shell's PID, which the keeper takes over with exec.
+    const std::string keeper = std::string("echo $$ > ") + folder + "/keeper.pid; cd " CONFIGS_DIR "/.. && exec "
+                               BUILD_DIR "/soccer_team --goalie --team $TEAM_NAME --host $SERVER_HOST "
+                               "--player-port $PLAYER_PORT";
+    const std::string command = std::string(CONFIGS_DIR "/../tools/shot-test.sh --port ")
+                                + port + " --still 5 --shots " + shots + " --out " + folder
+                                + "/run --programs " BUILD_DIR " --server " + server
+                                + " --keeper-command '" + keeper + "' > " + folder + "/output.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << folder << "/output.txt";
+
+    std::string error;
+    const std::optional<ShotTestReport> report = ShotTestReport::load(std::string(folder) + "/run", error);
+    ASSERT_TRUE(report) << error;
+    ASSERT_EQ(report->shotsTaken(), 1);
+    EXPECT_TRUE(report->results()[0].keeperSeen);
+    int pid = 0;
+    std::ifstream(std::string(folder) + "/keeper.pid") >> pid;
+    ASSERT_GT(pid, 0);
+    // Ended: gone, or a zombie nobody waited for.
+    std::string state = "gone";
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    if (stat)
+    {
+        std::string line;
+        std::getline(stat, line);
+        state = line.substr(line.rfind(')') + 2, 1);
+    }
+    EXPECT_TRUE(state == "gone" || state == "Z") << "the keeper " << pid << " still runs: " << state;
+    if (!HasFailure())
+        std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -56,7 +56,7 @@ TEST(ShotTrainer, LaysTheBallStillThenShootsAndMovesOnAfterTheCallOrTheFlight)
 
     steps(trainer, 0, 2);
     EXPECT_EQ(connection.sent,
-              (std::vector<std::string>{"(change_mode free_kick_r)", "(move (ball) -40.00 0.00 0.00 0.00 0.00)",
+              (std::vector<std::string>{"(move (ball) -40.00 0.00 0.00 0.00 0.00)", "(change_mode free_kick_r)",
                                         "(move (player Ours 1) -50.00 0.00 0.00 0 0)", "(recover)"}));
     connection.sent.clear();
     steps(trainer, 1, 2);
@@ -77,8 +77,12 @@ TEST(ShotTrainer, LaysTheBallStillThenShootsAndMovesOnAfterTheCallOrTheFlight)
     steps(trainer, 5, 1);
     EXPECT_TRUE(connection.sent.empty());
     steps(trainer, 6, 1);
+    // The ball is laid before the free kick is called: the server clears the circle round the
+    // shot's spot, not round where the last shot left the ball (the keeper's hands after a
+    // catch, which pushed it 9.15 m off).
     ASSERT_EQ(connection.sent.size(), 3u);
-    EXPECT_EQ(connection.sent[1], "(move (ball) -36.50 -8.00 0.00 0.00 0.00)");
+    EXPECT_EQ(connection.sent[0], "(move (ball) -36.50 -8.00 0.00 0.00 0.00)");
+    EXPECT_EQ(connection.sent[1], "(change_mode free_kick_r)");
     connection.sent.clear();
 
     // No call: the flight ends after its five steps, and the last shot ends the run.

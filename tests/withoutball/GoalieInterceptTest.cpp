@@ -7,8 +7,8 @@
 #include "WithoutBallScene.h"
 #include "decision/Form.h"
 #include "decision/Library.h"
-#include "skills/PreciseGotoPoint.h"
 #include "withoutball/GoalieIntercept.h"
+#include "withoutball/GoalieShotPlan.h"
 
 namespace
 {
@@ -128,11 +128,11 @@ TEST_F(GoalieInterceptTest, DashPowerFollowsTheStamina)
     }
 }
 
-TEST_F(GoalieInterceptTest, AShotAcrossTheHeadingIsMetWhereItCrossesIt)
+TEST_F(GoalieInterceptTest, AShotAtOurGoalGetsTheFirstCommandOfTheSoonestCatch)
 {
-    // The keeper faces along the goal line; the ball is shot at the goal. When the path
-    // crosses the heading at a wide angle, the dash becomes a precise run to the crossing
-    // (forwards or backwards); a ball not heading into the goal keeps the plain dash.
+    // A ball on its way into our goal: the plan table is not used; the command is the first
+    // of the shot plan's motion (worth 800 whatever it finds: the keeper goes for the shot).
+    // A ball passing wide of the goal keeps the table.
     struct Case
     {
         const char* name;
@@ -140,44 +140,45 @@ TEST_F(GoalieInterceptTest, AShotAcrossTheHeadingIsMetWhereItCrossesIt)
         float bodyDir;
         Point ball;
         Vector ballVel;
-        bool adjusted;
-        Point crossing;
+        bool shot;
     };
     const Case cases[] = {
-        {"shot crossing ahead", Point(-48.0f, -0.5f), 90.0f, Point(-38.0f, 0.0f),
-         Vector(-2.5f, 0.0f), true, Point(-48.0f, 0.0f)},
-        // 0.3 behind: a backward run short of full power, unlike the plan's own dash.
-        {"shot crossing behind", Point(-48.0f, 0.3f), 90.0f, Point(-38.0f, 0.0f),
-         Vector(-2.5f, 0.0f), true, Point(-48.0f, 0.0f)},
+        {"shot crossing ahead", Point(-48.0f, -0.5f), 90.0f, Point(-38.0f, 0.0f), Vector(-2.5f, 0.0f), true},
+        {"shot crossing behind", Point(-48.0f, 0.3f), 90.0f, Point(-38.0f, 0.0f), Vector(-2.5f, 0.0f), true},
+        {"shot at the far corner", Point(-48.0f, 0.0f), 0.0f, Point(-40.0f, 0.0f), Vector(-2.4f, 1.2f), true},
         {"ball passing wide of the goal", Point(-48.0f, -1.5f), 90.0f, Point(-38.0f, 0.0f),
-         Vector(-1.5f, 1.5f), false, Point()},
+         Vector(-1.5f, 1.5f), false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         placeAgent(c.agent, c.bodyDir);
         placeBall(c.ball, c.ballVel);
+        ASSERT_EQ(wm->isOppBallShooted(wm->getBall()), c.shot);
         GoalieIntercept intercept(wm.get());
-        intercept.getValue(*library);
-        ASSERT_GT(intercept.getPlanCount(), 0);
-        const PlannedCommand chosen = intercept.getPlanCommand(intercept.getBestPlan());
+        const float value = intercept.getValue(*library);
         intercept.execute(form, *library);
         const std::unique_ptr<Command> handed = intercept.getCommand();
-        if (c.adjusted)
+        if (!c.shot)
         {
-            ASSERT_EQ(chosen.kind, PlannedCommand::PC_DASH) << "the scene must choose a dash";
-            ASSERT_TRUE(wm->isOppBallShooted(wm->getBall()));
-            const std::unique_ptr<Command> expected(
-                PreciseGotoPoint(AT_GOALIE_INTERCEPT, c.crossing, 0.2f, wm->getBody(), true, 20.0f)
-                    .getCommand());
-            EXPECT_TRUE(wobtest::sameCommand(handed.get(), expected.get()));
-            const DashCommand* dash = wobtest::asDash(handed.get());
-            ASSERT_NE(dash, nullptr);
-            EXPECT_NE(dash->getPower(), chosen.value) << "not the plan's own dash";
+            EXPECT_GT(intercept.getPlanCount(), 0);
+            continue;
         }
-        else if (chosen.kind == PlannedCommand::PC_DASH)
+        EXPECT_FLOAT_EQ(value, 800.0f);
+        EXPECT_EQ(intercept.getPlanCount(), 0);
+        const GoalieShotPlan::Result plan = GoalieShotPlan::plan(wm->getBody(), wm->getBall(), 0);
+        if (plan.first == GoalieShotPlan::GSP_STAND)
         {
-            const DashCommand expected(AT_GOALIE_INTERCEPT, chosen.value);
+            EXPECT_EQ(handed, nullptr);
+        }
+        else if (plan.first == GoalieShotPlan::GSP_DASH)
+        {
+            const DashCommand expected(AT_GOALIE_INTERCEPT, plan.dashPower);
+            EXPECT_TRUE(wobtest::sameCommand(handed.get(), &expected));
+        }
+        else
+        {
+            const TurnCommand expected(AT_GOALIE_INTERCEPT, plan.turnMoment);
             EXPECT_TRUE(wobtest::sameCommand(handed.get(), &expected));
         }
     }
@@ -204,7 +205,13 @@ TEST_F(GoalieInterceptTest, PlanTableStaysWithinItsLimits)
         const float value = intercept.getValue(*library);
         expectSaneTable(intercept);
         EXPECT_TRUE(value == 800.0f || value == -65535.0f) << value;
-        if (intercept.getPlanCount() > 0)
+        if (wm->getBall().getVel().getMagnitude() > 0.4f && wm->isOppBallShooted(wm->getBall()))
+        {
+            // A shot at our goal: the shot plan, not the table.
+            EXPECT_EQ(intercept.getPlanCount(), 0);
+            EXPECT_FLOAT_EQ(value, 800.0f);
+        }
+        else if (intercept.getPlanCount() > 0)
         {
             EXPECT_FLOAT_EQ(value, boxValue(intercept.getPlanTarget(intercept.getBestPlan())));
         }

@@ -665,6 +665,107 @@ TEST_F(GoaliePositioningTest, AtTheirSetPlayAnOldSightOfTheBallIsLookedFor)
     }
 }
 
+// Waiting at their free kick and facing the ball, the keeper near its point steps to it only
+// along its body (forwards or backwards): a point a metre beside it is left there rather than
+// turned to, which would face the keeper away from the ball (seen before shots: a 0.66 m
+// correction turned the keeper 115 degrees away as the ball was kicked). Farther off it goes.
+TEST_F(GoaliePositioningTest, WaitingNearItsPointTheKeeperDoesNotTurnAwayFromTheBall)
+{
+    const Point ball(-33.0f, 7.0f);
+    const Point wait = GoaliePositioning::getSetPlayWaitPoint(ball);
+    Vector toBall;
+    toBall.setByPoints(wait, ball);
+    const float facing = toBall.getDirection();
+    struct Case
+    {
+        const char* name;
+        float along;  // metres from the point along the line to the ball
+        float beside; // metres from the point across it
+        const char* expected; // "face": turn to the ball; "back", "forward": dash; "go": turn away
+    };
+    const Case cases[] = {
+        {"at its point", 0.2f, 0.1f, "face"},
+        {"0.7 m beside it", 0.0f, 0.7f, "face"},
+        {"1.4 m beside it", 0.3f, -1.4f, "face"},
+        {"a metre ahead of it", 1.0f, 0.0f, "back"},
+        {"a metre behind it", -1.0f, 0.1f, "forward"},
+        {"2 m beside it", 0.0f, 2.0f, "go"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        setPlayMode("free_kick_r");
+        Vector offset;
+        offset.setAsPolar(c.along, facing);
+        Vector side;
+        side.setAsPolar(c.beside, facing + 90.0f);
+        placeAgent(Point(wait.x + offset.getX() + side.getX(), wait.y + offset.getY() + side.getY()), facing);
+        placeBall(ball, Vector(0.0f, 0.0f));
+        GoaliePositioning positioning(wm.get());
+        positioning.getValue(*library);
+        positioning.execute(form, *library);
+        const std::unique_ptr<Command> command = positioning.getCommand();
+        ASSERT_NE(command, nullptr);
+        const std::string expected = c.expected;
+        const DashCommand* dash = wobtest::asDash(command.get());
+        const TurnCommand* turn = wobtest::asTurn(command.get());
+        if (expected == "face")
+        {
+            // Already facing the ball within the tolerance: a turn by (nearly) nothing.
+            ASSERT_NE(turn, nullptr) << command->toString();
+            EXPECT_LT(std::fabs(turn->getDirection()), 20.0f) << command->toString();
+        }
+        else if (expected == "back" || expected == "forward")
+        {
+            ASSERT_NE(dash, nullptr) << command->toString();
+            EXPECT_EQ(dash->getPower() < 0.0f, expected == "back") << command->toString();
+        }
+        else
+        {
+            ASSERT_NE(turn, nullptr) << command->toString();
+            EXPECT_GT(std::fabs(turn->getDirection()), 45.0f) << command->toString();
+        }
+    }
+}
+
+// At their set play with the ball within shooting range the keeper watches the ball in the
+// narrow view, which the server sends a see of every cycle: the shot is seen in its first
+// cycle. A ball farther out leaves the head to its distance rule, a lost one is looked for,
+// and in play-on the decision's own head mode stands.
+TEST_F(GoaliePositioningTest, AtTheirSetPlayNearOurGoalTheKeeperWatchesTheBallEveryCycle)
+{
+    struct Case
+    {
+        const char* name;
+        const char* mode;
+        Point ball;
+        int seenAgo;
+        TurnNeckMode head;
+    };
+    const Case cases[] = {
+        {"free kick 11 m out", "free_kick_r", Point(-42.0f, 3.0f), 0, TNM_LOOK_CAREFULLY_TO_BALL},
+        {"corner kick", "corner_kick_r", Point(-52.0f, 34.0f), 0, TNM_LOOK_CAREFULLY_TO_BALL},
+        {"free kick 30 m out", "free_kick_r", Point(-22.5f, -5.0f), 0, TNM_LOOK_CAREFULLY_TO_BALL},
+        {"kick-in 40 m out", "kick_in_r", Point(-15.0f, 34.0f), 0, TNM_BY_BALL_DISTANCE},
+        {"free kick, the ball lost", "free_kick_r", Point(-40.0f, 0.0f), 10, TNM_LOOK_FOR_BALL},
+        {"play-on", "play_on", Point(-42.0f, 3.0f), 0, TNM_LOOK_GOALIE_NORMALLY_TO_BALL},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        setPlayMode(c.mode);
+        placeAgent(Point(-50.0f, 0.0f), 0.0f);
+        wm->setCurTime(100);
+        placeBall(c.ball, Vector(0.0f, 0.0f)).setSeeTime(static_cast<unsigned int>(100 - c.seenAgo));
+        form.headDecisionForm.tnMode =
+            std::string(c.mode) == "play_on" ? TNM_LOOK_GOALIE_NORMALLY_TO_BALL : TNM_BY_BALL_DISTANCE;
+        GoaliePositioning positioning(wm.get());
+        positioning.getValue(*library);
+        positioning.execute(form, *library);
+        EXPECT_EQ(form.headDecisionForm.tnMode, c.head);
+    }
+}
+
 // The ball lost at their free kick, never seen or believed where a look showed nothing: the
 // keeper looks for it with its neck as well as its body, then goes to its point and faces it.
 // Played cycle by cycle against see periods of one, two and three cycles (whatever view the

@@ -1,0 +1,164 @@
+// The goalkeeper against shots at its goal: its whole play-on decision, cycle by cycle, the
+// keeper and the ball moved with the world model's own physics and the catch judged by the
+// server's box.
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "decision/GoalieDecision.h"
+#include "foundation/Config.h"
+#include "foundation/ConfigFile.h"
+#include "foundation/ConfigGroup.h"
+#include "protocol/CatchCommand.h"
+#include "support/WithBallScene.h"
+#include "withoutball/GoaliePositioning.h"
+
+namespace
+{
+
+using withballtest::WithBallScene;
+
+class GoalieShotTable : public WithBallScene
+{
+protected:
+    enum class Outcome
+    {
+        Caught,
+        Goal,
+        Wide,
+        Short
+    };
+    struct Played
+    {
+        Outcome outcome = Outcome::Short;
+        int cycle = 0;
+        std::string trace; // one line a cycle
+    };
+
+    // The keeper at `keeper` facing `bodyDir`, still; the ball kicked from `ball` with
+    // `velocity` a cycle ago. Every cycle the keeper decides on what it sees (the ball's
+    // place and velocity as they are), its command moves it, and a catch command holds the
+    // ball when the ball lies in the catch box along the command's direction (within 90
+    // degrees of the body, catchable_area_l long and catchable_area_w wide). A ball that
+    // runs into the keeper's body stops there (the server's collision), a tenth of its speed
+    // turned back.
+    Played play(Point keeper, float bodyDir, Point ball, Vector velocity)
+    {
+        makeWorldModel(SIDE_LEFT, 1);
+        config["Agent"]["Public"].add("LatestTrick", "false");
+        scene().setPlayMode(PLAY_ON);
+        wm->setBody().setGoalie(true);
+        library = std::make_unique<Library>(wm.get(), CONFIGS_DIR "/Formation.conf");
+        setStamina(8000.0f);
+        const float decay = wm->getBall().getDecay();
+        Point k = keeper;
+        Vector kv(0.0f, 0.0f);
+        float body = bodyDir;
+        Point b(ball.x + velocity.getX(), ball.y + velocity.getY());
+        Vector bv(velocity.getX() * decay, velocity.getY() * decay);
+        std::unique_ptr<Command> last;
+        GoalieDecision decision(wm.get());
+        Played played;
+        for (int cycle = 1; cycle <= 40; ++cycle)
+        {
+            played.cycle = cycle;
+            wm->setCurCycle(100 + cycle);
+            SetUpScene(k, body);
+            wm->setBody().setVel() = kv;
+            placeBall(b, bv);
+            wm->updateCurInterCalculate();
+            wm->updateBallStatus();
+            library->lastBodyCycleCommand = last.get();
+            Form form;
+            decision.decide(0, form, *library);
+            std::unique_ptr<Command> command = decision.getCommand();
+            played.trace += "cycle " + std::to_string(cycle) + ": ball " + std::to_string(b.x) + " " +
+                            std::to_string(b.y) + ", keeper " + std::to_string(k.x) + " " + std::to_string(k.y) +
+                            " facing " + std::to_string(body) + ": " + (command ? command->toString() : "-") + "\n";
+            if (const CatchCommand* catchCommand = dynamic_cast<const CatchCommand*>(command.get()))
+            {
+                const float direction = std::fmax(-90.0f, std::fmin(90.0f, catchCommand->getDirection()));
+                Vector inBox(b.x - k.x, b.y - k.y);
+                inBox.rotate(-(body + direction));
+                const Body& agent = wm->getBody();
+                if (inBox.getX() >= 0.0f && inBox.getX() <= agent.getCatchableAreaL() &&
+                    std::fabs(inBox.getY()) <= 0.5f * agent.getCatchableAreaW())
+                {
+                    played.outcome = Outcome::Caught;
+                    return played;
+                }
+            }
+            Body next = wm->getBody();
+            next.simulateByAction(command.get(), false);
+            next.simulateByDynamics(false);
+            k = next.getPos();
+            kv = next.getVel();
+            body = next.getBodyDir();
+            last = std::move(command);
+
+            const Point nb(b.x + bv.getX(), b.y + bv.getY());
+            const float dx = nb.x - b.x;
+            const float dy = nb.y - b.y;
+            const float length2 = dx * dx + dy * dy;
+            const float t = length2 > 0.0f
+                                ? std::fmax(0.0f, std::fmin(1.0f, ((k.x - b.x) * dx + (k.y - b.y) * dy) / length2))
+                                : 0.0f;
+            const Point met(b.x + t * dx, b.y + t * dy);
+            const float bodyRadius = wm->getBody().getSize() + wm->getBall().getSize();
+            if (met.getDistance(k) < bodyRadius && met.x > -52.5f)
+            {
+                b = met;
+                bv = Vector(-0.1f * bv.getX(), -0.1f * bv.getY());
+                continue;
+            }
+            if (nb.x < -52.5f)
+            {
+                const float y = b.y + dy * (-52.5f - b.x) / dx;
+                played.outcome = std::fabs(y) < 7.01f ? Outcome::Goal : Outcome::Wide;
+                return played;
+            }
+            b = nb;
+            bv = Vector(bv.getX() * decay, bv.getY() * decay);
+        }
+        return played;
+    }
+};
+
+// Shots of the shot test's list (our frame: y turned over) that the keeper reaches from
+// where it waits at the free kick before them (its point, facing the ball): the first ones
+// its old plan let in, by plans that reached the ball only behind the goal line, dashed
+// where the simulated plan waited, backed away along the ball's path, or took its place
+// while the ball went in because the race of who reaches the ball first found nobody; the
+// last a slow shot of the near-goal free kicks that passed 1.4 m from the keeper.
+TEST_F(GoalieShotTable, TheKeeperCatchesTheShotsItCanReachFromItsWaitingPoint)
+{
+    struct Row
+    {
+        const char* name;
+        Point ball;
+        Vector velocity;
+    };
+    const Row rows[] = {
+        {"list 12, 10.1 m, hard", Point(-43.72f, 5.07f), Vector(-2.33f, -0.68f)},
+        {"list 18, 11.7 m, hard", Point(-41.47f, 4.01f), Vector(-2.46f, -0.11f)},
+        {"list 21, 12.5 m, hard", Point(-48.21f, -11.78f), Vector(-0.62f, 2.52f)},
+        {"list 34, 15.5 m, hard", Point(-37.27f, -2.69f), Vector(-2.54f, 0.20f)},
+        {"list 36, 16.0 m, medium", Point(-36.50f, 0.0f), Vector(-1.86f, -0.76f)},
+        {"list 55, 20.5 m, full", Point(-33.20f, 7.02f), Vector(-2.45f, -1.72f)},
+        {"list 57, 21.1 m, hard", Point(-41.97f, 18.24f), Vector(-1.11f, -2.52f)},
+        {"near-goal 2, slow", Point(-47.0f, 4.0f), Vector(-0.68f, -0.99f)},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const Point wait = GoaliePositioning::getSetPlayWaitPoint(row.ball);
+        const float facing = std::atan2(row.ball.y - wait.y, row.ball.x - wait.x) * 180.0f / 3.14159265f;
+        const Played played = play(wait, facing, row.ball, row.velocity);
+        EXPECT_EQ(played.outcome, Outcome::Caught) << played.trace;
+    }
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+#include "withoutball/GoalieShotPlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Degree.h"
+#include "protocol/DashCommand.h"
+#include "protocol/TurnCommand.h"
+#include "skills/BasicTurn.h"
+#include "withoutball/GoalieCatch.h"
+#include "worldmodel/KickModel.h"
+
+namespace
+{
+
+constexpr float GOAL_LINE_X = -52.5f;
+// Below this stamina the goalkeeper dashes no harder than the stamina it recovers a cycle.
+constexpr float LOW_STAMINA = 2800.0f;
+// A body within this many degrees of its direction dashes without turning first.
+constexpr float TURN_DONE = 1.0f;
+// A ball slower than this (metres per cycle) has stopped: its flight ends there.
+constexpr float STOPPED_SPEED = 0.05f;
+
+float dashPower(const Body& body, bool backward)
+{
+    const float power = body.getStamina() < LOW_STAMINA ? body.getStaminaIncMax() : 100.0f;
+    return backward ? -power : power;
+}
+
+} // namespace
+
+// The ball's places from now (index 0) until it crosses the goal line or stops.
+struct GoalieShotPlan::Flight
+{
+    std::array<Point, MAX_CYCLES + 1> at;
+    int last = 0; // the last index the ball is still in play at
+    bool intoGoal = false; // the step after `last` crosses the goal line
+};
+
+GoalieShotPlan::Result GoalieShotPlan::plan(const Body& body, const Ball& ball, int catchFrom)
+{
+    Flight flight;
+    {
+        Ball copy = ball;
+        const float goalX = GOAL_LINE_X - copy.getSize();
+        flight.at[0] = copy.getPos();
+        for (int t = 1; t <= MAX_CYCLES; ++t)
+        {
+            copy.simulateByDynamics(body, 0, BS_NONE, Ball::FORWARD_SIMULATION);
+            if (copy.getPos().getX() < goalX)
+            {
+                flight.intoGoal = true;
+                break;
+            }
+            flight.at[t] = copy.getPos();
+            flight.last = t;
+            if (copy.getVel().getMagnitude() < STOPPED_SPEED)
+                break;
+        }
+    }
+
+    const float catchLength = KickModel::getSureCatchLength(body);
+    const float catchWidth = body.getCatchableAreaW();
+    const float catchRadius = KickModel::getCatchableDistance(body);
+    const int firstCheck = std::max(1, catchFrom);
+
+    // One motion: `direction` is where the body turns to before it dashes (ignored for the
+    // others). Returns the first cycle the ball is catchable (or -1), the distance then, the
+    // nearest pass otherwise and the first command.
+    struct Trial
+    {
+        Move first = GSP_STAND;
+        float power = 0.0f;
+        float moment = 0.0f;
+        int cycle = -1;
+        float distance = 0.0f;
+        float pass = 1e9f;
+        Point where;
+    };
+    enum Kind
+    {
+        STAND,
+        FORWARD,
+        BACKWARD,
+        TURN_THEN_DASH
+    };
+    const float forward = dashPower(body, false);
+    const float backward = dashPower(body, true);
+    auto simulate = [&](Kind kind, float direction) {
+        Trial trial;
+        Body k = body;
+        DashCommand dash(AT_GOALIE_INTERCEPT, kind == BACKWARD ? backward : forward);
+        for (int t = 1; t <= flight.last; ++t)
+        {
+            Move move = GSP_STAND;
+            float moment = 0.0f;
+            if (kind == FORWARD || kind == BACKWARD)
+                move = GSP_DASH;
+            else if (kind == TURN_THEN_DASH)
+            {
+                const float rel = Degree::normalizeAngle(direction - k.getBodyDir());
+                if (std::fabs(rel) > TURN_DONE)
+                {
+                    move = GSP_TURN;
+                    moment = std::clamp(BasicTurn::getTurnMoment(rel, k), k.getMinMoment(), k.getMaxMoment());
+                }
+                else
+                    move = GSP_DASH;
+            }
+            if (t == 1)
+            {
+                trial.first = move;
+                trial.power = move == GSP_DASH ? dash.getPower() : 0.0f;
+                trial.moment = moment;
+            }
+            if (move == GSP_DASH)
+                k.simulateByAction(&dash, false);
+            else if (move == GSP_TURN)
+            {
+                const TurnCommand turn(AT_GOALIE_INTERCEPT, moment);
+                k.simulateByAction(&turn, false);
+            }
+            k.simulateByDynamics(false);
+
+            const Point keeper = k.getPos();
+            const Point& b = flight.at[t];
+            trial.pass = std::min(trial.pass, keeper.getDistanceToSegment(flight.at[t - 1], b));
+            if (t < firstCheck || keeper.getDistance(b) > catchRadius || !GoalieCatch::isInBox(keeper) ||
+                !GoalieCatch::isInBox(b))
+                continue;
+            Vector inBodyFrame(b.x - keeper.x, b.y - keeper.y);
+            inBodyFrame.rotate(-k.getBodyDir());
+            if (KickModel::getCatchDirection(inBodyFrame, catchLength, catchWidth))
+            {
+                trial.cycle = t;
+                trial.distance = keeper.getDistance(b);
+                trial.where = keeper;
+                return trial;
+            }
+        }
+        trial.where = k.getPos();
+        return trial;
+    };
+
+    // A trial is better when it catches sooner, or as soon with the ball nearer; without a
+    // catch, when the ball passes nearer. Ties keep the simpler motion tried first.
+    Trial best = simulate(STAND, 0.0f);
+    auto consider = [&](const Trial& trial) {
+        if (trial.cycle >= 0)
+        {
+            if (best.cycle < 0 || trial.cycle < best.cycle ||
+                (trial.cycle == best.cycle && trial.distance < best.distance))
+                best = trial;
+        }
+        else if (best.cycle < 0 && trial.pass < best.pass)
+            best = trial;
+    };
+    consider(simulate(FORWARD, 0.0f));
+    consider(simulate(BACKWARD, 0.0f));
+    for (int i = 0; i < DIRECTIONS; ++i)
+    {
+        const float direction = Degree::normalizeAngle(360.0f * i / DIRECTIONS);
+        if (std::fabs(Degree::normalizeAngle(direction - body.getBodyDir())) > TURN_DONE)
+            consider(simulate(TURN_THEN_DASH, direction));
+    }
+
+    Result result;
+    result.first = best.first;
+    result.dashPower = best.power;
+    result.turnMoment = best.moment;
+    result.catches = best.cycle >= 0;
+    result.cycle = best.cycle;
+    result.passDistance = best.cycle >= 0 ? best.distance : best.pass;
+    result.where = best.where;
+    return result;
+}
