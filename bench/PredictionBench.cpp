@@ -1,6 +1,6 @@
 // Cost of the prediction work of a player's cycle: the intercept race over every player
-// seen, the 363 trial kicks of a kickable cycle, and the whole kickable cycle from the
-// message texts on. The scene is the recorded player stream up to its cycle 209, whose see
+// seen, the 363 trial kicks of a kickable cycle, the whole kickable cycle from the
+// message texts on, and the goalkeeper's plan against a shot. The scene is the recorded player stream up to its cycle 209, whose see
 // message is completed to 21 identified players (the recording has only 13 clients); the
 // ball rolls 11 m away as recorded or, for the kickable cycle, lies at the agent's feet.
 
@@ -15,6 +15,7 @@
 #include "foundation/SExpression.h"
 #include "foundation/Timer.h"
 #include "support/MessageStreamFeeder.h"
+#include "withoutball/GoalieShotPlan.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/InterceptCalculate.h"
@@ -154,5 +155,32 @@ void BM_KickableCycle(benchmark::State& state)
     state.counters["kickable"] = s.kickable() ? 1 : 0;
 }
 BENCHMARK(BM_KickableCycle)->Unit(benchmark::kMicrosecond);
+
+// The goalkeeper's plan against a shot that no motion catches (every motion is played out
+// to the goal line): a hard shot at the far corner, the keeper at its post facing the field.
+void BM_GoalieShotPlan(benchmark::State& state)
+{
+    Scene& s = freeBallScene();
+    if (!s.ready)
+    {
+        state.SkipWithError("no scene");
+        return;
+    }
+    Body body = s.model->getBody();
+    body.setPos().setAsCartesian(-51.0f, -4.0f);
+    body.setVel().setAsCartesian(0.0f, 0.0f);
+    body.setBodyDir(90.0f);
+    Ball ball = s.model->getBall();
+    ball.setPos().setAsCartesian(-47.0f, 3.0f);
+    ball.setVel().setAsCartesian(-2.6f, 1.0f);
+    GoalieShotPlan::Result plan;
+    for (auto _ : state)
+    {
+        plan = GoalieShotPlan::plan(body, ball, 0);
+        benchmark::DoNotOptimize(plan);
+    }
+    state.counters["catches"] = plan.catches ? 1 : 0;
+}
+BENCHMARK(BM_GoalieShotPlan)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -170,9 +170,10 @@ TEST(SetPlayEndToEnd, SetPlaysAreTakenBeforeTheDropAndWaitInFullWhereItAllows)
             const int caught = run->firstCycleOf("(catch ");
             EXPECT_GT(caught, 0);
             EXPECT_LT(caught, call);
+            // It holds the ball where it caught it, then moves to its kicking place and kicks.
             const int moved = run->firstCycleOf("(move ");
-            EXPECT_GE(moved, call);
-            EXPECT_LE(moved, call + 1);
+            EXPECT_GT(moved, call + 1);
+            EXPECT_LT(moved, kick);
         }
         if (run->dropBallTime > 0)
         {
