@@ -13,15 +13,20 @@
 namespace
 {
 
+// The real server: $RCSSSERVER, else the one beside the project.
+std::string realServer()
+{
+    const char* fromEnvironment = std::getenv("RCSSSERVER");
+    return fromEnvironment != nullptr ? fromEnvironment : CONFIGS_DIR "/../../shared/rcssserver/rcssserver";
+}
+
 // tools/shot-test.sh on the real server, without a keeper: two shots, one into the goal and
 // one wide of it, each after 5 steps of the ball lying still. Needs the server (RCSSSERVER, else ../shared/rcssserver beside the
 // project); skipped without it. About 15 s of real time. SHOT_TEST_PORT moves its ports
 // (default 6290-6292, and 6293-6295 for the second test).
 TEST(ShotTestEndToEnd, ShootsTheListOnTheRealServerAndReportsTheOutcomes)
 {
-    const char* fromEnvironment = std::getenv("RCSSSERVER");
-    const std::string server =
-        fromEnvironment != nullptr ? fromEnvironment : CONFIGS_DIR "/../../shared/rcssserver/rcssserver";
+    const std::string server = realServer();
     if (access(server.c_str(), X_OK) != 0)
         GTEST_SKIP() << "no server at " << server;
     const char* port = std::getenv("SHOT_TEST_PORT");
@@ -79,9 +84,7 @@ TEST(ShotTestRunner, BadShotLineIsNamedInTheUsersFile)
 // session is ended with the run. Skipped without the server or the team's executable.
 TEST(ShotTestEndToEnd, AKeeperCommandKeepsTheGoalAndIsEndedWithTheRun)
 {
-    const char* fromEnvironment = std::getenv("RCSSSERVER");
-    const std::string server =
-        fromEnvironment != nullptr ? fromEnvironment : CONFIGS_DIR "/../../shared/rcssserver/rcssserver";
+    const std::string server = realServer();
     if (access(server.c_str(), X_OK) != 0)
         GTEST_SKIP() << "no server at " << server;
     if (access(BUILD_DIR "/soccer_team", X_OK) != 0)
