@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "foundation/Degree.h"
-#include "foundation/Line.h"
 #include "foundation/Logger.h"
 #include "protocol/DashCommand.h"
 #include "protocol/TurnCommand.h"
