@@ -164,8 +164,11 @@ bool SituationJudge::getBackPass(const WorldModel& worldModel, bool backPass)
     if (body.isKickCountChanged() || body.isTackleCountChanged())
         return true;
     // Only a player within reach of the ball can have kicked it. With an opponent within
-    // reach, it could have been the opponent: never taken for a teammate's kick.
-    if (nearestKnownToBall(worldModel, TI_OPP, false) < BALL_CLOSE_DISTANCE)
+    // reach, it could have been the opponent: never taken for a teammate's kick. Seen from
+    // afar, the ball and the players by it may each be off by a few metres, so an opponent
+    // that near what was seen could be the one playing it.
+    const float sightError = SIGHT_ERROR_RATE * body.getPos().getDistanceTo(worldModel.getBall().getPos());
+    if (nearestKnownToBall(worldModel, TI_OPP, false) < BALL_CLOSE_DISTANCE + sightError)
         return false;
     if (nearestKnownToBall(worldModel, TI_TMM, false) < BALL_CLOSE_DISTANCE)
         return true;

@@ -30,6 +30,9 @@ public:
     static constexpr float MARKING_DISTANCE = 7.0f;
     // A player this near the ball (metres) is within reach of it: it may be playing it.
     static constexpr float BALL_CLOSE_DISTANCE = 1.2f;
+    // How far off (metres per metre of distance from the agent) the seen places of the ball
+    // and a player beside it may be from each other: the see's quantized distances, both.
+    static constexpr float SIGHT_ERROR_RATE = 0.1f;
 
     // The ball status from the kick tests and the intercept race `race` (the world
     // model's); writes "ballStatus: <name>" to the main log.
@@ -43,7 +46,8 @@ public:
 
     // The back-pass flag after this cycle: whether our side played the ball last. False while
     // the opponents restart play; true after the agent's own kick or tackle; else false with
-    // an opponent (numbers 2 to 11) near the ball, which could be playing it, true with only a
+    // an opponent (numbers 2 to 11) near the ball, which could be playing it (nearer than
+    // BALL_CLOSE_DISTANCE, plus the sight error of a ball seen from afar), true with only a
     // teammate near it; with nobody near, `backPass`. Only players whose position is known
     // count.
     static bool getBackPass(const WorldModel& worldModel, bool backPass);

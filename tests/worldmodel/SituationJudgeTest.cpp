@@ -258,6 +258,42 @@ TEST_F(Situation, BackPassFollowsWhoWasLastNearTheBall)
     }
 }
 
+// Seen from afar, the ball and the players by it may each be off by metres: a teammate seen
+// 0.4 m from the ball with an opponent 2.3 m from it sets the flag only when the agent saw
+// them from near. (A match: seen from 22 m, our back 0.38 m and their forward 2.27 m from the
+// ball, where they stood 1.85 m and 0.76 m from it and the forward kicked; the keeper then
+// kicked the ball away instead of catching it.)
+TEST_F(Situation, BackPassSeenFromAfarLeavesRoomForAnOpponentPlayingTheBall)
+{
+    struct Row
+    {
+        const char* name;
+        float ballDistance; // from the agent at (0, 0)
+        float opponentDistance;
+        bool after;
+    };
+    const Row rows[] = {
+        {"seen from 3 m", 3.0f, 2.3f, true},
+        {"seen from 22 m", 22.0f, 2.3f, false},
+        {"seen from 22 m, the opponent 4 m off", 22.0f, 4.0f, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        for (unsigned int i = 0; i < 11; ++i)
+        {
+            if (!wm->getFullPlayer(TI_TMM, i).isBody())
+                placeFull(TI_TMM, i + 1, Point(-40.0f, 0.0f), 0.0f);
+            placeFull(TI_OPP, i + 1, Point(50.0f, 30.0f), 0.0f);
+        }
+        const Point ballPos(row.ballDistance, 0.0f);
+        placeBall(ballPos, Vector(0.0f, 0.0f));
+        placeFull(TI_TMM, 2, Point(ballPos.x, 0.4f), 0.0f);
+        placeFull(TI_OPP, 9, Point(ballPos.x, -row.opponentDistance), 0.0f);
+        EXPECT_EQ(SituationJudge::getBackPass(*wm, false), row.after);
+    }
+}
+
 // The owner: the nearer of the nearest teammate and opponent, when within 1.2 m.
 TEST_F(Situation, BallOwnerIsTheNearerPlayerCloseToTheBall)
 {
