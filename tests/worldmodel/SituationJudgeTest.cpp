@@ -24,6 +24,17 @@ protected:
         SetUpScene(Point(0.0f, 0.0f), 0.0f);
     }
 
+    // Every teammate but the agent seen at (-40, 0), every opponent at `opponents`.
+    void placeEveryone(Point opponents)
+    {
+        for (unsigned int i = 0; i < 11; ++i)
+        {
+            if (!wm->getFullPlayer(TI_TMM, i).isBody())
+                placeFull(TI_TMM, i + 1, Point(-40.0f, 0.0f), 0.0f);
+            placeFull(TI_OPP, i + 1, opponents, 0.0f);
+        }
+    }
+
     // Every player but the agent out of sight (at its last position).
     void clearPlayers()
     {
@@ -233,12 +244,7 @@ TEST_F(Situation, BackPassFollowsWhoWasLastNearTheBall)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        for (unsigned int i = 0; i < 11; ++i)
-        {
-            if (!wm->getFullPlayer(TI_TMM, i).isBody())
-                placeFull(TI_TMM, i + 1, Point(-40.0f, 0.0f), 0.0f);
-            placeFull(TI_OPP, i + 1, Point(40.0f, 0.0f), 0.0f);
-        }
+        placeEveryone(Point(40.0f, 0.0f));
         placeBall(ballPos, Vector(0.0f, 0.0f));
         if (row.teammateDistance >= 0.0f)
         {
@@ -280,12 +286,7 @@ TEST_F(Situation, BackPassSeenFromAfarLeavesRoomForAnOpponentPlayingTheBall)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        for (unsigned int i = 0; i < 11; ++i)
-        {
-            if (!wm->getFullPlayer(TI_TMM, i).isBody())
-                placeFull(TI_TMM, i + 1, Point(-40.0f, 0.0f), 0.0f);
-            placeFull(TI_OPP, i + 1, Point(50.0f, 30.0f), 0.0f);
-        }
+        placeEveryone(Point(50.0f, 30.0f));
         const Point ballPos(row.ballDistance, 0.0f);
         placeBall(ballPos, Vector(0.0f, 0.0f));
         placeFull(TI_TMM, 2, Point(ballPos.x, 0.4f), 0.0f);
