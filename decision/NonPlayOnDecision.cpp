@@ -218,9 +218,7 @@ void NonPlayOnDecision::decide(Form& form, Library& library)
         if (afterCatch)
         {
             // The keeper holds the ball where it caught it, in its goal, until it moves to its
-            // kicking place: a first move out to (-40, 15) gained nothing (the kick comes from
-            // the second place) and left the goal empty whenever play restarted before the
-            // kick.
+            // kicking place: should play restart before its kick, the goal is not empty.
             goalieHoldCount = 0;
             kickPlaceMoveMade = false;
             turnTo(AT_GOALIE_MOVE, aheadOfAgent());
