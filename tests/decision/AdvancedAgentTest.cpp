@@ -1,10 +1,7 @@
 // The player's top level driven message by message: which decision class answers in
 // which situation, and the follow-ups of referee and teammate messages.
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -19,6 +16,7 @@
 #include "protocol/TurnCommand.h"
 #include "protocol/VirtualConnection.h"
 #include "support/RecordedParameters.h"
+#include "support/ShippedConfigFolder.h"
 #include "worldmodel/WorldModel.h"
 
 namespace
@@ -33,33 +31,6 @@ public:
     void connectOffline() { connection = std::make_unique<VirtualConnection>(); }
     WorldModel& world() { return *worldModel; }
     const Command* body() const { return bodyCycleCommand.get(); }
-};
-
-// Runs the test in a folder of its own holding the shipped Configs/ files.
-class AgentFolder
-{
-public:
-    AgentFolder()
-    {
-        char pattern[] = "/tmp/advanced-agent-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        folder = made ? made : "/tmp";
-        std::filesystem::create_directories(folder + "/Configs");
-        for (const char* name : {"Agent.conf", "Formation.conf", "BlockPriorityWeights", "DFSensitivityWeights"})
-            std::filesystem::copy_file(std::string(CONFIGS_DIR) + "/" + name, folder + "/Configs/" + name);
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-    }
-    ~AgentFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(previous, ignored);
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-private:
-    std::string folder;
-    std::filesystem::path previous;
 };
 
 std::string senseBody(int cycle)
@@ -134,7 +105,7 @@ protected:
             handle(see(number, ballDistance));
     }
 
-    AgentFolder folder;
+    ShippedConfigFolder folder{"advanced-agent", CONFIGS_DIR};
     std::unique_ptr<TestAgent> agent;
 };
 

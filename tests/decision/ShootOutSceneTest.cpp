@@ -3,10 +3,7 @@
 // ball), and "penalty_ready" with the server's own choice of taker at the ball (that one
 // kicks; the designated kicker it moved away does not go for the ball).
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +16,7 @@
 #include "protocol/VirtualConnection.h"
 #include "support/FieldSight.h"
 #include "support/RecordedParameters.h"
+#include "support/ShippedConfigFolder.h"
 
 namespace
 {
@@ -47,33 +45,6 @@ public:
         setHeadCycleCommandSent(true);
         return text;
     }
-};
-
-// Runs the test in a folder of its own holding the shipped Configs/ files.
-class PlayerFolder
-{
-public:
-    PlayerFolder()
-    {
-        char pattern[] = "/tmp/shoot-out-scene-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        folder = made ? made : "/tmp";
-        std::filesystem::create_directories(folder + "/Configs");
-        for (const char* name : {"Agent.conf", "Formation.conf", "BlockPriorityWeights", "DFSensitivityWeights"})
-            std::filesystem::copy_file(std::string(CONFIGS_DIR) + "/" + name, folder + "/Configs/" + name);
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-    }
-    ~PlayerFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(previous, ignored);
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-private:
-    std::string folder;
-    std::filesystem::path previous;
 };
 
 constexpr const char* TEAM = "Zelvan"; // the shipped Configs/Agent.conf
@@ -171,7 +142,7 @@ protected:
         return "-50 our 1 \"" + text + "\"";
     }
 
-    PlayerFolder folder;
+    ShippedConfigFolder folder{"shoot-out-scene", CONFIGS_DIR};
     std::unique_ptr<ScenePlayer> player;
     std::unique_ptr<FieldSight> sight;
 };
