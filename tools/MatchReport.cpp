@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "tools/BoundedLineReader.h"
+#include "tools/ReportColumn.h"
 #include "tools/TextLogLine.h"
 
 namespace
@@ -27,15 +28,8 @@ std::string fixed(double value, int decimals)
     return text;
 }
 
-// `text` right-aligned (or left-aligned when `width` is negative) in a column.
-std::string column(const std::string& text, int width)
-{
-    const std::size_t size = static_cast<std::size_t>(width < 0 ? -width : width);
-    if (text.size() >= size)
-        return text;
-    const std::string pad(size - text.size(), ' ');
-    return width < 0 ? text + pad : pad + text;
-}
+// A table cell (ReportColumn::pad).
+constexpr auto column = &ReportColumn::pad;
 
 std::string unquoted(const std::string& text)
 {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "tools/BoundedLineReader.h"
+#include "tools/ReportColumn.h"
 
 namespace
 {
@@ -16,14 +17,8 @@ int sideAfter(std::string_view call, std::string_view prefix)
     return call.back() == 'l' ? ShootOut::LEFT : call.back() == 'r' ? ShootOut::RIGHT : -1;
 }
 
-std::string padded(const std::string& text, int width)
-{
-    const std::size_t size = static_cast<std::size_t>(width < 0 ? -width : width);
-    if (text.size() >= size)
-        return text;
-    const std::string pad(size - text.size(), ' ');
-    return width < 0 ? text + pad : pad + text;
-}
+// A table cell (ReportColumn::pad).
+constexpr auto column = &ReportColumn::pad;
 
 } // namespace
 
@@ -125,16 +120,16 @@ ShootOut::Figures ShootOut::figures(int side) const
 
 void ShootOut::printHead(std::ostream& out, int labelWidth)
 {
-    out << "  " << padded("", -labelWidth) << padded("rounds", 8) << padded("taken", 7) << padded("scored", 8)
-        << padded("missed", 8) << padded("no kick", 9) << padded("fouls kicking", 15)
-        << padded("fouls keeping", 15) << "\n";
+    out << "  " << column("", -labelWidth) << column("rounds", 8) << column("taken", 7) << column("scored", 8)
+        << column("missed", 8) << column("no kick", 9) << column("fouls kicking", 15)
+        << column("fouls keeping", 15) << "\n";
 }
 
 void ShootOut::printRow(std::ostream& out, const std::string& label, int labelWidth, const Figures& figures)
 {
-    out << "  " << padded(label, -labelWidth) << padded(std::to_string(figures.rounds), 8)
-        << padded(std::to_string(figures.taken), 7) << padded(std::to_string(figures.scored), 8)
-        << padded(std::to_string(figures.missed), 8) << padded(std::to_string(figures.notTaken), 9)
-        << padded(std::to_string(figures.foulsKicking), 15) << padded(std::to_string(figures.foulsDefending), 15)
+    out << "  " << column(label, -labelWidth) << column(std::to_string(figures.rounds), 8)
+        << column(std::to_string(figures.taken), 7) << column(std::to_string(figures.scored), 8)
+        << column(std::to_string(figures.missed), 8) << column(std::to_string(figures.notTaken), 9)
+        << column(std::to_string(figures.foulsKicking), 15) << column(std::to_string(figures.foulsDefending), 15)
         << "\n";
 }
