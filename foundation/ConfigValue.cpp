@@ -13,21 +13,8 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// The value as it may be shown on a terminal: control characters and bytes outside ASCII
-// become "?", and a very long text is cut.
-std::string printable(const std::string& text)
-{
-    constexpr std::size_t maxShown = 64;
-    std::string shown;
-    for (std::size_t i = 0; i < text.size() && i < maxShown; ++i)
-    {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        shown += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
-    }
-    if (text.size() > maxShown)
-        shown += "...";
-    return shown;
-}
+// A value shown in an error is cut after this many characters.
+constexpr std::size_t MAX_SHOWN = 64;
 
 } // namespace
 
@@ -136,7 +123,7 @@ void ConfigValue::writeError(const std::string& group, const std::string& key, c
     if (origin)
         std::cerr << origin->file << ", line " << origin->line << ": ";
     std::cerr << '"' << (origin ? origin->key : key) << "\" of group \"" << (origin ? origin->group : group) << "\" is \""
-              << printable(text) << "\"; expected " << expected << '.' << std::endl;
+              << TextConversion::toPrintable(text, MAX_SHOWN) << "\"; expected " << expected << '.' << std::endl;
 }
 
 const Str& ConfigValue::operator[](int i) const

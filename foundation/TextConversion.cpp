@@ -184,3 +184,14 @@ std::optional<char> TextConversion::toChar(std::string_view text)
         return std::nullopt;
     return text[0];
 }
+
+std::string TextConversion::toPrintable(std::string_view text, std::size_t maxShown)
+{
+    std::string shown(text.substr(0, maxShown));
+    for (char& c : shown)
+        if (c < 0x20 || c > 0x7e)
+            c = '?';
+    if (text.size() > maxShown)
+        shown += "...";
+    return shown;
+}

@@ -2,6 +2,7 @@
 #define FOUNDATION_TEXTCONVERSION_H
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The one set of rules by which message atoms and configuration words become numbers,
@@ -28,6 +29,10 @@ public:
 
     // The character of a one-character text; empty for any other length.
     static std::optional<char> toChar(std::string_view text);
+
+    // Outside text made safe for a terminal: every byte outside printable ASCII becomes '?';
+    // a text longer than `maxShown` is cut there and "..." follows.
+    static std::string toPrintable(std::string_view text, std::size_t maxShown = std::string_view::npos);
 };
 
 #endif

@@ -7,6 +7,7 @@
 
 #include "foundation/Assert.h"
 #include "foundation/SExpression.h"
+#include "foundation/TextConversion.h"
 #include "worldmodel/WorldModelDetail.h"
 
 namespace
@@ -15,15 +16,6 @@ namespace
 constexpr std::size_t COACH_PREFIX_LENGTH = 12;
 // The coach's player-type advice holds one digit per opponent.
 constexpr std::size_t TYPE_ADVICE_LENGTH = 11;
-// A server text made safe for a terminal: every byte outside printable ASCII becomes '?'.
-std::string printable(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c < 0x20 || c > 0x7e)
-            c = '?';
-    return out;
-}
 // One row of the referee table. `paired` rows are written with "_l" or "_r" after `text`
 // and take the first value of a pair when that side is ours; `prefix` rows match any text
 // that begins with theirs (the side letter included).
@@ -269,14 +261,14 @@ bool WorldModel::parseRefereeHear(const SExpression& message)
         case RE_FOUL_CHARGE:
         case RE_CARD:
             // One write a line: the team's processes share a console.
-            std::cerr << printable(text) + '\n';
+            std::cerr << TextConversion::toPrintable(text) + '\n';
             break;
         case RE_NONE:
             break;
         }
         return true;
     }
-    std::cout << printable(text) << std::endl;
+    std::cout << TextConversion::toPrintable(text) << std::endl;
     return false;
 }
 

@@ -141,6 +141,14 @@ TEST(TextConversion, CharNeedsExactlyOneCharacter)
     EXPECT_EQ(TextConversion::toChar(""), std::nullopt);
 }
 
+TEST(TextConversion, PrintableTextHidesControlAndNonAsciiBytesAndCutsLongOnes)
+{
+    EXPECT_EQ(TextConversion::toPrintable("foul_charge_l"), "foul_charge_l");
+    EXPECT_EQ(TextConversion::toPrintable("a\x1b[2Jb\xc3\xa9"), "a?[2Jb??");
+    EXPECT_EQ(TextConversion::toPrintable("abcdef", 4), "abcd...");
+    EXPECT_EQ(TextConversion::toPrintable("abcd", 4), "abcd");
+}
+
 TEST(TextConversion, ReadsOnlyTheGivenCharacters)
 {
     // A view into a longer text must not see the digits behind it.
