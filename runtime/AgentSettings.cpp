@@ -28,11 +28,6 @@ const std::string& settingText(const char* group, const char* key)
 
 } // namespace
 
-bool AgentSettings::isTeamName(const std::string& text)
-{
-    return CommandLine::isTeamName(text);
-}
-
 bool AgentSettings::isVersion(const std::string& text)
 {
     std::size_t i = 0;
@@ -53,7 +48,7 @@ bool AgentSettings::isVersion(const std::string& text)
 std::string AgentSettings::teamName()
 {
     const std::string& text = settingText("Public", "TeamName");
-    if (!isTeamName(text))
+    if (!CommandLine::isTeamName(text))
         configurationError("Public", "TeamName", "1 to 15 letters, digits, '-' or '_'");
     return text;
 }

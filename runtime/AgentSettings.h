@@ -23,7 +23,6 @@ public:
     // number from 1 to 65535, as the command line's port options take.
     static int port(const char* key);
 
-    static bool isTeamName(const std::string& text);
     static bool isVersion(const std::string& text);
 
     // Writes "Configuration error: ..." naming the key, its group, where its value was set

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/CommandLine.h"
 #include "foundation/Config.h"
 #include "runtime/AgentSettings.h"
 #include "runtime/BasicAgent.h"
@@ -30,7 +31,7 @@ TEST(AgentSettings, TeamNameIsOneToFifteenLettersDigitsDashOrUnderscore)
         {"\"Zelvan\"", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AgentSettings::isTeamName(c.text), c.valid) << "team name \"" << c.text << "\"";
+        EXPECT_EQ(CommandLine::isTeamName(c.text), c.valid) << "team name \"" << c.text << "\"";
 }
 
 TEST(AgentSettings, VersionIsDigitsWithOptionalFraction)
