@@ -107,8 +107,13 @@ std::unique_ptr<Command> PenaltyDecision::goalieShot() const
     const float y = keeper != nullptr && keeper->getPos().getY() > 0.0f ? -GOALIE_SHOT_Y : GOALIE_SHOT_Y;
     Vector aim;
     aim.setByPoints(worldModel->getBall().getPos().asPoint(), Point(-52.5f, y));
-    return std::make_unique<KickCommand>(AT_PENALTY, GOALIE_SHOT_POWER,
-                                         Degree::normalizeAngle(aim.getDirection() - worldModel->getBody().getBodyDir()));
+    return kickAlong(aim.getDirection(), GOALIE_SHOT_POWER);
+}
+
+std::unique_ptr<Command> PenaltyDecision::kickAlong(float direction, float power) const
+{
+    return std::make_unique<KickCommand>(AT_PENALTY, power,
+                                         Degree::normalizeAngle(direction - worldModel->getBody().getBodyDir()));
 }
 
 std::unique_ptr<Command> PenaltyDecision::walkTo(const Point& target, float tolerance) const
@@ -183,8 +188,7 @@ void PenaltyDecision::decide(int, Form& form, const Library& library)
         {
             Vector away;
             away.setByPoints(Point(-52.5f, 0.0f), ball.getPos().asPoint());
-            command = std::make_unique<KickCommand>(
-                AT_PENALTY, KEEPER_KICK_POWER, Degree::normalizeAngle(away.getDirection() - body.getBodyDir()));
+            command = kickAlong(away.getDirection(), KEEPER_KICK_POWER);
         }
         else
             command = orWait(walkTo(keeperPlace(ball.isValid() ? Point(ball.getPos()) : Point(-50, 0)), 0.5f));

@@ -40,6 +40,8 @@ private:
     Point keeperPlace(const Point& aim) const;
     // Our goalkeeper's kick as the taker: full power at the shoot-out's goal.
     std::unique_ptr<Command> goalieShot() const;
+    // A kick of `power` sending the ball towards the absolute `direction` (degrees).
+    std::unique_ptr<Command> kickAlong(float direction, float power) const;
     // The command of a walk to `target`; null once within `tolerance` metres.
     std::unique_ptr<Command> walkTo(const Point& target, float tolerance) const;
     // Where field player `uniNum` waits: on a circle of 5 m around the centre spot.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "foundation/SExpression.h"
 #include "foundation/TextConversion.h"
@@ -33,6 +34,14 @@ void addParameterPairs(const SExpression& message, unsigned int first, ConfigGro
         group.add(std::string(pair->atomAt(0)->asString()), std::string(pair->atomAt(1)->asString()));
     }
 }
+// The finite number `key` names in `values`; `fallback` when it names none.
+float finiteOr(const ConfigGroup& values, const std::string& key, float fallback)
+{
+    const auto found = values.values.find(key);
+    const std::optional<float> value =
+        found == values.values.end() ? std::nullopt : TextConversion::toFloat(found->second.asString());
+    return value && std::isfinite(*value) ? *value : fallback;
+}
 } // namespace
 
 using worldmodel_detail::mainLog;
@@ -59,14 +68,8 @@ bool WorldModel::initServerParam(const SExpression& message)
         drop == values.values.end() ? std::nullopt : TextConversion::toInt(drop->second.asString());
     dropBallTime = dropTime && *dropTime > 0 ? static_cast<unsigned int>(*dropTime) : 0;
     // Without a number the server's own default holds.
-    const auto goalieDist = values.values.find("pen_max_goalie_dist_x");
-    const std::optional<float> goalieDistX =
-        goalieDist == values.values.end() ? std::nullopt : TextConversion::toFloat(goalieDist->second.asString());
-    penMaxGoalieDistX = goalieDistX && std::isfinite(*goalieDistX) ? *goalieDistX : DEFAULT_PEN_MAX_GOALIE_DIST_X;
-    const auto spotDist = values.values.find("pen_dist_x");
-    const std::optional<float> spotDistX =
-        spotDist == values.values.end() ? std::nullopt : TextConversion::toFloat(spotDist->second.asString());
-    penDistX = spotDistX && std::isfinite(*spotDistX) ? *spotDistX : DEFAULT_PEN_DIST_X;
+    penMaxGoalieDistX = finiteOr(values, "pen_max_goalie_dist_x", DEFAULT_PEN_MAX_GOALIE_DIST_X);
+    penDistX = finiteOr(values, "pen_dist_x", DEFAULT_PEN_DIST_X);
 
     ball->setServerParamVars(values);
     // The body reads its own keys through its player slot; before it is placed there it
