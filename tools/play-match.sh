@@ -84,14 +84,11 @@ while (( $# > 0 )); do
     (( $# >= 2 )) || bad_usage "missing value after $option"
     value=$2
     case "$option" in
-        --port)
-            is_port "$value" || bad_usage "bad port '$value'"
-            port=$((10#$value)) ;;
         --half)
             [[ "$value" =~ ^[0-9]{1,6}$ ]] && (( 10#$value >= 10 && 10#$value % 10 == 0 )) \
                 || bad_usage "bad half length '$value' (cycles, a multiple of 10)"
             half=$((10#$value)) ;;
-        --out|--server)
+        --port|--out|--server)
             take_shared_option "$option" "$value" ;;
         --server-param)
             [[ "$value" =~ ^[a-z_]+::[A-Za-z0-9_]+=[^[:space:]]*$ ]] \

@@ -46,15 +46,12 @@ while (( $# > 0 )); do
     esac
     (( $# >= 2 )) || bad_usage "missing value after $1"
     case "$1" in
-        --port)
-            is_port "$2" || bad_usage "bad port '$2'"
-            port=$((10#$2)) ;;
         --matches)
             [[ "$2" =~ ^[0-9]{1,3}$ ]] && (( 10#$2 >= 1 )) || bad_usage "bad number of matches '$2'"
             matches=$((10#$2)) ;;
         --half)
             half=$2 ;;   # play-match.sh checks it
-        --out|--server)
+        --port|--out|--server)
             take_shared_option "$1" "$2" ;;
         *)
             passed+=("$1" "$2") ;;
@@ -70,6 +67,11 @@ build_ours shootout_report
 
 # Goals at which each side has had rounds: "l l" is the left team at the left goal.
 declare -A had=()
+# Whether each side has had rounds at each goal.
+had_all()
+{
+    [[ -n "${had[l l]:-}" && -n "${had[l r]:-}" && -n "${had[r l]:-}" && -n "${had[r r]:-}" ]]
+}
 folders=()
 for (( k = 1; k <= matches; k++ )); do
     match=$out/match-$k
@@ -89,12 +91,12 @@ for (( k = 1; k <= matches; k++ )); do
         grep -a -q "referee penalty_setup_$side)" "$match/match.rcl" && had[$side $goal]=1
     done
     echo "  shoot-out at the $( [[ $goal == l ]] && echo left || echo right ) goal"
-    [[ -n "${had[l l]:-}" && -n "${had[l r]:-}" && -n "${had[r l]:-}" && -n "${had[r r]:-}" ]] && break
+    had_all && break
 done
 
 echo
 "$root/build/shootout_report" "${folders[@]}"
-if [[ -z "${had[l l]:-}" || -z "${had[l r]:-}" || -z "${had[r l]:-}" || -z "${had[r r]:-}" ]]; then
+if ! had_all; then
     echo "$0: after $matches matches a side has not had rounds at each goal" >&2
     exit 1
 fi

@@ -43,13 +43,10 @@ while (( $# > 0 )); do
     esac
     (( $# >= 2 )) || bad_usage "missing value after $1"
     case "$1" in
-        --port)
-            is_port "$2" || bad_usage "bad port '$2'"
-            port=$((10#$2)) ;;
         --cycles)
             [[ "$2" =~ ^[0-9]{1,6}$ ]] && (( 10#$2 >= 1 )) || bad_usage "bad number of cycles '$2'"
             cycles=$((10#$2)) ;;
-        --team|--out|--server)
+        --port|--team|--out|--server)
             take_shared_option "$1" "$2" ;;
     esac
     shift 2

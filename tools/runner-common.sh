@@ -1,12 +1,14 @@
-# Helpers shared by the runners in this folder (play-match.sh, run-trainer.sh, shot-test.sh). Sourced, not
-# executed: the runner defines `usage` and `root` (the project's root) first.
+# Helpers shared by the runners in this folder (play-match.sh, play-shootouts.sh, run-trainer.sh,
+# shot-test.sh). Sourced, not executed: the runner defines `usage` and `root` (the project's
+# root) first.
 #
 #   fail MESSAGE               prints "$0: MESSAGE" and exits 1
 #   bad_usage MESSAGE          the same, with the usage text
 #   is_port VALUE              true for a players' port 1-65533 (PORT+2 must fit too)
 #   is_team_name VALUE         true for 1 to 15 letters, digits, '-' or '_'
 #   require_team_name VALUE    the usage error unless is_team_name
-#   take_shared_option OPT VAL --out, --server and --team (into `out`, `server`, `team`);
+#   take_shared_option OPT VAL --port, --out, --server and --team (into `port`, `out`,
+#                              `server`, `team`);
 #                              false for any other option
 #   find_server                `server`: --server's value, else $RCSSSERVER, else the one
 #                              next to the project, made absolute; fails naming where it looked
@@ -36,11 +38,14 @@
 #                              commands started with setsid, also every process of those
 #                              sessions that are still theirs (see is_started_session)
 
-# The options every runner shares: --out, --server and, for a runner with one team of
-# ours, --team (into `team`); false for any other option.
+# The options every runner shares: --port (into `port`), --out, --server and, for a runner
+# with one team of ours, --team (into `team`); false for any other option.
 take_shared_option()   # option value
 {
     case "$1" in
+        --port)
+            is_port "$2" || bad_usage "bad port '$2'"
+            port=$((10#$2)) ;;
         --team)
             require_team_name "$2"
             team=$2 ;;

@@ -68,9 +68,6 @@ while (( $# > 0 )); do
     esac
     (( $# >= 2 )) || bad_usage "missing value after $1"
     case "$1" in
-        --port)
-            is_port "$2" || bad_usage "bad port '$2'"
-            port=$((10#$2)) ;;
         --shots)
             [[ -f "$2" ]] || bad_usage "no shot file '$2'"
             shots=$(cd "$(dirname "$2")" && pwd)/$(basename "$2") ;;
@@ -86,7 +83,7 @@ while (( $# > 0 )); do
         --still)
             [[ "$2" =~ ^[0-9]{1,2}$ ]] && (( 10#$2 >= 1 )) || bad_usage "bad number of still steps '$2' (1-99)"
             still=$((10#$2)) ;;
-        --team|--out|--server)
+        --port|--team|--out|--server)
             take_shared_option "$1" "$2" ;;
         --programs)
             [[ -x "$2/shot_trainer" && -x "$2/shot_report" ]] || bad_usage "no shot_trainer and shot_report in '$2'"
