@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes as each file of a match folder to the match report's readers (game
 // log, text log, process list, a process's standard error): no input may crash them or make
 // them read or write out of bounds, and what they accept can be printed and checked.
-#include "tools/MatchReport.h"
+#include "tools/match/MatchReport.h"
 
 #include <cstddef>
 #include <cstdint>

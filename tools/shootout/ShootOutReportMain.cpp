@@ -1,0 +1,116 @@
+// shootout_report FOLDER...: the penalty shoot-outs of matches played by tools/match/play-match.sh
+// (--penalties), from the referee calls in each folder's match.rcl: for each match the goal
+// it was held at and each team's rounds, kicks taken, goals, misses, rounds without a kick
+// and the fouls called on it as the kicking and as the defending team; then the totals of
+// each team at each goal.
+
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/common/GameLogSummary.h"
+#include "tools/shootout/ShootOut.h"
+
+namespace
+{
+
+constexpr int LABEL_WIDTH = 30;
+
+int usage(std::ostream& out, int status)
+{
+    out << "Usage: shootout_report FOLDER...\n"
+           "  Prints the penalty shoot-out of each match folder (match.rcl, match.rcg) and the totals of\n"
+           "  each team at each goal.\n";
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> folders;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--help") == 0)
+            return usage(std::cout, 0);
+        if (argv[i][0] == '-')
+        {
+            std::cerr << "shootout_report: unknown option '" << argv[i] << "'\n";
+            return usage(std::cerr, 1);
+        }
+        folders.emplace_back(argv[i]);
+    }
+    if (folders.empty())
+    {
+        std::cerr << "shootout_report: no match folder given\n";
+        return usage(std::cerr, 1);
+    }
+
+    // Totals by (team side, goal side); the team's name from the first match that names it.
+    std::map<std::pair<int, int>, ShootOut::Figures> totals;
+    std::string teamNames[2] = {"left team", "right team"};
+    bool named = false;
+    int held = 0;
+    std::cout << "Penalty shoot-outs (from the referee calls); fouls kicking cost the kicking team the round, "
+                 "fouls keeping give it the goal\n";
+    for (const std::string& folder : folders)
+    {
+        std::string error;
+        const std::optional<ShootOut> shootOut = ShootOut::load(folder, error);
+        if (!shootOut)
+        {
+            std::cerr << "shootout_report: " << error << "\n";
+            return 1;
+        }
+        std::ifstream gameLog(folder + "/match.rcg");
+        const std::optional<GameLogSummary> game = GameLogSummary::read(gameLog);
+        const std::string names[2] = {game ? game->leftName : "left team", game ? game->rightName : "right team"};
+        if (game && !named)
+        {
+            teamNames[0] = names[0];
+            teamNames[1] = names[1];
+            named = true;
+        }
+        std::cout << "\n" << folder << ": ";
+        if (!shootOut->held())
+        {
+            std::cout << "no shoot-out";
+            if (game)
+                std::cout << " (" << names[0] << " " << game->leftScore << " - " << game->rightScore << " "
+                          << names[1] << ")";
+            std::cout << "\n";
+            continue;
+        }
+        ++held;
+        std::cout << "at the " << shootOut->goalName() << " goal";
+        if (shootOut->winner() >= 0)
+            std::cout << ", won by " << names[shootOut->winner()];
+        std::cout << "\n";
+        ShootOut::printHead(std::cout, LABEL_WIDTH);
+        for (int side = 0; side < 2; ++side)
+        {
+            const ShootOut::Figures figures = shootOut->figures(side);
+            ShootOut::printRow(std::cout, names[side], LABEL_WIDTH, figures);
+            totals[{side, shootOut->goalSide()}] += figures;
+        }
+    }
+
+    std::cout << "\nTotals of " << held << " shoot-out" << (held == 1 ? "" : "s") << " in " << folders.size()
+              << " match" << (folders.size() == 1 ? "" : "es") << ", by team and goal\n";
+    ShootOut::printHead(std::cout, LABEL_WIDTH);
+    for (int side = 0; side < 2; ++side)
+        for (int goal = 0; goal < 2; ++goal)
+        {
+            const auto found = totals.find({side, goal});
+            const std::string label = teamNames[side] + " at the " + (goal == ShootOut::LEFT ? "left" : "right") + " goal";
+            if (found == totals.end())
+                std::cout << "  " << label << ": none\n";
+            else
+                ShootOut::printRow(std::cout, label, LABEL_WIDTH, found->second);
+        }
+    return 0;
+}

@@ -1,0 +1,70 @@
+#include "tools/shots/CatchRule.h"
+
+#include <cmath>
+
+namespace
+{
+
+constexpr double DEGREE = 3.14159265358979323846 / 180.0;
+
+double normalize(double degrees)
+{
+    degrees = std::fmod(degrees, 360.0);
+    if (degrees > 180.0)
+        degrees -= 360.0;
+    else if (degrees < -180.0)
+        degrees += 360.0;
+    return degrees;
+}
+
+} // namespace
+
+const char* CatchRule::name(Verdict verdict)
+{
+    switch (verdict)
+    {
+    case Verdict::Legal:
+        return "legal";
+    case Verdict::NotInPlay:
+        return "not in play";
+    case Verdict::Ban:
+        return "during a ban";
+    case Verdict::Behind:
+        return "behind";
+    case Verdict::OutOfBox:
+        return "out of the box";
+    }
+    return "?";
+}
+
+CatchRule::Verdict CatchRule::judge(bool playOn, int sinceLastCatch, double direction, double body, double ballX,
+                                    double ballY, double stretch) const
+{
+    if (!playOn)
+        return Verdict::NotInPlay;
+    if (sinceLastCatch >= 0 && sinceLastCatch < banCycles)
+        return Verdict::Ban;
+    const double relative = normalize(direction);
+    const bool beyond = relative < minAngle || relative > maxAngle;
+    const double limited = std::fmax(minAngle, std::fmin(maxAngle, relative));
+    if (holds(limited, body, ballX, ballY, stretch))
+        return Verdict::Legal;
+    return beyond ? Verdict::Behind : Verdict::OutOfBox;
+}
+
+bool CatchRule::holds(double direction, double body, double ballX, double ballY, double stretch) const
+{
+    // The ball in the box's frame: along the catch direction, and across it.
+    const double angle = normalize(body + direction) * DEGREE;
+    const double along = ballX * std::cos(angle) + ballY * std::sin(angle);
+    const double across = -ballX * std::sin(angle) + ballY * std::cos(angle);
+    return along >= 0.0 && along <= areaLength * stretch && std::fabs(across) <= areaWidth / 2.0;
+}
+
+bool CatchRule::reachable(double body, double ballX, double ballY, double stretch) const
+{
+    for (double direction = minAngle; direction <= maxAngle; direction += 1.0)
+        if (holds(direction, body, ballX, ballY, stretch))
+            return true;
+    return false;
+}

@@ -1,0 +1,71 @@
+// shot_report FOLDER [--baseline FOLDER]: prints the report on a run of the goalkeeper's shot
+// test (tools/shots/shot-test.sh); with --baseline, a run without a keeper over the same shots, it
+// adds the save rate on the shots that went in there.
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "tools/shots/ShotTestReport.h"
+
+namespace
+{
+
+int usage(std::ostream& out, int status)
+{
+    out << "Usage: shot_report FOLDER [--baseline FOLDER]\n"
+           "  Prints the report on the shot test run in FOLDER (shots.txt, match.rcg, match.rcl).\n"
+           "  --baseline FOLDER  a run without a keeper over the same shots: adds the save rate\n";
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string folder;
+    std::string baselineFolder;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--help") == 0)
+            return usage(std::cout, 0);
+        if (std::strcmp(argv[i], "--baseline") == 0 && i + 1 < argc)
+            baselineFolder = argv[++i];
+        else if (argv[i][0] == '-' || !folder.empty())
+        {
+            std::cerr << "shot_report: unexpected argument '" << argv[i] << "'\n";
+            return usage(std::cerr, 1);
+        }
+        else
+            folder = argv[i];
+    }
+    if (folder.empty())
+    {
+        std::cerr << "shot_report: no run folder given\n";
+        return usage(std::cerr, 1);
+    }
+    std::string error;
+    const std::optional<ShotTestReport> report = ShotTestReport::load(folder, error);
+    if (!report)
+    {
+        std::cerr << "shot_report: " << error << "\n";
+        return 1;
+    }
+    std::optional<ShotTestReport> baseline;
+    if (!baselineFolder.empty())
+    {
+        baseline = ShotTestReport::load(baselineFolder, error);
+        if (!baseline)
+        {
+            std::cerr << "shot_report: baseline: " << error << "\n";
+            return 1;
+        }
+        if (!report->sameShots(*baseline))
+        {
+            std::cerr << "shot_report: the baseline " << baselineFolder << " shot another list\n";
+            return 1;
+        }
+    }
+    report->print(std::cout, baseline ? &*baseline : nullptr);
+    return 0;
+}
