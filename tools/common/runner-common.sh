@@ -1,9 +1,8 @@
 # Helpers shared by the runners in this folder (play-match.sh, play-shootouts.sh, run-trainer.sh,
-# shot-test.sh). Sourced, not executed: the runner defines `usage` and `root` (the project's
-# root) first.
+# shot-test.sh). Sourced, not executed: the runner defines `root` (the project's root) first.
 #
 #   fail MESSAGE               prints "$0: MESSAGE" and exits 1
-#   bad_usage MESSAGE          the same, with the usage text
+#   bad_usage MESSAGE          the same, with a pointer to --help
 #   is_port VALUE              true for a players' port 1-65533 (PORT+2 must fit too)
 #   is_team_name VALUE         true for 1 to 15 letters, digits, '-' or '_'
 #   require_team_name VALUE    the usage error unless is_team_name
@@ -73,8 +72,7 @@ fail()
 
 bad_usage()
 {
-    echo "$0: $1" >&2
-    usage >&2
+    echo "$0: $1 (see $0 --help)" >&2
     exit 1
 }
 
