@@ -10,9 +10,9 @@
 # build, or another checkout's, for a before/after match) or any command that starts a
 # team. Everything started here is ended by its PID: at the end, on Ctrl-C, and when a team
 # fails to connect; on Ctrl-C (or SIGTERM) the runner then ends by that signal, so that a
-# script that runs it stops as well. A team command's processes are the ones of the session it was started in
-# (or below it) that hold a UDP socket, also when its start script left them in the
-# background and exited.
+# script that runs it stops as well. A team command's processes are the ones of the session
+# it was started in (or below it) that hold a UDP socket, also when its start script left
+# them in the background and exited.
 
 set -u
 
