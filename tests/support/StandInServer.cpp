@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -26,7 +27,7 @@ std::string kindOf(const std::string& line)
     return line.substr(1, end == std::string::npos ? std::string::npos : end - 1);
 }
 
-// Binds a non-blocking datagram socket to 127.0.0.1 on a free port.
+// Binds a non-blocking datagram socket to 127.0.0.1 on `port`, or on a free one when it is 0.
 int bindLoopback(int& port)
 {
     const int descriptor = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -35,6 +36,7 @@ int bindLoopback(int& port)
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
     socklen_t length = sizeof address;
     if (bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
         || getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0)
@@ -130,6 +132,7 @@ StandInServer::StandInServer(const Options& options) : options(options)
             return;
         }
     }
+    port_ = options.port;
     socket_ = bindLoopback(port_);
     replySocket_ = bindLoopback(replyPort_);
     int wake[2];

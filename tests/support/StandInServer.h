@@ -5,7 +5,7 @@
 // tests in this process (pumped by the test, or on a background thread) and, as
 // the program build/tests/StandInServer, for end-to-end tests.
 //
-// - Binds a UDP socket on 127.0.0.1 with a free port: port(). The first datagram
+// - Binds a UDP socket on 127.0.0.1 with a free port, or Options::port: port(). The first datagram
 //   there whose text starts with "(init" is answered from a second socket, so
 //   from a new port (replyPort()), as the real server does: "(init SIDE NUMBER
 //   PLAYMODE)" for a player, "(init SIDE ok)" for an online coach, "(init ok)" for
@@ -68,6 +68,7 @@ public:
     struct Options
     {
         Role role = Role::Player;
+        int port = 0;                 // the players' port; 0: a free one
         char side = 'l';
         int number = 1;
         std::string playMode = "before_kick_off";

@@ -2,7 +2,7 @@
 // standard output first thing, then serves one client until it says "(bye)",
 // SIGINT or SIGTERM arrives, or --max-seconds have passed.
 //
-//   StandInServer [--role player|coach|trainer] [--side l|r] [--number N]
+//   StandInServer [--port PORT] [--role player|coach|trainer] [--side l|r] [--number N]
 //                 [--play-mode MODE] [--cycle-ms MS] [--cycles N]
 //                 [--fixture FILE] [--record FILE] [--params FILE]
 //                 [--max-seconds S]
@@ -26,8 +26,8 @@ int usage(const char* problem)
 {
     std::fprintf(stderr,
                  "StandInServer: %s\n"
-                 "usage: StandInServer [--role player|coach|trainer] [--side l|r] [--number N]\n"
-                 "  [--play-mode MODE] [--cycle-ms MS] [--cycles N] [--fixture FILE]\n"
+                 "usage: StandInServer [--port PORT] [--role player|coach|trainer] [--side l|r]\n"
+                 "  [--number N] [--play-mode MODE] [--cycle-ms MS] [--cycles N] [--fixture FILE]\n"
                  "  [--record FILE] [--params FILE] [--max-seconds S]\n",
                  problem);
     return 2;
@@ -57,7 +57,9 @@ int main(int argc, char** argv)
             return usage(("missing value after " + name).c_str());
         const char* value = argv[++i];
         bool good = true;
-        if (name == "--role")
+        if (name == "--port")
+            good = toInt(value, 1, 65535, options.port);
+        else if (name == "--role")
         {
             const std::string role = value;
             good = role == "player" || role == "coach" || role == "trainer";

@@ -1,12 +1,13 @@
 # Helpers shared by the runners in this folder (play-match.sh, play-shootouts.sh, run-trainer.sh,
-# shot-test.sh). Sourced, not executed: the runner defines `usage` and `root` (the project's
-# root) first.
+# shot-test.sh). Sourced, not executed: the runner defines `root` (the project's root) first.
 #
 #   fail MESSAGE               prints "$0: MESSAGE" and exits 1
-#   bad_usage MESSAGE          the same, with the usage text
+#   bad_usage MESSAGE          the same, with a pointer to --help
 #   is_port VALUE              true for a players' port 1-65533 (PORT+2 must fit too)
 #   is_team_name VALUE         true for 1 to 15 letters, digits, '-' or '_'
 #   require_team_name VALUE    the usage error unless is_team_name
+#   require_half VALUE         the usage error unless a half length in cycles, a multiple
+#                              of 10; into `half`
 #   take_shared_option OPT VAL --port, --out, --server and --team (into `port`, `out`,
 #                              `server`, `team`);
 #                              false for any other option
@@ -27,16 +28,22 @@
 #   command_processes LEADER   those of them that hold a UDP socket: a team command's players
 #                              and coach, not the scripts around them
 #   runs_since PID SINCE       true while PID runs and started at SINCE (clock ticks)
+#   record_start PID           records the start time of a process just started, in
+#                              `started_at` (before it can end and leave its PID to another)
+#   is_alive PID               true while PID runs and has the start time recorded for it
+#   take_status PID            how an ended child ended, into `ended`: "exit N" or "signal N"
 #   stop_processes PID...      SIGINT, up to five seconds to end, then SIGTERM, two more
-#                              seconds, then SIGKILL; each only to a PID that still has the
-#                              start time it had at the call
+#                              seconds, then SIGKILL; each once, and only to a PID that still
+#                              has its recorded start time (else the one it had at the call)
 #   wait_for_udp_port PORT PID true once PORT is bound (up to ten seconds), false when it
 #                              is not or process PID ended first
+#   add_session LEADER         records a command just started with setsid: stop_started
+#                              also ends every process of its session while it is still
+#                              its own (see is_started_session)
 #   end_started_on_exit        for a runner whose processes are `pids` and `server_pid`:
-#                              ends them at exit and on Ctrl-C or SIGTERM (stop_started
-#                              ends them earlier, once); with `sessions`, leaders of
-#                              commands started with setsid, also every process of those
-#                              sessions that are still theirs (see is_started_session)
+#                              ends them and those of the sessions added at exit and on
+#                              Ctrl-C or SIGTERM (stop_started ends them earlier, once); on
+#                              a signal the runner then ends by that signal
 
 # The options every runner shares: --port (into `port`), --out, --server and, for a runner
 # with one team of ours, --team (into `team`); false for any other option.
@@ -65,6 +72,13 @@ require_team_name()   # value
     is_team_name "$1" || bad_usage "bad team name '$1' (1 to 15 letters, digits, '-' or '_')"
 }
 
+require_half()   # value
+{
+    [[ "$1" =~ ^[0-9]{1,6}$ ]] && (( 10#$1 >= 10 && 10#$1 % 10 == 0 )) \
+        || bad_usage "bad half length '$1' (cycles, a multiple of 10)"
+    half=$((10#$1))
+}
+
 fail()
 {
     echo "$0: $1" >&2
@@ -73,8 +87,7 @@ fail()
 
 bad_usage()
 {
-    echo "$0: $1" >&2
-    usage >&2
+    echo "$0: $1 (see $0 --help)" >&2
     exit 1
 }
 
@@ -178,26 +191,71 @@ runs_since()   # PID since
     is_running "$1" && [[ "${stat_fields[19]:-}" == "$2" ]]
 }
 
+# Start times (clock ticks since boot) of the processes started, taken at launch: one that
+# ended early may have left its PID to another process by the time it would be stopped. A
+# process already gone at launch is recorded as such.
+declare -A started_at=()
+record_start()   # PID
+{
+    started_at[$1]=gone
+    read_stat "$1" && (( ${#stat_fields[@]} > 19 )) && started_at[$1]=${stat_fields[19]}
+    return 0
+}
+
+# True while the process runs (a zombie has ended) and, when its start time was recorded,
+# still has it (else its PID now belongs to another process). Builtins only, as in
+# is_running.
+is_alive()   # PID
+{
+    read_stat "$1" || return 1
+    (( ${#stat_fields[@]} > 19 )) || return 0
+    [[ "${stat_fields[0]}" != Z && "${stat_fields[19]}" == "${started_at[$1]:-${stat_fields[19]}}" ]]
+}
+
+# Takes the exit status of an ended child into `ended`: "exit N" or "signal N". (Not in
+# a subshell: only this shell can wait for its children.)
+ended=""
+take_status()   # PID
+{
+    local status
+    wait "$1" 2> /dev/null
+    status=$?
+    if (( status > 128 )); then
+        ended="signal $((status - 128))"
+    else
+        ended="exit $status"
+    fi
+}
+
 # SIGINT lets each client say goodbye to the server; one still running after five seconds
 # gets SIGTERM (a process started in the background by a script ignores SIGINT), and one
-# still running two seconds later is killed. Each signal goes only to a PID that still has
-# the start time it had when this was called: one that ended in the meantime may have been
-# given to another process.
+# still running two seconds later is killed. Each signal goes once to each PID (one may be
+# named twice: a session's member and a descendant of its leader), and only while it has
+# the start time recorded at its launch, else the one it had when this was called: one that
+# ended in the meantime may have been given to another process.
 stop_processes()
 {
     local pid signal
     local -A since=()
+    local unique=()
     (( $# > 0 )) || return 0
     for pid in "$@"; do
-        is_running "$pid" && since[$pid]=${stat_fields[19]:-}
+        [[ -v "since[$pid]" ]] && continue
+        since[$pid]=gone
+        unique+=("$pid")
+        if [[ -v "started_at[$pid]" ]]; then
+            since[$pid]=${started_at[$pid]}
+        elif is_running "$pid"; then
+            since[$pid]=${stat_fields[19]:-}
+        fi
     done
     for signal in INT TERM KILL; do
         case $signal in
-            TERM) wait_ended 50 "$@" && return 0 ;;
-            KILL) wait_ended 20 "$@" && return 0 ;;
+            TERM) wait_ended 50 "${unique[@]}" && return 0 ;;
+            KILL) wait_ended 20 "${unique[@]}" && return 0 ;;
         esac
-        for pid in "$@"; do
-            [[ -v "since[$pid]" ]] && runs_since "$pid" "${since[$pid]}" && kill -"$signal" "$pid" 2> /dev/null
+        for pid in "${unique[@]}"; do
+            runs_since "$pid" "${since[$pid]}" && kill -"$signal" "$pid" 2> /dev/null
         done
     done
     return 0
@@ -268,36 +326,49 @@ wait_for_udp_port()
 # Whether the session a command was started in with setsid is still its own: its leader
 # runs, or no process has the leader's PID (which stays reserved while any process of the
 # session lives, and could only be given to another once none does). The leader's start
-# time, taken as it was started, tells it from a later process given the same PID.
-is_started_session()   # leader start_time
+# time, recorded as it was started, tells it from a later process given the same PID.
+is_started_session()   # leader
 {
-    [[ ! -e /proc/$1 ]] || { read_stat "$1" && [[ "${stat_fields[19]:-}" == "$2" ]]; }
+    [[ ! -e /proc/$1 ]] || { read_stat "$1" && [[ "${stat_fields[19]:-}" == "${started_at[$1]:-}" ]]; }
 }
 
 stopped=0
-sessions=()   # "LEADER START_TIME" of each command started with setsid (add_session)
-# Records a command just started with setsid for stop_started.
+sessions=()   # the leader of each command started with setsid (add_session)
 add_session()   # leader
 {
-    read_stat "$1" && (( ${#stat_fields[@]} > 19 )) && sessions+=("$1 ${stat_fields[19]}")
-    return 0
+    record_start "$1"
+    sessions+=("$1")
 }
 stop_started()
 {
     (( stopped )) && return
     stopped=1
-    local members=() entry
-    for entry in "${sessions[@]}"; do
-        # shellcheck disable=SC2086
-        is_started_session $entry && members+=($(session_processes "${entry%% *}"))
+    local members=() leader
+    for leader in "${sessions[@]}"; do
+        # shellcheck disable=SC2207
+        is_started_session "$leader" && members+=($(session_processes "$leader"))
     done
     stop_processes "${pids[@]}" "${members[@]}"
     [[ -n "${server_pid:-}" ]] && stop_processes "$server_pid"
     wait 2> /dev/null
 }
 
+# On Ctrl-C or SIGTERM: every process started is ended, then the runner ends by the same
+# signal, so that a shell that called it (a loop over runs) sees the interrupt and stops
+# too; after "exit 130" it would go on. The exit is for a signal this shell cannot take.
+interrupted()   # signal
+{
+    trap - INT TERM
+    echo "$0: interrupted; ending every process started" >&2
+    stop_started
+    trap - EXIT
+    kill -s "$1" $$
+    exit $(( 128 + $(kill -l "$1") ))
+}
+
 end_started_on_exit()
 {
-    trap 'trap - INT TERM; echo "$0: interrupted; ending every process started" >&2; stop_started; exit 130' INT TERM
+    trap 'interrupted INT' INT
+    trap 'interrupted TERM' TERM
     trap stop_started EXIT
 }

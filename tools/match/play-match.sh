@@ -9,9 +9,10 @@
 # folder, with the list of processes the report reads ("processes"). Each side is our team (this project's
 # build, or another checkout's, for a before/after match) or any command that starts a
 # team. Everything started here is ended by its PID: at the end, on Ctrl-C, and when a team
-# fails to connect. A team command's processes are the ones of the session it was started in
-# (or below it) that hold a UDP socket, also when its start script left them in the
-# background and exited.
+# fails to connect; on Ctrl-C (or SIGTERM) the runner then ends by that signal, so that a
+# script that runs it stops as well. A team command's processes are the ones of the session
+# it was started in (or below it) that hold a UDP socket, also when its start script left
+# them in the background and exited.
 
 set -u
 
@@ -85,9 +86,7 @@ while (( $# > 0 )); do
     value=$2
     case "$option" in
         --half)
-            [[ "$value" =~ ^[0-9]{1,6}$ ]] && (( 10#$value >= 10 && 10#$value % 10 == 0 )) \
-                || bad_usage "bad half length '$value' (cycles, a multiple of 10)"
-            half=$((10#$value)) ;;
+            require_half "$value" ;;
         --port|--out|--server)
             take_shared_option "$option" "$value" ;;
         --server-param)
@@ -136,29 +135,13 @@ done
 
 server_pid=""
 pids=()                 # team processes, in the order started or found
-# Per process: its output name, team and role; its start time (tells it from a later
-# process given the same PID); its CPU ticks at the first play_on, at the end of the match
-# and at the latest reading; how it ended before the match did, or with it (at time_over).
-declare -A proc_name proc_team proc_role proc_stime proc_start proc_end proc_last proc_ended proc_with_match
+# Per process: its output name, team and role; its CPU ticks at the first play_on, at the
+# end of the match and at the latest reading; how it ended before the match did, or with it
+# (at time_over). Its start time is recorded at launch (record_start).
+declare -A proc_name proc_team proc_role proc_start proc_end proc_last proc_ended proc_with_match
 declare -A proc_gone_at  # SECONDS when it was found ended
 declare -A command_pid   # side: the leader of its team command (a session of its own)
 clock_ticks=$(getconf CLK_TCK)
-
-# The start time of a process in clock ticks since boot; empty when it is gone.
-start_time()
-{
-    read_stat "$1" || return 0
-    (( ${#stat_fields[@]} > 19 )) && echo "${stat_fields[19]}"
-}
-
-# True while the process recorded under this PID runs (a zombie has ended, and so has one
-# whose PID now belongs to another process).
-is_alive()
-{
-    read_stat "$1" || return 1
-    (( ${#stat_fields[@]} > 19 )) || return 0
-    [[ "${stat_fields[0]}" != Z && "${stat_fields[19]}" == "${proc_stime[$1]:-${stat_fields[19]}}" ]]
-}
 
 # utime + stime in clock ticks into proc_last while the process runs. Builtins only: this
 # runs every poll, so a process that quits at time_over still has a recent figure.
@@ -168,57 +151,7 @@ read_cpu()
     return 0
 }
 
-# Takes the exit status of an ended child into `ended`: "exit N" or "signal N". (Not in
-# a subshell: only this shell can wait for its children.)
-ended=""
-take_status()
-{
-    local status
-    wait "$1" 2> /dev/null
-    status=$?
-    if (( status > 128 )); then
-        ended="signal $((status - 128))"
-    else
-        ended="exit $status"
-    fi
-}
-
-# Whether the session a team command was started in is still its own: its leader runs, or
-# no process has the leader's PID (which stays reserved while any process of the session
-# lives, and could only be given to another once none does).
-is_own_session()   # leader
-{
-    [[ ! -e /proc/$1 ]] || { read_stat "$1" && [[ "${stat_fields[19]:-}" == "${proc_stime[$1]:-}" ]]; }
-}
-
-stopped=0
-stop_everything()
-{
-    (( stopped )) && return
-    stopped=1
-    local team_pids=() pid side
-    for pid in "${pids[@]}"; do
-        is_alive "$pid" && team_pids+=("$pid")
-    done
-    for side in "${!command_pid[@]}"; do
-        is_own_session "${command_pid[$side]}" && team_pids+=($(session_processes "${command_pid[$side]}"))
-    done
-    stop_processes "${team_pids[@]}"
-    if [[ -n "$server_pid" ]]; then
-        stop_processes "$server_pid"
-    fi
-    wait 2> /dev/null
-}
-
-on_signal()
-{
-    trap - INT TERM
-    echo "$0: interrupted; ending every process started" >&2
-    stop_everything
-    exit 130
-}
-trap on_signal INT TERM
-trap stop_everything EXIT
+end_started_on_exit
 
 # ---------------------------------------------------------------------------------------
 # The server
@@ -239,6 +172,7 @@ printf '%s\n' "$server" "${server_args[@]}" > "$out/server.args"
 # The server writes its configuration under a folder named "~" in its working folder.
 (cd "$out" && exec setsid "$server" "${server_args[@]}" > server.out 2> server.err) &
 server_pid=$!
+record_start "$server_pid"
 if ! wait_for_udp_port "$port" "$server_pid"; then
     tail -n 10 "$out/server.err" >&2
     fail "the server did not start (see $out/server.err)"
@@ -257,8 +191,8 @@ start_process()   # side role name program args...
     shift 3
     (cd "${dir[$side]}" && exec setsid "$@" > "$out/$pname.out" 2> "$out/$pname.err") &
     local pid=$!
+    record_start "$pid"
     pids+=("$pid")
-    proc_stime[$pid]=$(start_time "$pid")
     proc_name[$pid]=$pname
     proc_team[$pid]=${name[$side]}
     proc_role[$pid]=$role
@@ -273,7 +207,7 @@ start_team()      # side
             TRAINER_PORT=$((port + 1)) COACH_PORT=$((port + 2)) \
             exec setsid bash -c "${command[$side]}" > "$out/$prefix-command.out" 2> "$out/$prefix-command.err") &
         command_pid[$side]=$!
-        proc_stime[$!]=$(start_time "$!")
+        add_session "$!"
         return
     fi
     local run=("${program[$side]}")
@@ -395,10 +329,10 @@ adopt_command_processes()
 {
     local side pid
     for side in "${!command_pid[@]}"; do
-        is_own_session "${command_pid[$side]}" || continue
+        is_started_session "${command_pid[$side]}" || continue
         for pid in $(command_processes "${command_pid[$side]}"); do
             [[ -z "${proc_name[$pid]:-}" ]] || continue
-            proc_stime[$pid]=$(start_time "$pid")
+            record_start "$pid"
             proc_name[$pid]=$( [[ $side == l ]] && echo left || echo right )-process-$pid
             proc_team[$pid]=${name[$side]}
             proc_role[$pid]=process
@@ -501,7 +435,7 @@ for _ in $(seq 300); do
     is_running "$server_pid" || break
     sleep 0.1
 done
-stop_everything
+stop_started
 
 {
     echo "(runner (clock_ticks_per_second $clock_ticks) (half_cycles $half)$( [[ -n "$outcome" ]] && echo " (aborted \"$outcome\")"))"

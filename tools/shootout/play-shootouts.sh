@@ -24,7 +24,9 @@ Usage: $0 [options]
   --left-name NAME, --right-name NAME
                      passed on to tools/match/play-match.sh (see its --help)
   --help             show this text
-The exit status is 0 when each side has had rounds at each goal, 1 otherwise.
+The exit status is 0 when each side has had rounds at each goal, 1 otherwise. The first
+match that fails stops the runner with that match's error line (status 1); Ctrl-C ends it
+and every process of the match at once (status 130).
 USAGE
 }
 
@@ -50,7 +52,7 @@ while (( $# > 0 )); do
             [[ "$2" =~ ^[0-9]{1,3}$ ]] && (( 10#$2 >= 1 )) || bad_usage "bad number of matches '$2'"
             matches=$((10#$2)) ;;
         --half)
-            half=$2 ;;   # play-match.sh checks it
+            require_half "$2" ;;
         --port|--out|--server)
             take_shared_option "$1" "$2" ;;
         *)
@@ -64,6 +66,16 @@ passed+=(--server "$server")
 make_out_folder "$root/build/shootouts/$(date +%Y%m%d-%H%M%S)-$port"
 echo "Bringing the shoot-out report in $root/build up to date ..."
 build_ours shootout_report
+# Ctrl-C reaches play-match.sh too, which ends its processes and then ends by SIGINT; this
+# runner then ends at once by the same signal.
+end_started_on_exit
+
+# A match takes about 2 x half / 10 + 45 s (play-match.sh), a shoot-out about 150 s more
+# (measured with --half 100: 170 s for a match with a shoot-out of 9 rounds, 213 s for 12).
+match_seconds=$(( 2 * half / 10 + 45 + 150 ))
+echo "A match with a shoot-out takes about $(( match_seconds / 60 )) minutes; two are needed at the" \
+     "least (about $(( 2 * match_seconds / 60 )) minutes), at most $matches are played (about" \
+     "$(( matches * match_seconds / 60 )) minutes)"
 
 # Goals at which each side has had rounds: "l l" is the left team at the left goal.
 declare -A had=()
@@ -72,6 +84,15 @@ had_all()
 {
     [[ -n "${had[l l]:-}" && -n "${had[l r]:-}" && -n "${had[r l]:-}" && -n "${had[r r]:-}" ]]
 }
+# The line a failed match ended with: play-match.sh's own last error line, else the last
+# line of its output.
+failure_line()   # output file
+{
+    local prefix="$root/tools/match/play-match.sh: " line
+    line=$(awk -v prefix="$prefix" 'index($0, prefix) == 1 { line = $0 } END { print line }' "$1")
+    [[ -n "$line" ]] || line=$(grep -a -v '^[[:space:]]*$' "$1" | tail -n 1)
+    echo "${line#"$prefix"}"
+}
 folders=()
 for (( k = 1; k <= matches; k++ )); do
     match=$out/match-$k
@@ -79,11 +100,14 @@ for (( k = 1; k <= matches; k++ )); do
     "$root/tools/match/play-match.sh" --port "$port" --half "$half" --penalties --out "$match" "${passed[@]}" \
         > "$match.txt" 2>&1
     status=$?
-    [[ -f "$match/match.rcl" ]] || fail "match $k left no text log (exit status $status; see $match.txt)"
+    if (( status != 0 )); then
+        echo "$0: match $k failed (status $status, output in $match.txt): $(failure_line "$match.txt")" >&2
+        exit $(( status > 128 ? status : 1 ))
+    fi
     folders+=("$match")
     goal=$(grep -a -m 1 -o 'referee penalty_onfield_[lr]' "$match/match.rcl")
     if [[ -z "$goal" ]]; then
-        echo "  no shoot-out: $(grep -m 1 '^Match ' "$match.txt")"
+        echo "  no shoot-out: $(grep -a -m 1 '^Match ' "$match.txt")"
         continue
     fi
     goal=${goal: -1}

@@ -30,6 +30,9 @@ public:
     static constexpr double FIELD_HALF_LENGTH = 52.5;
     static constexpr double FIELD_HALF_WIDTH = 34.0;
     static constexpr double MAX_SPEED = 3.0;
+    // Our goal: its line, and the posts' y (half the server's goal_width 14.02).
+    static constexpr double GOAL_LINE_X = -FIELD_HALF_LENGTH;
+    static constexpr double POST_Y = 7.01;
     // Longest line taken, in characters.
     static constexpr std::size_t MAX_LINE = 1000;
 

@@ -13,9 +13,6 @@
 namespace
 {
 
-constexpr double GOAL_LINE_X = -52.5;
-// The posts' y, half the server's goal_width 14.02.
-constexpr double POST_Y = 7.01;
 constexpr double DEGREES = 180.0 / 3.14159265358979323846;
 // Where the server stops a player running behind its goal: the field's end is 5 m beyond
 // the goal line, and the keeper's x is reported as at most 57.5 there.
@@ -110,17 +107,19 @@ double ShotTestReport::facingBall(double x, double y, double body, double ballX,
 
 bool ShotTestReport::betweenBallAndGoal(double x, double y, double ballX, double ballY)
 {
-    if (x < GOAL_LINE_X - GOAL_LINE_MARGIN)
+    if (x < ShotList::GOAL_LINE_X - GOAL_LINE_MARGIN)
         return false;
     // Inside the angle at the ball between the posts: on the same side of each edge as the
     // other post.
     const auto cross = [ballX, ballY](double ax, double ay, double bx, double by) {
         return (ax - ballX) * (by - ballY) - (ay - ballY) * (bx - ballX);
     };
-    const double turn = cross(GOAL_LINE_X, POST_Y, GOAL_LINE_X, -POST_Y);
+    const double goalX = ShotList::GOAL_LINE_X;
+    const double postY = ShotList::POST_Y;
+    const double turn = cross(goalX, postY, goalX, -postY);
     if (turn == 0.0)
         return false;
-    return cross(GOAL_LINE_X, POST_Y, x, y) * turn >= 0.0 && cross(x, y, GOAL_LINE_X, -POST_Y) * turn >= 0.0;
+    return cross(goalX, postY, x, y) * turn >= 0.0 && cross(x, y, goalX, -postY) * turn >= 0.0;
 }
 
 std::optional<ShotTestReport> ShotTestReport::load(const std::string& folder, std::string& error)
@@ -436,7 +435,7 @@ void ShotTestReport::print(std::ostream& out, const ShotTestReport* baseline) co
             continue;
         ++seen;
         sumX += result.keeperX;
-        behind += result.keeperX < GOAL_LINE_X ? 1 : 0;
+        behind += result.keeperX < ShotList::GOAL_LINE_X ? 1 : 0;
         atEnd += result.keeperX <= FIELD_END_X ? 1 : 0;
         const bool faces = std::fabs(result.facing) <= FACING_LIMIT;
         facing += faces ? 1 : 0;

@@ -18,9 +18,6 @@
 namespace
 {
 
-constexpr double GOAL_LINE_X = -52.5;
-// The posts' y, half the server's goal_width 14.02.
-constexpr double POST_Y = 7.01;
 constexpr double PI = 3.14159265358979323846;
 
 bool startsWith(std::string_view text, std::string_view prefix)
@@ -38,8 +35,8 @@ ShotTrainer::ShotTrainer(Connection& connection, std::vector<Shot> shots, Settin
 double ShotTrainer::bisectorY(double ballX, double ballY)
 {
     // The bisector of the angle at the ball between the two posts, crossed with x = BISECTOR_X.
-    const double toUpper = std::atan2(POST_Y - ballY, GOAL_LINE_X - ballX);
-    const double toLower = std::atan2(-POST_Y - ballY, GOAL_LINE_X - ballX);
+    const double toUpper = std::atan2(ShotList::POST_Y - ballY, ShotList::GOAL_LINE_X - ballX);
+    const double toLower = std::atan2(-ShotList::POST_Y - ballY, ShotList::GOAL_LINE_X - ballX);
     double half = (toLower - toUpper) / 2.0;
     if (half > PI / 2.0)
         half -= PI;

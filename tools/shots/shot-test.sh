@@ -7,6 +7,8 @@
 # (build/shot_report): outcomes per distance, where the keeper stood at each shot, refused
 # catch commands, and with --baseline the save rate on the shots that went in without a
 # keeper. Everything started here is ended by its PID: at the end, on Ctrl-C and on failure.
+# A keeper that ends before the last shot fails the run (the shots after it would be counted
+# against an empty goal).
 #
 #   tools/shots/shot-test.sh [options]
 
@@ -39,8 +41,9 @@ Usage: $0 [options]
   --programs DIR     take shot_trainer and shot_report from DIR, built already, instead of
                      building them in build/
   --help             show this text
-The exit status is 0 when every shot was shot and the server answered no trainer command
-with an error. A run of 60 shots takes about 3 minutes (6 at most).
+The exit status is 0 when every shot was shot, the keeper (if any) kept running to the
+last and the server answered no trainer command with an error. A run of 60 shots takes
+about 3 minutes (6 at most).
 USAGE
 }
 
@@ -145,6 +148,7 @@ done
     server::game_log_fixed=true server::game_log_fixed_name=match \
     server::text_log_fixed=true server::text_log_fixed_name=match > server.out 2> server.err) &
 server_pid=$!
+record_start "$server_pid"
 wait_for_udp_port "$port" "$server_pid" || fail "the server did not start (see $out/server.err)"
 echo "Server in coach mode on ports $port-$((port + 2)), output in $out"
 
@@ -157,15 +161,45 @@ if (( keeper )) && [[ -n "$keeper_command" ]]; then
 elif (( keeper )); then
     (cd "$keeper_dir" && exec setsid "$program" --goalie --team "$team" --host 127.0.0.1 \
         --player-port "$port" > "$out/keeper.out" 2> "$out/keeper.err") &
+    record_start "$!"
     pids+=("$!")
 fi
+# The keeper's processes: our program, or those of the command's session that hold a UDP
+# socket once it has connected.
+keepers=()
 if (( keeper )); then
     for _ in $(seq 300); do
         grep -q "player ($team 1) connected" "$out/server.out" 2> /dev/null && break
+        (( ${#pids[@]} == 0 )) || is_alive "${pids[0]}" || break
         sleep 0.1
     done
     grep -q "player ($team 1) connected" "$out/server.out" || fail "the keeper did not connect (see $out)"
+    if [[ -n "$keeper_command" ]]; then
+        for pid in $(command_processes "${sessions[0]}"); do
+            record_start "$pid"
+            keepers+=("$pid")
+        done
+    else
+        keepers=("${pids[0]}")
+    fi
 fi
+
+# How the keeper ended, into `keeper_end`; false while one of its processes runs.
+keeper_end=""
+keeper_ended()
+{
+    (( ${#keepers[@]} > 0 )) || return 1
+    local pid
+    for pid in "${keepers[@]}"; do
+        is_alive "$pid" && return 1
+    done
+    if [[ -n "$keeper_command" ]]; then
+        keeper_end="its status unknown"
+    else
+        take_status "${keepers[0]}"
+        keeper_end=$ended
+    fi
+}
 
 trainer_args=(--port $((port + 1)) --shots "$out/shots.txt" --team "$team" --still "$still")
 # A keeper that connected late stands where it connected: the server forbids its own move
@@ -174,23 +208,32 @@ trainer_args=(--port $((port + 1)) --shots "$out/shots.txt" --team "$team" --sti
 (( bisector )) && trainer_args+=(--bisector)
 (cd "$out" && exec setsid "$programs/shot_trainer" "${trainer_args[@]}" > shots.log 2> trainer.err) &
 trainer_pid=$!
+record_start "$trainer_pid"
 pids+=("$trainer_pid")
 # Each shot takes at most the still steps, 40 of flight and a few after the call, 100 ms each.
 shot_seconds=$(( (still + 45 + 9) / 10 ))
 echo "Trainer started ($mode): $shot_count shots, at most about $(( shot_count * shot_seconds / 60 + 1 )) minutes"
 
-# A generous bound: twice the most a shot takes.
+# A generous bound: twice the most a shot takes. Bash's own notice of a child killed by a
+# signal ("line N: PID Killed ...") would come on standard error from within the loop; the
+# runner names such an end itself, in one line.
 status=0
 limit=$(( shot_count * shot_seconds * 2 + 60 ))
 started=$SECONDS
-while is_running "$trainer_pid"; do
+while is_alive "$trainer_pid"; do
+    keeper_ended && break
     if (( SECONDS - started > limit )); then
-        echo "$0: the trainer did not finish within $limit s" >&2
         status=1
         break
     fi
     sleep 0.5
-done
+done 2> /dev/null
+(( status == 0 )) || echo "$0: the trainer did not finish within $limit s" >&2
+# A keeper that ended before the trainer did left it shooting at an empty goal.
+if (( status == 0 )) && keeper_ended; then
+    echo "$0: the keeper ended during the shots ($keeper_end; see $out/keeper.err); no report" >&2
+    exit 1
+fi
 if (( status == 0 )); then
     wait "$trainer_pid"
     trainer_status=$?

@@ -5,6 +5,8 @@
 # prints the match report, whose trainer part lists the placements and play-mode changes the
 # trainer made, and checks that the server answered none of the trainer's commands with an
 # error. Everything started here is ended by its PID: at the end, on Ctrl-C and on failure.
+# A process of ours (a player, the coach or the trainer) or the server that ends before the
+# cycles have run fails the run, named.
 #
 #   tools/trainer/run-trainer.sh [options]
 
@@ -23,8 +25,8 @@ Usage: $0 [options]
   --server PATH    the server (else \$RCSSSERVER, else ../shared/rcssserver/rcssserver
                    from the project's root)
   --help           show this text
-The exit status is 0 when the trainer ran its cycles and the server answered none of its
-commands with an error.
+The exit status is 0 when the trainer ran its cycles with every process still running and
+the server answered none of its commands with an error.
 USAGE
 }
 
@@ -73,20 +75,41 @@ start_process()   # folder name role args...
     local folder=$1 pname=$2 role=$3
     shift 3
     (cd "$folder" && exec setsid "$program" "$@" > "$out/$pname.out" 2> "$out/$pname.err") &
+    record_start "$!"
     pids+=("$!")
     proc_name[$!]=$pname
     proc_role[$!]=$role
 }
 
-wait_for()        # seconds text-to-find file
+# The first process found ended (the server, else one of ours), into `gone`: its name, how it
+# ended and where its output is; false while all run.
+gone=""
+find_ended()
+{
+    local pid
+    for pid in "$server_pid" "${pids[@]}"; do
+        is_alive "$pid" && continue
+        take_status "$pid"
+        if [[ $pid == "$server_pid" ]]; then
+            gone="the server ended ($ended; see $out/server.err)"
+        else
+            gone="${proc_name[$pid]} ended ($ended; see $out/${proc_name[$pid]}.err)"
+        fi
+        return 0
+    done
+    return 1
+}
+
+# Waits for a text in a file; fails naming the process that ended first or the text.
+wait_for()        # seconds text-to-find file what
 {
     local _i
     for _i in $(seq $(( $1 * 10 ))); do
         grep -q -F "$2" "$3" 2> /dev/null && return 0
-        kill -0 "$server_pid" 2> /dev/null || return 1
+        find_ended && fail "$4 did not connect: $gone"
         sleep 0.1
     done
-    return 1
+    fail "$4 did not connect within $1 s (see $out)"
 }
 
 # ---------------------------------------------------------------------------------------
@@ -97,6 +120,7 @@ wait_for()        # seconds text-to-find file
     server::game_log_fixed=true server::game_log_fixed_name=match \
     server::text_log_fixed=true server::text_log_fixed_name=match > server.out 2> server.err) &
 server_pid=$!
+record_start "$server_pid"
 echo "Server in coach mode on ports $port-$((port + 2)), output in $out"
 
 sleep 0.5
@@ -109,7 +133,7 @@ done
 if [[ -f "$root/Configs/Coach.conf" ]]; then
     start_process "$root" ours-coach coach --coach --team "$team" --host 127.0.0.1 --coach-port $((port + 2))
 fi
-wait_for 30 "player ($team 11) connected" "$out/server.out" || fail "our team did not connect (see $out)"
+wait_for 30 "player ($team 11) connected" "$out/server.out" "our team"
 
 # The trainer reads ./Configs/Coach.conf of a folder of its own.
 mkdir -p "$out/trainer/Configs"
@@ -129,20 +153,21 @@ OffLogToFile = False
 OutputLogAddress = .
 CONF
 start_process "$out/trainer" trainer trainer --coach
-wait_for 30 "offline coach connected" "$out/server.out" || fail "the trainer did not connect (see $out)"
+wait_for 30 "offline coach connected" "$out/server.out" "the trainer"
 echo "Trainer connected; running $cycles cycles (about $(( cycles / 10 )) s)"
 
 # The text log's lines begin with "CYCLE,". A generous bound: three times the nominal time
-# and a minute.
+# and a minute. Bash's own notice of a child killed by a signal ("line N: PID Killed ...")
+# would come on standard error from within the loop; the runner names such an end itself.
 reached=0
 started=$SECONDS
 while (( reached < cycles )); do
     last=$(tail -n 1 "$out/match.rcl" 2> /dev/null | cut -d, -f1)
     [[ "$last" =~ ^[0-9]{1,9}$ ]] && reached=$((10#$last))
-    kill -0 "$server_pid" 2> /dev/null || break
+    find_ended && break
     (( SECONDS - started < cycles * 3 / 10 + 60 )) || break
     sleep 0.2
-done
+done 2> /dev/null
 stop_started
 
 {
@@ -154,7 +179,10 @@ stop_started
 "$root/build/match_report" "$out"
 
 status=0
-if (( reached < cycles )); then
+if [[ -n "$gone" ]]; then
+    echo "$0: $gone at cycle $reached of $cycles" >&2
+    status=1
+elif (( reached < cycles )); then
     echo "$0: the trainer's run stopped at cycle $reached of $cycles" >&2
     status=1
 fi
