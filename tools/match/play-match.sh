@@ -264,7 +264,10 @@ ended_processes()   # [with_match]
 # The server gives the left side to the team whose first player connects first: the right
 # team starts once a left player is in (a team command may take a while to start its own).
 start_team l
-for _ in $(seq 300); do
+# Deadlines in seconds of the clock: under load each turn of these loops takes far more than
+# its sleep.
+deadline=$((SECONDS + 30))
+while (( SECONDS < deadline )); do
     left_in=$(connected_players "${name[l]}")
     (( ${left_in:-0} > 0 )) && break
     is_running "$server_pid" || break
@@ -288,7 +291,8 @@ connect_missing()
     echo "${missing[*]}"
 }
 missing=$(connect_missing)
-for _ in $(seq 300); do
+deadline=$((SECONDS + 30))
+while (( SECONDS < deadline )); do
     [[ -n "$missing" ]] || break
     sleep 0.1
     missing=$(connect_missing)

@@ -168,7 +168,8 @@ fi
 # socket once it has connected.
 keepers=()
 if (( keeper )); then
-    for _ in $(seq 300); do
+    deadline=$((SECONDS + 30))
+    while (( SECONDS < deadline )); do
         grep -q "player ($team 1) connected" "$out/server.out" 2> /dev/null && break
         (( ${#pids[@]} == 0 )) || is_alive "${pids[0]}" || break
         sleep 0.1

@@ -103,8 +103,8 @@ find_ended()
 # Waits for a text in a file; fails naming the process that ended first or the text.
 wait_for()        # seconds text-to-find file what
 {
-    local _i
-    for _i in $(seq $(( $1 * 10 ))); do
+    local deadline=$((SECONDS + $1))
+    while (( SECONDS < deadline )); do
         grep -q -F "$2" "$3" 2> /dev/null && return 0
         find_ended && fail "$4 did not connect: $gone"
         sleep 0.1
