@@ -78,16 +78,24 @@ constexpr float WAIT_ANGLE_TOLERANCE = 20.0f;
 constexpr float SIDE_TOLERANCE = 1.5f;
 // The opponents' set play with the ball so near our goal that its circle reaches the front of
 // the goal line: the keeper waits where the circle's rim meets that front while the point lies
-// within this many metres of the line from the ball to the goal's centre (metres), else on that
-// line behind the goal line, this far outside the circle, but never behind the last x (metres;
-// players are kept within 5 m of the field).
+// within the first distance of the line from the ball to the goal's centre, else on that line
+// behind the goal line, the second distance outside the circle, but not behind the last x
+// (metres; the server keeps players within 5 m of the field).
 constexpr float BESIDE_LINE = 2.0f;
 constexpr float BEHIND_MARGIN = 0.2f;
 constexpr float BEHIND_LIMIT_X = -57.0f;
-// Within this many metres outside the circle kept clear around a set play's ball the keeper
-// walks round it along its rim.
-// Each stretch heads this far (metres) ahead, at least this much outside the circle, and turned
-// this far outwards (degrees) from the rim's tangent while nearer the rim than the keeper waits.
+// The rim behind the goal line is searched in steps of this many degrees, this many each way;
+// the shots it must meet aim at this many points across the goal mouth, up to this far from
+// its centre, and the keeper catches them this far from its body (metres).
+constexpr float RIM_SEARCH_ANGLE = 1.0f;
+constexpr int RIM_SEARCH_STEPS = 90;
+constexpr int MOUTH_POINTS = 5;
+constexpr float MOUTH_HALF_WIDTH = 6.5f;
+constexpr float CATCH_REACH = 1.0f;
+// Within the first distance outside the circle kept clear around a set play's ball the keeper
+// walks round it along its rim, in stretches to a point the second distance ahead, at least the
+// third outside the circle (metres), turned outwards by the angle (degrees) from the rim's
+// tangent while nearer the rim than the keeper waits.
 constexpr float RIM_BAND = 2.0f;
 constexpr float RIM_STEP = 3.0f;
 constexpr float RIM_CHORD_MARGIN = 0.1f;
@@ -158,7 +166,7 @@ Point stepRoundCircle(const Point& agent, const Point& target, const Point& ball
     const float inner = SET_PLAY_CIRCLE + RIM_CHORD_MARGIN;
     float tilt = RIM_OUTWARD_TILT;
     if (distance >= SET_PLAY_CIRCLE + CIRCLE_MARGIN)
-        tilt = -std::acos(std::min(1.0f, inner / distance)) * 180.0f / static_cast<float>(M_PI);
+        tilt = -Degree::arcCos(std::min(1.0f, inner / distance));
     return polarFrom(agent, RIM_STEP, toAgent.getDirection() + side * (90.0f - tilt));
 }
 
@@ -249,7 +257,7 @@ float GoaliePositioning::getValue(const Library&)
     // goal, facing the ball. So too in the calls of our faults that end in their free kick
     // there, with the ball so near that the keeper waits behind its goal line.
     const Point ballPos = ball.getPos();
-    const Point target = getSetPlayWaitPoint(ballPos);
+    const Point target = setPlay ? getSetPlayWaitPoint(ballPos) : ballPos;
     if (mode == KICK_IN_OPP || mode == FREE_KICK_OPP || mode == CORNER_KICK_OPP ||
         (setPlay && target.x < FRONT_OF_GOAL_X))
     {
@@ -400,15 +408,48 @@ Point GoaliePositioning::getSetPlayWaitPoint(const Point& ball)
                             ? upper
                             : lower;
     // Farther beside the line than that, the circle covers the goal mouth in front of the goal
-    // line: wait on the line behind the goal line instead (the server lets a player stand there
-    // and puts one pushed off the ball there itself). The server moves a player inside the
-    // circle onto its rim along this line, so a small margin suffices.
+    // line: wait on its rim behind the goal line instead (the server lets a player stand there
+    // and puts one pushed off the ball there itself).
     Line toCentre;
     toCentre.setByPoints(ball, GOAL_CENTRE);
-    const Point behind = polarFrom(ball, SET_PLAY_CIRCLE + BEHIND_MARGIN, direction);
-    if (toCentre.getPointDist(front) <= BESIDE_LINE || behind.x < BEHIND_LIMIT_X)
+    if (toCentre.getPointDist(front) <= BESIDE_LINE ||
+        polarFrom(ball, SET_PLAY_CIRCLE + BEHIND_MARGIN, direction).x < BEHIND_LIMIT_X)
         return front;
-    return behind;
+    return getRimPointCoveringGoal(ball, direction).value_or(front);
+}
+
+std::optional<Point> GoaliePositioning::getRimPointCoveringGoal(const Point& ball, float direction)
+{
+    // On the rim a little outside the circle (the server moves a player inside it onto its rim
+    // straight away from the ball, so a small margin suffices), within a quarter turn of
+    // `direction`: the point from which the keeper needs the least speed, relative to the
+    // ball's, to meet a shot at any point of the goal mouth (the ball's way to it against the
+    // keeper's, less its catch reach).
+    const float radius = SET_PLAY_CIRCLE + BEHIND_MARGIN;
+    std::optional<Point> best;
+    float bestCost = 0.0f;
+    for (int step = -RIM_SEARCH_STEPS; step <= RIM_SEARCH_STEPS; ++step)
+    {
+        const Point candidate =
+            polarFrom(ball, radius, direction + static_cast<float>(step) * RIM_SEARCH_ANGLE);
+        if (candidate.x < BEHIND_LIMIT_X)
+            continue;
+        float cost = 0.0f;
+        for (int i = 0; i < MOUTH_POINTS; ++i)
+        {
+            const Point aim(GOAL_CENTRE.x,
+                            -MOUTH_HALF_WIDTH + 2.0f * MOUTH_HALF_WIDTH * static_cast<float>(i) /
+                                                    static_cast<float>(MOUTH_POINTS - 1));
+            const float run = std::max(0.0f, candidate.getDistance(aim) - CATCH_REACH);
+            cost = std::max(cost, run / std::max(ball.getDistance(aim), 1.0f));
+        }
+        if (!best || cost < bestCost)
+        {
+            best = candidate;
+            bestCost = cost;
+        }
+    }
+    return best;
 }
 
 Point GoaliePositioning::clearOfBall(Point target, const Point& ball)
