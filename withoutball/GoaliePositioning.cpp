@@ -84,14 +84,6 @@ constexpr float SIDE_TOLERANCE = 1.5f;
 constexpr float BESIDE_LINE = 2.0f;
 constexpr float BEHIND_MARGIN = 0.2f;
 constexpr float BEHIND_LIMIT_X = -57.0f;
-// The rim behind the goal line is searched in steps of this many degrees, this many each way;
-// the shots it must meet aim at this many points across the goal mouth, up to this far from
-// its centre, and the keeper catches them this far from its body (metres).
-constexpr float RIM_SEARCH_ANGLE = 1.0f;
-constexpr int RIM_SEARCH_STEPS = 90;
-constexpr int MOUTH_POINTS = 5;
-constexpr float MOUTH_HALF_WIDTH = 6.5f;
-constexpr float CATCH_REACH = 1.0f;
 // Within the first distance outside the circle kept clear around a set play's ball the keeper
 // walks round it along its rim, in stretches to a point the second distance ahead, at least the
 // third outside the circle (metres), turned outwards by the angle (degrees) from the rim's
@@ -408,48 +400,15 @@ Point GoaliePositioning::getSetPlayWaitPoint(const Point& ball)
                             ? upper
                             : lower;
     // Farther beside the line than that, the circle covers the goal mouth in front of the goal
-    // line: wait on its rim behind the goal line instead (the server lets a player stand there
-    // and puts one pushed off the ball there itself).
+    // line: wait on the line behind the goal line instead (the server lets a player stand there
+    // and puts one pushed off the ball there itself). The server moves a player inside the
+    // circle onto its rim along this line, so a small margin suffices.
     Line toCentre;
     toCentre.setByPoints(ball, GOAL_CENTRE);
-    if (toCentre.getPointDist(front) <= BESIDE_LINE ||
-        polarFrom(ball, SET_PLAY_CIRCLE + BEHIND_MARGIN, direction).x < BEHIND_LIMIT_X)
+    const Point behind = polarFrom(ball, SET_PLAY_CIRCLE + BEHIND_MARGIN, direction);
+    if (toCentre.getPointDist(front) <= BESIDE_LINE || behind.x < BEHIND_LIMIT_X)
         return front;
-    return getRimPointCoveringGoal(ball, direction).value_or(front);
-}
-
-std::optional<Point> GoaliePositioning::getRimPointCoveringGoal(const Point& ball, float direction)
-{
-    // On the rim a little outside the circle (the server moves a player inside it onto its rim
-    // straight away from the ball, so a small margin suffices), within a quarter turn of
-    // `direction`: the point from which the keeper needs the least speed, relative to the
-    // ball's, to meet a shot at any point of the goal mouth (the ball's way to it against the
-    // keeper's, less its catch reach).
-    const float radius = SET_PLAY_CIRCLE + BEHIND_MARGIN;
-    std::optional<Point> best;
-    float bestCost = 0.0f;
-    for (int step = -RIM_SEARCH_STEPS; step <= RIM_SEARCH_STEPS; ++step)
-    {
-        const Point candidate =
-            polarFrom(ball, radius, direction + static_cast<float>(step) * RIM_SEARCH_ANGLE);
-        if (candidate.x < BEHIND_LIMIT_X)
-            continue;
-        float cost = 0.0f;
-        for (int i = 0; i < MOUTH_POINTS; ++i)
-        {
-            const Point aim(GOAL_CENTRE.x,
-                            -MOUTH_HALF_WIDTH + 2.0f * MOUTH_HALF_WIDTH * static_cast<float>(i) /
-                                                    static_cast<float>(MOUTH_POINTS - 1));
-            const float run = std::max(0.0f, candidate.getDistance(aim) - CATCH_REACH);
-            cost = std::max(cost, run / std::max(ball.getDistance(aim), 1.0f));
-        }
-        if (!best || cost < bestCost)
-        {
-            best = candidate;
-            bestCost = cost;
-        }
-    }
-    return best;
+    return behind;
 }
 
 Point GoaliePositioning::clearOfBall(Point target, const Point& ball)

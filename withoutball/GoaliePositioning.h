@@ -41,12 +41,8 @@ public:
     // ball at `ball`: 7 m out from the goal towards the ball; with the ball nearer, on the rim
     // of the circle kept clear around it, between it and the goal, in front of the goal line;
     // with the ball so near that the circle covers the goal mouth in front of that line, on
-    // its rim behind the goal line where the keeper best covers the goal mouth.
+    // the rim behind the goal line, on the line from the ball to the goal's centre.
     static Point getSetPlayWaitPoint(const Point& ball);
-    // The point on the rim of the circle kept clear around `ball`, within a quarter turn of
-    // `direction` (degrees) and on the pitch's surroundings, from which the keeper needs the
-    // least speed, relative to the ball's, to meet a shot at any point of the goal mouth.
-    static std::optional<Point> getRimPointCoveringGoal(const Point& ball, float direction);
     // Whether the ball must be looked for at the opponents' set play: not known, believed
     // where no set play's ball lies, nearer than the server lets the keeper stand and not seen
     // now, unseen for a while, or where a see since its last sighting did not show it.

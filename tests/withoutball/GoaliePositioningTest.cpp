@@ -335,7 +335,7 @@ TEST_F(GoaliePositioningTest, AtTheirSetPlayTheKeeperWaitsBetweenTheBallAndTheGo
     // Far from the goal: 7 m from (-52, 0) towards the ball. Nearer: on the rim of the 9.65 m
     // circle around the ball, on the line from the ball to the goal's centre, or where the rim
     // meets the front of the goal line nearest that line while that is within 2 m of the line;
-    // else behind the goal line, 9.35 m from the ball.
+    // else on the line behind the goal line, 9.35 m from the ball.
     struct Case
     {
         Point ball;
@@ -346,9 +346,9 @@ TEST_F(GoaliePositioningTest, AtTheirSetPlayTheKeeperWaitsBetweenTheBallAndTheGo
         {Point(-52.5f, -34.0f), Point(-52.0f, -7.0f)}, // their corner kick: by the near post
         {Point(-42.5f, 0.0f), Point(-52.0f, 1.69f)},
         {Point(-40.0f, -8.0f), Point(-48.13f, -2.80f)},
-        // The circle covers the goal mouth: behind the goal line, nearer the ball's side.
-        {Point(-47.0f, 2.0f), Point(-56.33f, 1.35f)},
-        {Point(-47.0f, -4.0f), Point(-56.23f, -2.53f)},
+        // The circle covers the goal mouth: behind the goal line, on the line to its centre.
+        {Point(-47.0f, 2.0f), Point(-55.79f, -1.20f)},
+        {Point(-47.0f, -4.0f), Point(-54.56f, 1.50f)},
         {Point(-52.0f, 0.0f), Point(-52.0f, 9.65f)},
     };
     for (const Case& c : cases)
@@ -359,8 +359,8 @@ TEST_F(GoaliePositioningTest, AtTheirSetPlayTheKeeperWaitsBetweenTheBallAndTheGo
         EXPECT_NEAR(wait.y, c.wait.y, 0.01f);
     }
     // Across the goal's width with the ball within 12 m of it, from the goal area's line out:
-    // out of the circle, between the ball and the goal, in front of the goal line or less than
-    // 5 m behind it.
+    // out of the circle, between the ball and the goal; in front of the goal line, or on the
+    // line from the ball to the goal's centre behind it.
     const Point centre(-52.5f, 0.0f);
     for (float x = -47.0f; x <= -40.5f; x += 1.5f)
         for (float y = -11.0f; y <= 11.0f; y += 1.0f)
@@ -371,7 +371,9 @@ TEST_F(GoaliePositioningTest, AtTheirSetPlayTheKeeperWaitsBetweenTheBallAndTheGo
             SCOPED_TRACE(::testing::Message() << "ball " << ball);
             const Point wait = GoaliePositioning::getSetPlayWaitPoint(ball);
             EXPECT_GE(wait.getDistance(ball), 9.15f);
-            EXPECT_GE(wait.x, -57.0f);
+            Line toGoal;
+            toGoal.setByPoints(ball, centre);
+            EXPECT_TRUE(wait.x >= -52.0f || toGoal.getPointDist(wait) < 0.01f) << wait;
             EXPECT_TRUE(isBetweenBallAndGoal(wait, ball));
         }
 }
@@ -598,8 +600,8 @@ TEST_F(GoaliePositioningTest, AtTheirFreeKickNearOurGoalTheKeeperGoesRoundTheCir
         bool behindTheGoal; // the way round passes behind the goal line
     };
     const Case cases[] = {
-        {Point(-47.0f, 2.0f), Point(-47.0f, 0.0f), 0.0f, 28, true},
-        {Point(-47.0f, -4.0f), Point(-47.0f, 0.0f), 0.0f, 28, true},
+        {Point(-47.0f, 2.0f), Point(-47.0f, 0.0f), 0.0f, 25, true},
+        {Point(-47.0f, -4.0f), Point(-47.0f, 0.0f), 0.0f, 25, true},
         {Point(-44.0f, 6.0f), Point(-48.0f, 0.0f), 0.0f, 15, false},
         {Point(-43.0f, -5.0f), Point(-46.0f, 2.0f), 180.0f, 15, false},
         {Point(-41.0f, 8.0f), Point(-40.0f, -3.0f), 90.0f, 18, false},
@@ -637,10 +639,8 @@ TEST_F(GoaliePositioningTest, AtTheirFreeKickAFewMetresFromOurGoalTheKeeperWaits
 {
     // Their free kick 5-8 m from our goal's centre, laid where the server lays one in our
     // penalty area (out of the goal area: x >= -47). The 9.15 m circle covers the whole goal
-    // mouth in front of the goal line, so the keeper waits on its rim behind the goal line,
-    // where it meets a shot at any point of the mouth with less speed than the ball's: the
-    // run to the shot's point on the goal line, less a metre of catch reach, is at most 0.8
-    // of the ball's way there (beside a post, off the shot's line, it is up to 1.5 times).
+    // mouth in front of the goal line, so the keeper waits on its rim behind the goal line, on
+    // the line from the ball to the goal's centre (not beside a post, off the shot's line).
     // It gets there round the circle, cycle by cycle as the server plays it, from where the
     // server put it as the free kick began (a keeper inside the circle is put on its rim,
     // straight away from the ball), within the 30 cycles the ball lay still in the shot test,
@@ -661,17 +661,14 @@ TEST_F(GoaliePositioningTest, AtTheirFreeKickAFewMetresFromOurGoalTheKeeperWaits
         {Point(-45.0f, 2.5f), Point(-50.0f, 5.0f), -90.0f},
         {Point(-44.5f, -1.0f), Point(-52.0f, 6.0f), 0.0f},
     };
+    const Point centre(-52.5f, 0.0f);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << "ball " << c.ball << " keeper from " << c.start);
         const Point wait = GoaliePositioning::getSetPlayWaitPoint(c.ball);
-        for (float y = -6.5f; y <= 6.5f; y += 0.5f)
-        {
-            const Point aim(-52.5f, y);
-            EXPECT_LE((wait.getDistance(aim) - 1.0f) / c.ball.getDistance(aim), 0.8f)
-                << "waiting at " << wait << " for a shot at " << aim;
-        }
-        EXPECT_TRUE(isBetweenBallAndGoal(wait, c.ball));
+        Line toGoal;
+        toGoal.setByPoints(c.ball, centre);
+        EXPECT_LT(toGoal.getPointDist(wait), 0.1f) << wait;
         EXPECT_LT(wait.x, -52.5f) << wait;
         EXPECT_GE(wait.getDistance(c.ball), 9.15f) << wait;
         EXPECT_LT(wait.getDistance(c.ball), 9.5f) << wait;

@@ -77,7 +77,7 @@ TEST_F(GoalieShotPlanTest, ReachableShotsAreCaughtBeforeTheGoalLine)
     const float slowFacing = std::atan2(slowBall.y - slowWait.y, slowBall.x - slowWait.x) * 180.0f / 3.14159265f;
     const Case cases[] = {
         {"ball straight at the keeper", Point(-50.0f, 0.0f), 0.0f, Point(-40.0f, 0.0f), Vector(-2.0f, 0.0f), 5},
-        {"slow shot passing beside the keeper", slowWait, slowFacing, slowBall, Vector(-0.68f, -0.99f), 8},
+        {"slow shot passing beside the keeper", slowWait, slowFacing, slowBall, Vector(-0.68f, -0.99f), 6},
         {"hard shot at the near side", Point(-52.0f, -0.11f), 16.0f, Point(-46.05f, 4.39f), Vector(-2.19f, -0.64f), 4},
         {"shot along the keeper's side", Point(-46.77f, -1.01f), -15.0f, Point(-39.81f, -2.49f), Vector(-2.39f, 0.19f), 6},
         {"shot at the keeper's far side", Point(-46.15f, 0.0f), 0.0f, Point(-38.36f, -0.76f), Vector(-1.75f, -0.71f), 8},
