@@ -84,6 +84,8 @@ constexpr float SIDE_TOLERANCE = 1.5f;
 constexpr float BESIDE_LINE = 2.0f;
 constexpr float BEHIND_MARGIN = 0.2f;
 constexpr float BEHIND_LIMIT_X = -57.0f;
+// Waiting there, the keeper counts as arrived within this many metres of its point.
+constexpr float BEHIND_TOLERANCE = 0.2f;
 // Within the first distance outside the circle kept clear around a set play's ball the keeper
 // walks round it along its rim, in stretches to a point the second distance ahead, at least the
 // third outside the circle (metres), turned outwards by the angle (degrees) from the rim's
@@ -254,6 +256,8 @@ float GoaliePositioning::getValue(const Library&)
         (setPlay && target.x < FRONT_OF_GOAL_X))
     {
         const float distance = body.getPos().asPoint().getDistance(target);
+        // Behind the goal line every decimetre nearer the ball counts: settle closer there.
+        const float tolerance = target.x < FRONT_OF_GOAL_X ? BEHIND_TOLERANCE : WAIT_TOLERANCE;
         // A point a little beside the body line is left there: the turn to step sideways
         // would face the keeper away from the ball, maybe as it is kicked (the point moves
         // with every sight of the ball, by a few decimetres).
@@ -261,11 +265,11 @@ float GoaliePositioning::getValue(const Library&)
         toTarget.setByPoints(body.getPos().asPoint(), target);
         const float off = std::fabs(Degree::normalizeAngle(toTarget.getDirection() - body.getBodyDir()));
         const bool alongBody = off <= WAIT_ANGLE_TOLERANCE || off >= 180.0f - WAIT_ANGLE_TOLERANCE;
-        if (distance < WAIT_TOLERANCE || (distance < SIDE_TOLERANCE && !alongBody))
+        if (distance < tolerance || (distance < SIDE_TOLERANCE && !alongBody))
             preparedCommand.reset(
                 TurnToPoint(AT_GOALIE_POSITIONING, ballPos, body, FACE_BALL_TOLERANCE).getCommand());
         else if (distance < WAIT_STEP_DISTANCE)
-            preparedCommand.reset(PreciseGotoPoint(AT_GOALIE_POSITIONING, target, WAIT_TOLERANCE,
+            preparedCommand.reset(PreciseGotoPoint(AT_GOALIE_POSITIONING, target, tolerance,
                                                    body, true, WAIT_ANGLE_TOLERANCE)
                                       .getCommand());
         else if (ballPos.getDistanceToSegment(body.getPos().asPoint(), target) >= SET_PLAY_CIRCLE)
