@@ -76,6 +76,26 @@ constexpr float WAIT_ANGLE_TOLERANCE = 20.0f;
 // Waiting, the keeper facing the ball: a point nearer than this (metres) but beside the line of
 // its body is not stepped to.
 constexpr float SIDE_TOLERANCE = 1.5f;
+// The opponents' set play with the ball so near our goal that its circle reaches the front of
+// the goal line: the keeper waits where the circle's rim meets that front while the point lies
+// within the first distance of the line from the ball to the goal's centre, else on that line
+// behind the goal line, the second distance outside the circle, but not behind the last x
+// (metres; the server keeps players within 5 m of the field).
+constexpr float BESIDE_LINE = 2.0f;
+constexpr float BEHIND_MARGIN = 0.2f;
+constexpr float BEHIND_LIMIT_X = -57.0f;
+// Waiting there, the keeper counts as arrived within this many metres of its point.
+constexpr float BEHIND_TOLERANCE = 0.2f;
+// Within the first distance outside the circle kept clear around a set play's ball the keeper
+// walks round it along its rim, in stretches to a point the second distance ahead, at least the
+// third outside the circle (metres), turned outwards by the angle (degrees) from the rim's
+// tangent while nearer the rim than the keeper waits.
+constexpr float RIM_BAND = 2.0f;
+constexpr float RIM_STEP = 3.0f;
+constexpr float RIM_CHORD_MARGIN = 0.1f;
+constexpr float RIM_OUTWARD_TILT = 10.0f;
+// The walk dashes only when the body points within this many metres of the stretch's end.
+constexpr float RIM_STEP_TOLERANCE = 0.3f;
 // A set play's ball this near the goal's centre (metres) may be shot at once: the keeper sees
 // it every cycle (the narrow view), so that it meets the shot from its first cycle.
 constexpr float SHOT_RANGE = 35.0f;
@@ -122,6 +142,26 @@ float goalBisector(const Point& from)
     const float opening =
         std::fabs(Degree::normalizeAngle(toUpper.getDirection() - toLower.getDirection()));
     return Degree::normalizeAngle(toUpper.getDirection() + opening / 2.0f);
+}
+
+// The next point of a walk round the circle the server keeps clear around `ball`, from `agent`
+// near its rim towards `target`, the shorter way round: a few metres along the rim's tangent,
+// turned a little outwards while inside the walk's radius, else inwards as far as the line
+// stays out of the circle.
+Point stepRoundCircle(const Point& agent, const Point& target, const Point& ball)
+{
+    Vector toAgent;
+    toAgent.setByPoints(ball, agent);
+    Vector toTarget;
+    toTarget.setByPoints(ball, target);
+    const float remaining = Degree::getDeltaAngle(toTarget.getDirection(), toAgent.getDirection());
+    const float side = remaining >= 0.0f ? 1.0f : -1.0f;
+    const float distance = toAgent.getMagnitude();
+    const float inner = SET_PLAY_CIRCLE + RIM_CHORD_MARGIN;
+    float tilt = RIM_OUTWARD_TILT;
+    if (distance >= SET_PLAY_CIRCLE + CIRCLE_MARGIN)
+        tilt = -Degree::arcCos(std::min(1.0f, inner / distance));
+    return polarFrom(agent, RIM_STEP, toAgent.getDirection() + side * (90.0f - tilt));
 }
 
 LogStream& mainLog() { return *logger.mainLog; }
@@ -208,12 +248,16 @@ float GoaliePositioning::getValue(const Library&)
         goalieHomePoint = clearOfBall(goalieHomePoint, ball.getPos());
 
     // The opponents' free kicks, kick-ins and corner kicks: wait between the ball and the
-    // goal, facing the ball.
-    if (mode == KICK_IN_OPP || mode == FREE_KICK_OPP || mode == CORNER_KICK_OPP)
+    // goal, facing the ball. So too in the calls of our faults that end in their free kick
+    // there, with the ball so near that the keeper waits behind its goal line.
+    const Point ballPos = ball.getPos();
+    const Point target = setPlay ? getSetPlayWaitPoint(ballPos) : ballPos;
+    if (mode == KICK_IN_OPP || mode == FREE_KICK_OPP || mode == CORNER_KICK_OPP ||
+        (setPlay && target.x < FRONT_OF_GOAL_X))
     {
-        const Point ballPos = ball.getPos();
-        const Point target = getSetPlayWaitPoint(ballPos);
         const float distance = body.getPos().asPoint().getDistance(target);
+        // Behind the goal line every decimetre nearer the ball counts: settle closer there.
+        const float tolerance = target.x < FRONT_OF_GOAL_X ? BEHIND_TOLERANCE : WAIT_TOLERANCE;
         // A point a little beside the body line is left there: the turn to step sideways
         // would face the keeper away from the ball, maybe as it is kicked (the point moves
         // with every sight of the ball, by a few decimetres).
@@ -221,17 +265,25 @@ float GoaliePositioning::getValue(const Library&)
         toTarget.setByPoints(body.getPos().asPoint(), target);
         const float off = std::fabs(Degree::normalizeAngle(toTarget.getDirection() - body.getBodyDir()));
         const bool alongBody = off <= WAIT_ANGLE_TOLERANCE || off >= 180.0f - WAIT_ANGLE_TOLERANCE;
-        if (distance < WAIT_TOLERANCE || (distance < SIDE_TOLERANCE && !alongBody))
+        if (distance < tolerance || (distance < SIDE_TOLERANCE && !alongBody))
             preparedCommand.reset(
                 TurnToPoint(AT_GOALIE_POSITIONING, ballPos, body, FACE_BALL_TOLERANCE).getCommand());
         else if (distance < WAIT_STEP_DISTANCE)
-            preparedCommand.reset(PreciseGotoPoint(AT_GOALIE_POSITIONING, target, WAIT_TOLERANCE,
+            preparedCommand.reset(PreciseGotoPoint(AT_GOALIE_POSITIONING, target, tolerance,
                                                    body, true, WAIT_ANGLE_TOLERANCE)
                                       .getCommand());
         else if (ballPos.getDistanceToSegment(body.getPos().asPoint(), target) >= SET_PLAY_CIRCLE)
             preparedCommand.reset(
                 DashNormalGotoPoint(AT_GOALIE_POSITIONING, target, WAIT_TOLERANCE, body, 100.0f)
                     .getCommand());
+        else if (body.getPos().asPoint().getDistance(ballPos) < SET_PLAY_CIRCLE + RIM_BAND)
+            // Along the rim, the shorter way round: a straight line to a point on it cuts
+            // into the circle.
+            preparedCommand.reset(DashNormalGotoPoint(AT_GOALIE_POSITIONING,
+                                                      stepRoundCircle(body.getPos().asPoint(),
+                                                                      target, ballPos),
+                                                      RIM_STEP_TOLERANCE, body, 100.0f)
+                                      .getCommand());
         else
         {
             // Round the circle the server keeps clear: a straight run through it is put back
@@ -347,10 +399,20 @@ Point GoaliePositioning::getSetPlayWaitPoint(const Point& ball)
     toUpper.setByPoints(ball, upper);
     Vector toLower;
     toLower.setByPoints(ball, lower);
-    return std::fabs(Degree::getDeltaAngle(toUpper.getDirection(), direction)) <=
-                   std::fabs(Degree::getDeltaAngle(toLower.getDirection(), direction))
-               ? upper
-               : lower;
+    const Point front = std::fabs(Degree::getDeltaAngle(toUpper.getDirection(), direction)) <=
+                                std::fabs(Degree::getDeltaAngle(toLower.getDirection(), direction))
+                            ? upper
+                            : lower;
+    // Farther beside the line than that, the circle covers the goal mouth in front of the goal
+    // line: wait on the line behind the goal line instead (the server lets a player stand there
+    // and puts one pushed off the ball there itself). The server moves a player inside the
+    // circle onto its rim along this line, so a small margin suffices.
+    Line toCentre;
+    toCentre.setByPoints(ball, GOAL_CENTRE);
+    const Point behind = polarFrom(ball, SET_PLAY_CIRCLE + BEHIND_MARGIN, direction);
+    if (toCentre.getPointDist(front) <= BESIDE_LINE || behind.x < BEHIND_LIMIT_X)
+        return front;
+    return behind;
 }
 
 Point GoaliePositioning::clearOfBall(Point target, const Point& ball)

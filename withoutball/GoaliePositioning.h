@@ -39,7 +39,9 @@ public:
     static Point clearOfBall(Point target, const Point& ball);
     // Where the goalkeeper waits at the opponents' free kick, kick-in or corner kick with the
     // ball at `ball`: 7 m out from the goal towards the ball; with the ball nearer, on the rim
-    // of the circle kept clear around it, between it and the goal, in front of the goal line.
+    // of the circle kept clear around it, between it and the goal, in front of the goal line;
+    // with the ball so near that the circle covers the goal mouth in front of that line, on
+    // the rim behind the goal line, on the line from the ball to the goal's centre.
     static Point getSetPlayWaitPoint(const Point& ball);
     // Whether the ball must be looked for at the opponents' set play: not known, believed
     // where no set play's ball lies, nearer than the server lets the keeper stand and not seen

@@ -11,6 +11,7 @@
 #include "decision/HeadDecision.h"
 #include "decision/Library.h"
 #include "foundation/Degree.h"
+#include "foundation/Line.h"
 #include "skills/BasicTurn.h"
 #include "skills/DashNormalGotoPoint.h"
 #include "skills/ForbiddenAreaGotoPoint.h"
@@ -333,7 +334,8 @@ TEST_F(GoaliePositioningTest, AtTheirSetPlayTheKeeperWaitsBetweenTheBallAndTheGo
 {
     // Far from the goal: 7 m from (-52, 0) towards the ball. Nearer: on the rim of the 9.65 m
     // circle around the ball, on the line from the ball to the goal's centre, or where the rim
-    // meets the front of the goal line nearest that line.
+    // meets the front of the goal line nearest that line while that is within 2 m of the line;
+    // else on the line behind the goal line, 9.35 m from the ball.
     struct Case
     {
         Point ball;
@@ -344,8 +346,9 @@ TEST_F(GoaliePositioningTest, AtTheirSetPlayTheKeeperWaitsBetweenTheBallAndTheGo
         {Point(-52.5f, -34.0f), Point(-52.0f, -7.0f)}, // their corner kick: by the near post
         {Point(-42.5f, 0.0f), Point(-52.0f, 1.69f)},
         {Point(-40.0f, -8.0f), Point(-48.13f, -2.80f)},
-        {Point(-47.0f, 2.0f), Point(-52.0f, -6.25f)},
-        {Point(-47.0f, -4.0f), Point(-52.0f, 4.25f)},
+        // The circle covers the goal mouth: behind the goal line, on the line to its centre.
+        {Point(-47.0f, 2.0f), Point(-55.79f, -1.20f)},
+        {Point(-47.0f, -4.0f), Point(-54.56f, 1.50f)},
         {Point(-52.0f, 0.0f), Point(-52.0f, 9.65f)},
     };
     for (const Case& c : cases)
@@ -356,7 +359,8 @@ TEST_F(GoaliePositioningTest, AtTheirSetPlayTheKeeperWaitsBetweenTheBallAndTheGo
         EXPECT_NEAR(wait.y, c.wait.y, 0.01f);
     }
     // Across the goal's width with the ball within 12 m of it, from the goal area's line out:
-    // out of the circle, in front of the goal line, between the ball and the goal.
+    // out of the circle, between the ball and the goal; in front of the goal line, or on the
+    // line from the ball to the goal's centre behind it.
     const Point centre(-52.5f, 0.0f);
     for (float x = -47.0f; x <= -40.5f; x += 1.5f)
         for (float y = -11.0f; y <= 11.0f; y += 1.0f)
@@ -367,7 +371,9 @@ TEST_F(GoaliePositioningTest, AtTheirSetPlayTheKeeperWaitsBetweenTheBallAndTheGo
             SCOPED_TRACE(::testing::Message() << "ball " << ball);
             const Point wait = GoaliePositioning::getSetPlayWaitPoint(ball);
             EXPECT_GE(wait.getDistance(ball), 9.15f);
-            EXPECT_GE(wait.x, -52.0f);
+            Line toGoal;
+            toGoal.setByPoints(ball, centre);
+            EXPECT_TRUE(wait.x >= -52.0f || toGoal.getPointDist(wait) < 0.01f) << wait;
             EXPECT_TRUE(isBetweenBallAndGoal(wait, ball));
         }
 }
@@ -583,7 +589,8 @@ TEST_F(GoaliePositioningTest, AtTheirFreeKickNearOurGoalTheKeeperGoesRoundTheCir
     // Their free kick with the ball within 12 m of our goal, across its width; the keeper
     // from where the last play left it, cycle by cycle as the server plays it (a keeper inside
     // the 9.15 m circle is put back on its rim). By the end it waits at its point between the
-    // ball and the goal, facing the ball; on the near side it never goes behind its goal line.
+    // ball and the goal, facing the ball; it goes behind its goal line only where its point or
+    // the way round lies there.
     struct Case
     {
         Point ball;
@@ -593,8 +600,8 @@ TEST_F(GoaliePositioningTest, AtTheirFreeKickNearOurGoalTheKeeperGoesRoundTheCir
         bool behindTheGoal; // the way round passes behind the goal line
     };
     const Case cases[] = {
-        {Point(-47.0f, 2.0f), Point(-47.0f, 0.0f), 0.0f, 15, false},
-        {Point(-47.0f, -4.0f), Point(-47.0f, 0.0f), 0.0f, 15, false},
+        {Point(-47.0f, 2.0f), Point(-47.0f, 0.0f), 0.0f, 25, true},
+        {Point(-47.0f, -4.0f), Point(-47.0f, 0.0f), 0.0f, 25, true},
         {Point(-44.0f, 6.0f), Point(-48.0f, 0.0f), 0.0f, 15, false},
         {Point(-43.0f, -5.0f), Point(-46.0f, 2.0f), 180.0f, 15, false},
         {Point(-41.0f, 8.0f), Point(-40.0f, -3.0f), 90.0f, 18, false},
@@ -625,6 +632,94 @@ TEST_F(GoaliePositioningTest, AtTheirFreeKickNearOurGoalTheKeeperGoesRoundTheCir
         toBall.setByPoints(end, c.ball);
         EXPECT_LT(std::fabs(Degree::getDeltaAngle(toBall.getDirection(), body.getBodyDir())), 45.0f)
             << "facing " << body.getBodyDir() << ", the ball at " << toBall.getDirection();
+    }
+}
+
+TEST_F(GoaliePositioningTest, AtTheirFreeKickAFewMetresFromOurGoalTheKeeperWaitsOnTheBallsLineBehindItsGoal)
+{
+    // Their free kick 5-8 m from our goal's centre, laid where the server lays one in our
+    // penalty area (out of the goal area: x >= -47). The 9.15 m circle covers the whole goal
+    // mouth in front of the goal line, so the keeper waits on its rim behind the goal line, on
+    // the line from the ball to the goal's centre (not beside a post, off the shot's line).
+    // It gets there round the circle, cycle by cycle as the server plays it, from where the
+    // server put it as the free kick began (a keeper inside the circle is put on its rim,
+    // straight away from the ball), within the 30 cycles the ball lay still in the shot test,
+    // and faces the ball.
+    struct Case
+    {
+        Point ball;
+        Point start; // where the keeper stood as the free kick was called
+        float bodyDir;
+    };
+    const Case cases[] = {
+        {Point(-47.0f, 0.0f), Point(-47.0f, 0.0f), 0.0f},
+        {Point(-47.0f, 2.0f), Point(-47.0f, 0.0f), 0.0f},
+        {Point(-47.0f, -4.0f), Point(-47.0f, 0.0f), 0.0f},
+        {Point(-47.0f, 5.5f), Point(-49.0f, 3.0f), 90.0f},
+        {Point(-47.0f, -5.5f), Point(-51.0f, 0.0f), 180.0f},
+        {Point(-46.0f, 0.0f), Point(-52.0f, -7.3f), 45.0f}, // the old waiting point by a post
+        {Point(-45.0f, 2.5f), Point(-50.0f, 5.0f), -90.0f},
+        {Point(-44.5f, -1.0f), Point(-52.0f, 6.0f), 0.0f},
+    };
+    const Point centre(-52.5f, 0.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "ball " << c.ball << " keeper from " << c.start);
+        const Point wait = GoaliePositioning::getSetPlayWaitPoint(c.ball);
+        Line toGoal;
+        toGoal.setByPoints(c.ball, centre);
+        EXPECT_LT(toGoal.getPointDist(wait), 0.1f) << wait;
+        EXPECT_LT(wait.x, -52.5f) << wait;
+        EXPECT_GE(wait.getDistance(c.ball), 9.15f) << wait;
+        EXPECT_LT(wait.getDistance(c.ball), 9.5f) << wait;
+
+        setPlayMode("free_kick_r");
+        Point start = c.start;
+        if (start.getDistance(c.ball) < 9.15f)
+        {
+            Vector out;
+            out.setByPoints(c.ball, start);
+            out.setAsPolar(9.15f, out.getMagnitude() > 0.0f ? out.getDirection() : 180.0f);
+            start = (Vector(c.ball) + out).asPoint();
+        }
+        placeAgent(start, c.bodyDir);
+        placeBall(c.ball, Vector(0.0f, 0.0f));
+        GoaliePositioning positioning(wm.get());
+        float nearest = start.getDistance(c.ball);
+        for (int cycle = 0; cycle < 28; ++cycle)
+            nearest = std::min(nearest, stepAsServer(positioning, c.ball).getDistance(c.ball));
+        EXPECT_GT(nearest, 9.15f - 0.05f) << "through the circle";
+        const Body& body = wm->getBody();
+        const Point end = body.getPos().asPoint();
+        // Put on the rim by the server a little beside its point, it stays there facing the ball.
+        EXPECT_LT(end.getDistance(wait), 1.5f) << end << " waiting for " << wait;
+        Vector toBall;
+        toBall.setByPoints(end, c.ball);
+        EXPECT_LT(std::fabs(Degree::getDeltaAngle(toBall.getDirection(), body.getBodyDir())), 20.0f)
+            << "facing " << body.getBodyDir() << ", the ball at " << toBall.getDirection();
+    }
+}
+
+TEST_F(GoaliePositioningTest, InTheCallOfOurFaultAFewMetresFromOurGoalTheKeeperHeadsBehindItsGoal)
+{
+    // The back pass or free-kick fault is called with the ball 6 m before our goal; their
+    // free kick follows there. The keeper goes for its free-kick place behind the goal line
+    // already, round the circle.
+    const Point ball(-47.0f, 2.0f);
+    const Point wait = GoaliePositioning::getSetPlayWaitPoint(ball);
+    for (const char* mode : {"back_pass_l", "free_kick_fault_l", "catch_fault_l"})
+    {
+        SCOPED_TRACE(mode);
+        setPlayMode(mode);
+        placeAgent(Point(-47.0f, -7.15f), 0.0f);
+        placeBall(ball, Vector(0.0f, 0.0f));
+        GoaliePositioning positioning(wm.get());
+        float nearest = 9.15f;
+        for (int cycle = 0; cycle < 28; ++cycle)
+            nearest = std::min(nearest, stepAsServer(positioning, ball).getDistance(ball));
+        EXPECT_GT(nearest, 9.15f - 0.05f) << "through the circle";
+        const Point end = wm->getBody().getPos().asPoint();
+        EXPECT_LT(end.getDistance(wait), 0.6f) << end << " waiting for " << wait;
     }
 }
 
