@@ -6,6 +6,7 @@
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/Player.h"
+#include "worldmodel/SituationJudge.h"
 #include "worldmodel/WorldModel.h"
 
 namespace
@@ -19,9 +20,6 @@ constexpr float VEL_CHANGE_PER_SPEED = 0.1f;
 // A player this near the ball (metres), before or after its last step, can have kicked
 // or tackled it: the server's tackle reach and a player's step.
 constexpr float TOUCH_REACH = 2.5f;
-// How far off (metres per metre of distance from the agent) the seen places of the ball
-// and of a player beside it may be from each other.
-constexpr float SIGHT_ERROR_RATE = 0.1f;
 // A prediction older than this (cycles since the ball was last seen) is not trusted.
 constexpr unsigned int FRESH_SIGHTING = 2;
 
@@ -103,7 +101,7 @@ bool SetPlayTaker::isPlayedByOther(const WorldModel& worldModel, const Vector& p
     // The ball was touched before its last step: where it stood then.
     const float decay = ball.getDecay() > 0.0f ? ball.getDecay() : 1.0f;
     const Vector before = ball.getPos() - ball.getVel() / decay;
-    const float reach = TOUCH_REACH + SIGHT_ERROR_RATE * distance;
+    const float reach = TOUCH_REACH + SituationJudge::SIGHT_ERROR_RATE * distance;
     for (int team = TI_TMM; team <= TI_OPP; ++team)
     {
         for (unsigned int i = 0; i < WorldModel::TEAM_SIZE; ++i)
