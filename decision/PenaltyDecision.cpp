@@ -24,8 +24,9 @@ namespace
 // stops it can kick, also with the sight's error on the ball's place.
 constexpr float INSIDE_KICKABLE_AREA = 0.15f;
 // At "penalty_ready" the server ("pen_coach_moves_players") puts a taker of its choice 2 m
-// from the ball when none stands there, and every other player of the kicking team in the
-// centre circle, more than 9 m from it: a player this near the ball is the one to kick.
+// from the ball when none stands there and moves the kicking side's goalkeeper out of the
+// penalty area; field players already in the centre circle stay where they are. Ours wait
+// on circlePoint, 12 m or more from the spot: a player this near the ball is the one to kick.
 constexpr float PUT_AT_BALL = 5.0f;
 // Rounds of ours in which every player kicks once, the goalkeeper last.
 constexpr int ROUNDS_IN_TURN = 11;
