@@ -1,8 +1,5 @@
 #include "worldmodel/SetPlayTaker.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/Player.h"
