@@ -190,6 +190,13 @@ std::unique_ptr<Command> AdvancedAgent::decideBodyCommand(int quickLevel)
 {
     const PlayMode playMode = worldModel->getPlayMode();
     const Ball& ball = worldModel->getBall();
+    // The taker of our set play who has dashed since its kick neither kicks, tackles nor
+    // goes for the ball until another player has touched it: it takes its place.
+    if (worldModel->isSecondTouchBanned())
+    {
+        nonPlayOnDecision.takePlace(form, library);
+        return nonPlayOnDecision.getCommand();
+    }
     if (playMode != PLAY_ON && playMode != KICK_OFF)
     {
         nonPlayOnDecision.decide(form, library);

@@ -176,8 +176,10 @@ void GroupWorks::updateInterceptNum(const Library& library)
         lastSrpDribbleTime = now > 0 ? now - 1 : 0;
 
     const BallStatus status = worldModel->getBallStatus();
-    if (status == BS_KICKABLE_BODY || status == BS_KICKABLE_BODY_TMM ||
-        status == BS_KICKABLE_BODY_OPP)
+    // The taker of our set play who may not touch the ball again does not claim it.
+    const bool ownBall = status == BS_KICKABLE_BODY || status == BS_KICKABLE_BODY_TMM ||
+                         status == BS_KICKABLE_BODY_OPP;
+    if (ownBall && !worldModel->isSecondTouchBanned())
     {
         *logger.mainLog << "I have the ball now !" << std::endl;
         blockFlag = false;

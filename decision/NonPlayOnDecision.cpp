@@ -11,6 +11,7 @@
 #include "skills/TurnToPoint.h"
 #include "withball/Clear.h"
 #include "withball/Pass.h"
+#include "withoutball/GoalieCatch.h"
 #include "withoutball/GoaliePositioning.h"
 #include "withoutball/Positioning.h"
 #include "worldmodel/Ball.h"
@@ -61,6 +62,7 @@ constexpr const char* FIELD_PLAYERS = "23456789AB";
 NonPlayOnDecision::NonPlayOnDecision(const WorldModel* worldModel)
     : worldModel(worldModel),
       goaliePositioning(std::make_unique<GoaliePositioning>(worldModel)),
+      goalieCatch(std::make_unique<GoalieCatch>(worldModel)),
       pass(std::make_unique<Pass>(worldModel)),
       clear(std::make_unique<Clear>(worldModel))
 {
@@ -163,6 +165,19 @@ void NonPlayOnDecision::position(Form& form, const Library& library, bool asFiel
     command = goaliePositioning->getCommand();
     if (!command)
         turnTo(AT_NONE, Point(50, worldModel->getBall().getPos().getY()));
+}
+
+void NonPlayOnDecision::takePlace(Form& form, const Library& library)
+{
+    command.reset();
+    // A catch is no kick: the server's rule for the set play's taker is about kicks.
+    if (worldModel->getBody().isGoalie() && goalieCatch->getValue(library) >= AD_TAKE_AT_ONCE)
+    {
+        goalieCatch->execute(form, library);
+        command = goalieCatch->getCommand();
+        return;
+    }
+    position(form, library, false);
 }
 
 void NonPlayOnDecision::decide(Form& form, Library& library)

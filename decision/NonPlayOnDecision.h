@@ -7,6 +7,7 @@
 #include "protocol/Command.h"
 
 class Clear;
+class GoalieCatch;
 class GoaliePositioning;
 class Pass;
 class WorldModel;
@@ -26,6 +27,9 @@ public:
     NonPlayOnDecision& operator=(const NonPlayOnDecision&) = delete;
 
     void decide(Form& form, Library& library);
+    // The agent's place without the ball: the field player's home point, the goalkeeper's
+    // own positioning (a catch it may make still comes first).
+    void takePlace(Form& form, const Library& library);
 
     // Hands the chosen command over; null when none is held.
     std::unique_ptr<Command> getCommand() { return std::move(command); }
@@ -69,6 +73,7 @@ private:
     const WorldModel* worldModel;
     std::unique_ptr<Command> command; // owned until handed over
     std::unique_ptr<GoaliePositioning> goaliePositioning;
+    std::unique_ptr<GoalieCatch> goalieCatch;
     std::unique_ptr<Pass> pass;
     std::unique_ptr<Clear> clear;
     int goalieHoldCount = -10; // decisions since the goalkeeper's catch

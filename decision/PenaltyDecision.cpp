@@ -14,24 +14,25 @@
 #include "withball/Shoot.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
+#include "worldmodel/KickModel.h"
 #include "worldmodel/Player.h"
 #include "worldmodel/WorldModel.h"
 
 namespace
 {
-// The kicker's walk to the ball ends this near it (metres).
-constexpr float AT_BALL = 1.0f;
+// The kicker's walk to the ball ends this far inside its own kickable area (metres): where it
+// stops it can kick, also with the sight's error on the ball's place.
+constexpr float INSIDE_KICKABLE_AREA = 0.15f;
 // At "penalty_ready" the server ("pen_coach_moves_players") puts a taker of its choice 2 m
-// from the ball when none stands there, and every other player of the kicking team in the
-// centre circle, more than 9 m from it: a player this near the ball is the one to kick.
+// from the ball when none stands there and moves the kicking side's goalkeeper out of the
+// penalty area; field players already in the centre circle stay where they are. Ours wait
+// on circlePoint, 12 m or more from the spot: a player this near the ball is the one to kick.
 constexpr float PUT_AT_BALL = 5.0f;
-constexpr float KEEPER_KICK_POWER = 100.0f;
 // Rounds of ours in which every player kicks once, the goalkeeper last.
 constexpr int ROUNDS_IN_TURN = 11;
 // Our goalkeeper as the taker shoots at this far from the goal's middle (metres), on the side
 // away from the opponents' goalkeeper.
 constexpr float GOALIE_SHOT_Y = 5.0f;
-constexpr float GOALIE_SHOT_POWER = 100.0f;
 } // namespace
 
 PenaltyDecision::PenaltyDecision(const WorldModel* worldModel)
@@ -107,7 +108,7 @@ std::unique_ptr<Command> PenaltyDecision::goalieShot() const
     const float y = keeper != nullptr && keeper->getPos().getY() > 0.0f ? -GOALIE_SHOT_Y : GOALIE_SHOT_Y;
     Vector aim;
     aim.setByPoints(worldModel->getBall().getPos().asPoint(), Point(-52.5f, y));
-    return kickAlong(aim.getDirection(), GOALIE_SHOT_POWER);
+    return kickAlong(aim.getDirection(), worldModel->getBody().getMaxPower());
 }
 
 std::unique_ptr<Command> PenaltyDecision::kickAlong(float direction, float power) const
@@ -129,6 +130,7 @@ void PenaltyDecision::decide(int, Form& form, const Library& library)
     const bool goalie = body.isGoalie();
     form.headDecisionForm.tnMode = goalie ? TNM_LOOK_CAREFULLY_TO_BALL : TNM_LOOK_CAREFULLY_TO_OPP_GOALIE;
 
+    const float atBall = KickModel::getKickableDistance(ball, body) - INSIDE_KICKABLE_AREA;
     auto orWait = [](std::unique_ptr<Command> walk) {
         return walk ? std::move(walk) : std::make_unique<EmptyCommand>(AT_PENALTY);
     };
@@ -138,7 +140,7 @@ void PenaltyDecision::decide(int, Form& form, const Library& library)
     case PENALTY_SETUP:
         if (selectBallKicker() == 2)
         {
-            command = walkTo(ball.getPos(), AT_BALL); // null once at the ball
+            command = walkTo(ball.getPos(), atBall); // null once at the ball
             // On the way it watches the ball: its place is then known by sight, whatever
             // the agent believed of it when the setup began.
             if (command)
@@ -158,7 +160,7 @@ void PenaltyDecision::decide(int, Form& form, const Library& library)
         else if (!kicksWhenReady(designated))
             command = std::make_unique<EmptyCommand>(AT_PENALTY);
         else if (!worldModel->isBallKickable())
-            command = walkTo(ball.getPos(), AT_BALL);
+            command = walkTo(ball.getPos(), atBall);
         else if (goalie)
             command = goalieShot();
         else
@@ -188,7 +190,7 @@ void PenaltyDecision::decide(int, Form& form, const Library& library)
         {
             Vector away;
             away.setByPoints(Point(-52.5f, 0.0f), ball.getPos().asPoint());
-            command = kickAlong(away.getDirection(), KEEPER_KICK_POWER);
+            command = kickAlong(away.getDirection(), body.getMaxPower());
         }
         else
             command = orWait(walkTo(keeperPlace(ball.isValid() ? Point(ball.getPos()) : Point(-50, 0)), 0.5f));

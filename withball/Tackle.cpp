@@ -45,7 +45,8 @@ void Tackle::readServerParams()
 
 float Tackle::prepare()
 {
-    // In play the tackle is sent as an intentional foul, as the protocol's Part has it.
+    // In play the tackle goes out with the foul flag, "(tackle DIR true)": the referee calls
+    // such a tackle only with the server's "foul_detect_probability".
     preparedCommand = std::make_unique<TackleCommand>(AT_TACKLE, tackleAngle, true);
     return AD_TAKE_AT_ONCE;
 }

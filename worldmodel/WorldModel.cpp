@@ -323,6 +323,9 @@ void WorldModel::copyValueMembers(const WorldModel& other)
     fieldSide = other.fieldSide;
     playMode = other.playMode;
     senseBodyPlayMode = other.senseBodyPlayMode;
+    setPlayTaker = other.setPlayTaker;
+    ballVelBeforeSee = other.ballVelBeforeSee;
+    ballSeeTimeBeforeSee = other.ballSeeTimeBeforeSee;
     virtualPlayMode = other.virtualPlayMode;
     bodyReplaced = other.bodyReplaced;
     viewPartDir = other.viewPartDir;

@@ -20,6 +20,7 @@
 #include "worldmodel/KickCalculate.h"
 #include "worldmodel/PlayMode.h"
 #include "worldmodel/Predictor.h"
+#include "worldmodel/SetPlayTaker.h"
 #include "worldmodel/Side.h"
 #include "worldmodel/TeamId.h"
 #include "worldmodel/TeammateSayHandler.h"
@@ -189,6 +190,9 @@ public:
     void setBackPass();
     // The player in possession of the ball, or null.
     const Player* getBallOwner() const;
+    // Having taken our set play and dashed since, the agent may not play the ball until
+    // another player has touched it (the server's free-kick fault).
+    bool isSecondTouchBanned() const { return setPlayTaker.isSecondTouchBanned(); }
 
     // --- Small operations. ---
     // 1 in PENALTY_ONFIELD, 2 in PENALTY_ONFIELD_OPP, else 0.
@@ -478,6 +482,11 @@ protected:
     unsigned int goalsNum = 0;
     unsigned int linesNum = 0;
     bool backPass = false;
+    // The agent as the taker of our set play, and the ball as the see before this one left
+    // it (velocity carried on to now, metres per cycle; time of that sighting).
+    SetPlayTaker setPlayTaker;
+    Vector ballVelBeforeSee{0.0f, 0.0f};
+    unsigned int ballSeeTimeBeforeSee = 0;
     // Our team name in double quotes, as see messages write it.
     std::string quotedTeamName;
 };

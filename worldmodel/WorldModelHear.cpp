@@ -8,6 +8,7 @@
 #include "foundation/Assert.h"
 #include "foundation/SExpression.h"
 #include "foundation/TextConversion.h"
+#include "worldmodel/Body.h"
 #include "worldmodel/WorldModelDetail.h"
 
 namespace
@@ -231,7 +232,10 @@ bool WorldModel::parseRefereeHear(const SExpression& message)
                                ? 1
                                : 0;
         if (row.playMode != KEEP)
+        {
             playMode = static_cast<PlayMode>(row.playMode + theirs);
+            setPlayTaker.playModeChanged(playMode);
+        }
         if (row.virtualPlayMode != KEEP)
             virtualPlayMode = static_cast<VirtualPlayMode>(
                 row.virtualPlayMode == NO_VIRTUAL_PLAY_MODE ? NO_VIRTUAL_PLAY_MODE
@@ -332,4 +336,8 @@ void WorldModel::selfHear(const std::string& message)
 void WorldModel::teammateHear(float, unsigned int sender, const std::string& message)
 {
     sayHandler.teammateHear(*this, sender, message);
+    // A teammate announces its pass or clear as it kicks.
+    const bool kickSaid = hearedHeader == 'A' || hearedHeader == 'B' || hearedHeader == 'T';
+    if (kickSaid && sender != body->getUniNum())
+        setPlayTaker.touchedByOther();
 }

@@ -42,6 +42,8 @@ using worldmodel_detail::mainLog;
 
 void WorldModel::resetObjects()
 {
+    ballVelBeforeSee = ball->getVel();
+    ballSeeTimeBeforeSee = ball->getSeeTime();
     flagsNum = 0;
     goalsNum = 0;
     linesNum = 0;
@@ -267,6 +269,9 @@ void WorldModel::updateObjects()
         updatePartial(quarterPlayer(i));
 
     completeUpdateObjects();
+    if (setPlayTaker.isTaker()
+        && SetPlayTaker::isPlayedByOther(*this, ballVelBeforeSee, ballSeeTimeBeforeSee))
+        setPlayTaker.touchedByOther();
 }
 
 bool WorldModel::overlap(const Player& a, const Player& b)

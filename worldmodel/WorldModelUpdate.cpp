@@ -74,6 +74,9 @@ void WorldModel::updatePlayModeRemainCycleAfterSenseBody()
 
 void WorldModel::updateAfterSenseBody()
 {
+    // The step this sense_body ends began in the play mode of the sense_body before.
+    setPlayTaker.afterStep(senseBodyPlayMode, body->isKickCountChanged() || body->isTackleCountChanged(),
+                           body->isDashCountChanged());
     senseBodyPlayMode = playMode;
     curKickCalculate.setValid(false);
     resetHearedVarsAfterSenseBody();
@@ -113,7 +116,8 @@ void WorldModel::resetSeeDeltaCycles()
 void WorldModel::updateCurInterCalculate()
 {
     curInterCalculate.startSession(0, nullptr, nullptr);
-    curInterCalculate.updateByWorldModel(this, false, false, false);
+    // A taker who may not touch the ball again leaves it to the others.
+    curInterCalculate.updateByWorldModel(this, setPlayTaker.isSecondTouchBanned(), false, false);
     curInterCalculate.run();
     curInterCalculate.logCheckedPlayers();
 }

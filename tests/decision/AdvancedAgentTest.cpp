@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 
 #include "decision/AdvancedAgent.h"
 #include "foundation/SExpression.h"
+#include "protocol/KickCommand.h"
 #include "protocol/MoveCommand.h"
+#include "protocol/TackleCommand.h"
 #include "protocol/SayLayout.h"
 #include "protocol/TurnCommand.h"
 #include "protocol/VirtualConnection.h"
@@ -33,24 +36,27 @@ public:
     const Command* body() const { return bodyCycleCommand.get(); }
 };
 
-std::string senseBody(int cycle)
+// The agent's kicks and dashes as the server has counted them.
+std::string senseBody(int cycle, int kicks = 0, int dashes = 0)
 {
     return "(sense_body " + std::to_string(cycle)
-           + " (view_mode high normal) (stamina 8000 1 130600) (speed 0 0) (head_angle 0) (kick 0) (dash 0)"
+           + " (view_mode high normal) (stamina 8000 1 130600) (speed 0 0) (head_angle 0) (kick "
+           + std::to_string(kicks) + ") (dash " + std::to_string(dashes) + ")"
              " (turn 0) (say 0) (turn_neck 0) (catch 0) (move 0) (change_view 0)"
              " (arm (movable 0) (expires 0) (target 0 0) (count 0)) (focus (target none) (count 0))"
              " (tackle (expires 0) (count 0)) (collision none))";
 }
 
 // Flags around the agent standing near (-20, 0) facing the opponents' goal, and the ball
-// `ballDistance` metres straight ahead.
-std::string see(int cycle, float ballDistance)
+// `ballDistance` metres straight ahead, going away at `ballDistChange` metres a cycle;
+// `others` are further entries (players).
+std::string see(int cycle, float ballDistance, float ballDistChange = 0.0f, const std::string& others = "")
 {
     char ball[64];
-    std::snprintf(ball, sizeof ball, "((b) %.1f 0 0 0)", ballDistance);
+    std::snprintf(ball, sizeof ball, "((b) %.1f 0 %.1f 0)", ballDistance, ballDistChange);
     return "(see " + std::to_string(cycle)
            + " ((f r t) 78.3 -25.7) ((f r b) 78.3 25.7) ((g r) 72.5 0) ((f c) 20 0)"
-             " ((f p r c) 56 0) ((f t 0) 40 -30) ((f b 0) 40 30) " + ball + " ((l r) 72.5 90))";
+             " ((f p r c) 56 0) ((f t 0) 40 -30) ((f b 0) 40 30) " + ball + " " + others + " ((l r) 72.5 90))";
 }
 
 class AdvancedAgentTest : public ::testing::Test
@@ -198,6 +204,80 @@ TEST_F(AdvancedAgentTest, TeammateOnesPassMarksOurGoalKickTakenAfterItsFirstTwoC
             << row.cyclesAfterReferee << " cycles after the referee, " << agent->world().getPlayModeRemainCycle()
             << " remaining";
     }
+}
+
+// The player who took our set play may finish a kick in several parts; once it has dashed
+// after its kick it leaves the ball to the others (the server calls its next kick or tackle
+// a free-kick fault) until another player has touched the ball or the referee calls a new
+// play mode. Every set play of ours alike, the goalkeeper's free kick after its catch too:
+// the call, a run-up of three dashes (sense_body 1), the taker's kick (sense_body 2), then
+// what the rows say.
+TEST_F(AdvancedAgentTest, SetPlayTakerKicksAgainOnlyWithoutADashOrAfterAnotherTouch)
+{
+    struct SetPlay
+    {
+        const char* calls;
+        bool goalie;
+    };
+    const SetPlay setPlays[] = {
+        {"kick_off_l", false},        {"free_kick_l", false},  {"kick_in_l", false},
+        {"corner_kick_l", false},     {"goal_kick_l", false},  {"offside_r", false},
+        {"free_kick_fault_r", false}, {"back_pass_r", false},  {"foul_charge_r", false},
+        {"goalie_catch_ball_l free_kick_l", true},
+    };
+    enum Then { NOTHING, OPPONENT_KICKS, TEAMMATE_PASSES, NEW_PLAY_MODE };
+    struct Row
+    {
+        const char* name;
+        int kicks;  // counted at sense_body 3
+        int dashes; // since the run-up
+        Then then;
+        bool mayKick;
+    };
+    const Row rows[] = {
+        {"kick, dash, the ball at its feet", 1, 1, NOTHING, false},
+        {"kick, kick: one kick in two parts", 2, 0, NOTHING, true},
+        {"kick, dash, an opponent kicks the ball", 1, 1, OPPONENT_KICKS, true},
+        {"kick, dash, a teammate passes", 1, 1, TEAMMATE_PASSES, true},
+        {"kick, dash, the referee calls their kick-in", 1, 1, NEW_PLAY_MODE, true},
+    };
+    constexpr int RUN_UP = 3;
+    std::string pass;
+    ASSERT_TRUE(SayLayout::writeBeforePass(Point(-10.0f, 5.0f), 1.5f, 30.0f, 9, pass));
+    for (const SetPlay& setPlay : setPlays)
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(std::string(setPlay.calls) + ": " + row.name);
+            makeAgent(setPlay.goalie);
+            std::istringstream calls(setPlay.calls);
+            for (std::string call; calls >> call;)
+                handle("(hear 0 referee " + call + ")");
+            handle(senseBody(1, 0, RUN_UP));
+            handle(see(1, 0.5f));
+            handle("(hear 1 referee play_on)");
+            handle(senseBody(2, 1, RUN_UP));
+            handle(see(2, 0.5f));
+            ASSERT_FALSE(agent->world().isSecondTouchBanned()) << "the run-up came before the kick";
+            handle(senseBody(3, row.kicks, RUN_UP + row.dashes));
+            handle(see(3, 0.5f));
+            if (row.then == OPPONENT_KICKS)
+            {
+                handle(senseBody(4, row.kicks, RUN_UP + row.dashes));
+                handle(see(4, 3.0f, 1.5f, "((p \"Opp\" 5) 2.5 0)"));
+            }
+            else if (row.then == TEAMMATE_PASSES)
+                handle("(hear 3 30 our 8 \"" + pass + "\")");
+            else if (row.then == NEW_PLAY_MODE)
+                handle("(hear 3 referee kick_in_r)");
+            EXPECT_EQ(agent->world().isSecondTouchBanned(), !row.mayKick);
+            if (row.mayKick)
+                continue;
+            ASSERT_TRUE(agent->world().isBallKickable());
+            agent->bodyDecide(0);
+            ASSERT_NE(agent->body(), nullptr);
+            EXPECT_EQ(dynamic_cast<const KickCommand*>(agent->body()), nullptr) << agent->body()->toString();
+            EXPECT_EQ(dynamic_cast<const TackleCommand*>(agent->body()), nullptr) << agent->body()->toString();
+        }
 }
 
 } // namespace

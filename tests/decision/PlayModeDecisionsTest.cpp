@@ -559,6 +559,47 @@ TEST_F(PlayModeDecisions, PenaltyEveryEleventhRoundIsTheGoalkeepers)
     }
 }
 
+// The shoot-out taker's walk ends inside its own kickable area: with the smallest area of a
+// server's player types (0.985 m) a taker that stopped 0.99 m from the ball would wait there
+// and never kick.
+TEST_F(PlayModeDecisions, PenaltyTakerWalksIntoItsOwnKickableArea)
+{
+    setUpPlayer(10, Point(0.0f, 0.0f), Point(10.0f, 0.0f), PENALTY_SETUP);
+    PenaltyDecision decision(wm.get());
+    ASSERT_EQ(decision.selectBallKicker(), 2);
+    scene().setPlayMode(PENALTY_READY);
+    ConfigGroup smallest = wm->getPlayerType(0);
+    smallest.add("kickable_margin", "0.6");
+    wm->setBody().setType(0, smallest);
+    placeAgentAndBall(Point(9.01f, 0.0f), 0.0f, Point(10.0f, 0.0f), BS_NONE);
+    ASSERT_FALSE(wm->isBallKickable());
+    decision.decide(0, form, *library);
+    ASSERT_NE(decision.peekCommand(), nullptr) << "the taker stops out of reach of the ball";
+    EXPECT_EQ(decision.peekCommand()->getCreator(), AT_PENALTY);
+}
+
+// The shoot-out's kicks of our goalkeeper, at the ball as the taker and kicking the
+// opponents' ball away, go at the server's maximum power.
+TEST_F(PlayModeDecisions, PenaltyGoalkeeperKicksAtTheServersMaximumPower)
+{
+    struct Row { PlayMode mode; Point agent; Point ball; };
+    const Row rows[] = {{PENALTY_READY, {-10.5f, 0.0f}, {-10.0f, 0.0f}},
+                        {PENALTY_READY_OPP, {-48.0f, 0.0f}, {-47.5f, 0.0f}}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.mode);
+        setUpPlayer(1, row.agent, row.ball, row.mode);
+        ConfigGroup server = wm->getServerParam();
+        server.add("maxpower", "150");
+        wm->setBody().setServerParamVars(server);
+        PenaltyDecision decision(wm.get());
+        decision.decide(0, form, *library);
+        const KickCommand* kick = asKick(decision.peekCommand());
+        ASSERT_NE(kick, nullptr);
+        EXPECT_FLOAT_EQ(kick->getPower(), 150.0f);
+    }
+}
+
 // Our goalkeeper put at the ball as the taker kicks it at the shoot-out's goal, its own in its
 // frame (x = -52.5), beside the middle.
 TEST_F(PlayModeDecisions, PenaltyGoalkeeperAtTheBallShootsAtTheShootOutsGoal)
