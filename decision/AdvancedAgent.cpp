@@ -1,6 +1,7 @@
 #include "decision/AdvancedAgent.h"
 
 #include "foundation/Assert.h"
+#include "foundation/ConfigFile.h"
 #include "foundation/Logger.h"
 #include "foundation/SExpression.h"
 #include "protocol/EmptyCommand.h"
@@ -17,7 +18,8 @@ AdvancedAgent::AdvancedAgent(int argc, char** argv)
       sayDecision(worldModel.get()),
       headDecision(*this),
       pointToDecision(worldModel.get()),
-      library(worldModel.get()),
+      // The team's positions come from the formation file: a player without it cannot play.
+      library(worldModel.get(), ConfigFile::requireReadable(Library::DEFAULT_FORMATION_FILE)),
       radarSystem(worldModel.get()),
       withBallDecision(worldModel.get()),
       withoutBallDecision(worldModel.get()),

@@ -24,12 +24,13 @@ struct Option
 {
     const char* name;
     ValueRule rule;
-    const char* group; // nullptr: the option is accepted and ignored
+    const char* group; // nullptr: the option is accepted and ignored (only as the first argument)
     const char* key;
     const char* flagText; // stored by options without a value
     long long low;
     long long high;
     const char* expected; // the value's description in errors
+    const char* alsoKey = nullptr; // a second key of the group that takes the same value
 };
 
 constexpr Option options[] = {
@@ -40,8 +41,9 @@ constexpr Option options[] = {
     {"--host", ValueRule::Text, "Server", "HostName", nullptr, 0, 0, ""},
     {"--player-port", ValueRule::Integer, "Server", "PlayerPort", nullptr, 1, 65535,
      "a port number from 1 to 65535"},
+    // The port of the coach process, also when its configuration makes it the trainer.
     {"--coach-port", ValueRule::Integer, "Server", "CoachPort", nullptr, 1, 65535,
-     "a port number from 1 to 65535"},
+     "a port number from 1 to 65535", "TrainerPort"},
     {"--number", ValueRule::Integer, "Public", "UniformNum", nullptr, 1, 11,
      "a uniform number from 1 to 11"},
     {"--team", ValueRule::TeamName, "Public", "TeamName", nullptr, 0, 0,
@@ -113,6 +115,14 @@ CommandLine::Outcome CommandLine::read(ConfigFile& config, int argc, char** argv
             config.argumentsError(programName);
             return Outcome::Rejected;
         }
+        // The role is chosen from the first argument alone (main): elsewhere "--coach" would
+        // leave the process a player.
+        if (option->group == nullptr && i != 1)
+        {
+            std::cerr << "Option " << option->name << " must be the first argument." << std::endl;
+            config.argumentsError(programName);
+            return Outcome::Rejected;
+        }
         if (option->rule != ValueRule::None && i + 1 >= argc)
         {
             std::cerr << "Option " << option->name << " needs a value." << std::endl;
@@ -137,6 +147,8 @@ CommandLine::Outcome CommandLine::read(ConfigFile& config, int argc, char** argv
             return Outcome::Rejected;
         }
         config[option->group].add(option->key, value);
+        if (option->alsoKey != nullptr)
+            config[option->group].add(option->alsoKey, value);
     }
     return Outcome::Applied;
 }

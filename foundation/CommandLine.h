@@ -22,8 +22,9 @@ public:
     // Stores each option of argv[1..argc-1] in the groups "Public" and "Server" of `config`,
     // left to right, the last occurrence winning, up to the first argument that is not
     // accepted. "--help" writes the usage text to standard output and stops. An unknown
-    // option, a value option standing last or a value that the option cannot take writes an
-    // error naming the option to standard error, then the usage text to standard output.
+    // option, a value option standing last, a value that the option cannot take or "--coach"
+    // anywhere but first writes an error naming the option to standard error, then the usage
+    // text to standard output.
     // Options before the argument that stopped it stay stored.
     static Outcome read(ConfigFile& config, int argc, char** argv);
 

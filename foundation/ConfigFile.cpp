@@ -36,7 +36,21 @@ std::string folderOf(const std::string& path)
     std::exit(1);
 }
 
+// A file the process needs cannot be opened: it ends, naming the file and its folder.
+[[noreturn]] void cannotOpen(const std::string& path)
+{
+    std::cerr << "Cannot open configuration file \"" << path << "\" (looked in " << folderOf(path) << ")." << std::endl;
+    std::exit(1);
+}
+
 } // namespace
+
+std::string ConfigFile::requireReadable(const std::string& path)
+{
+    if (!std::ifstream(path))
+        cannotOpen(path);
+    return path;
+}
 
 ConfigFile::ConfigFile(const std::string& path)
 {
@@ -48,11 +62,7 @@ void ConfigFile::readFile(const std::string& path)
     using std::string;
     std::ifstream fin(path);
     if (!fin)
-    {
-        std::cerr << "Cannot open configuration file \"" << path << "\" (looked in " << folderOf(path) << ")."
-                  << std::endl;
-        std::exit(1);
-    }
+        cannotOpen(path);
 
     // Key lines before the first header belong to the group with the empty name.
     addGroup("");

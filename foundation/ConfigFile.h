@@ -22,6 +22,10 @@ public:
 
     void setByFile(const std::string& path) { readFile(path); }
 
+    // `path`, when it can be opened for reading; otherwise the process ends as for a
+    // configuration file that cannot be opened, with a message naming it and its folder.
+    static std::string requireReadable(const std::string& path);
+
     // Adds an empty group; an existing group stays as it is.
     void addGroup(const std::string& name);
 

@@ -18,43 +18,6 @@ constexpr std::size_t MAX_SHOWN = 64;
 
 } // namespace
 
-Str::Str(const std::string& word) : value(word)
-{
-}
-
-int Str::asInt() const
-{
-    const std::optional<int> result = TextConversion::toInt(value);
-    if (!result)
-        fatalError("end != value.c_str()", "Str", __func__);
-    return *result;
-}
-
-float Str::asFloat() const
-{
-    const std::optional<float> result = TextConversion::toFloat(value);
-    if (!result)
-        fatalError("end != value.c_str()", "Str", __func__);
-    return *result;
-}
-
-bool Str::asBool() const
-{
-    const std::optional<bool> result = TextConversion::toBool(value);
-    if (!result)
-        fatalError("lower == \"true\" || lower == \"1\" || lower == \"false\" || lower == \"0\"",
-                   "Str", __func__);
-    return *result;
-}
-
-char Str::asChar() const
-{
-    const std::optional<char> result = TextConversion::toChar(value);
-    if (!result)
-        fatalError("value.length() == 1", "Str", __func__);
-    return *result;
-}
-
 ConfigValue::ConfigValue(const std::string& text) : text(text)
 {
     // Every word runs up to the next blank; a run of blanks separates like one blank,
@@ -82,39 +45,29 @@ ConfigValue::ConfigValue(const std::string& text, std::shared_ptr<const ConfigOr
 
 int ConfigValue::asInt() const
 {
-    return converted(TextConversion::toInt(values.front().value), "a whole number", "end != value.c_str()", __func__);
+    return values.front().asInt(originNote());
 }
 
 float ConfigValue::asFloat() const
 {
-    return converted(TextConversion::toFloat(values.front().value), "a number", "end != value.c_str()", __func__);
+    return values.front().asFloat(originNote());
 }
 
 bool ConfigValue::asBool() const
 {
-    return converted(TextConversion::toBool(values.front().value), "true, false, 1 or 0",
-                     "lower == \"true\" || lower == \"1\" || lower == \"false\" || lower == \"0\"", __func__);
+    return values.front().asBool(originNote());
 }
 
 char ConfigValue::asChar() const
 {
-    return converted(TextConversion::toChar(values.front().value), "one character", "value.length() == 1", __func__);
+    return values.front().asChar(originNote());
 }
 
-template <typename T>
-T ConfigValue::converted(const std::optional<T>& result, const char* expected, const char* condition,
-                         const char* function) const
+Str::FailureNote ConfigValue::originNote() const
 {
-    if (!result)
-        conversionError(expected, condition, function);
-    return *result;
-}
-
-void ConfigValue::conversionError(const char* expected, const char* condition, const char* function) const
-{
-    if (origin)
-        writeError(origin->group, origin->key, expected);
-    fatalError(condition, "Str", function);
+    if (!origin)
+        return nullptr;
+    return [this](const char* expected) { writeError(origin->group, origin->key, expected); };
 }
 
 void ConfigValue::writeError(const std::string& group, const std::string& key, const char* expected) const

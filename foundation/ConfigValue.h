@@ -2,29 +2,10 @@
 #define FOUNDATION_CONFIGVALUE_H
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-// One word of a configuration value, converted on each use.
-class Str
-{
-public:
-    explicit Str(const std::string& word);
-    virtual ~Str() = default;
-
-    const std::string& asString() const { return value; }
-    // Integer with its base taken from the prefix; no digit is fatal.
-    int asInt() const;
-    // Single-precision number; nothing read is fatal.
-    float asFloat() const;
-    // "true"/"1"/"false"/"0" in any letter case; any other word is fatal.
-    bool asBool() const;
-    // The word's one character; another length is fatal.
-    char asChar() const;
-
-    std::string value;
-};
+#include "foundation/Str.h"
 
 // Where a value read from a configuration file was set, for the messages about a value
 // that cannot be used.
@@ -68,12 +49,9 @@ public:
     std::shared_ptr<const ConfigOrigin> origin;
 
 private:
-    // The converted word; when the conversion failed, the value's message if it was read
-    // from a file, then the fatal end of `function` with its `condition`.
-    template <typename T>
-    T converted(const std::optional<T>& result, const char* expected, const char* condition,
-                const char* function) const;
-    [[noreturn]] void conversionError(const char* expected, const char* condition, const char* function) const;
+    // Names this value's file, line, group and key before a failed conversion ends the
+    // process; nothing for a value not read from a file.
+    Str::FailureNote originNote() const;
 };
 
 #endif

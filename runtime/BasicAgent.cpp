@@ -277,7 +277,7 @@ void BasicAgent::registerLogs(unsigned int uniformNumber)
 {
     const ConfigGroup& log = agentGroup("AgentLog");
     const std::string& outputFolder = log["OutputLogAddress"].asString();
-    const std::string tail = logFileTail(outputFolder, AgentSettings::teamName(), uniformNumber);
+    const std::string tail = logFileTail(outputFolder, AgentSettings::teamName(), uniformNumber, replaying);
     const Timer* timer = logClock.get();
 
     registerLog("MainLog", log["LogToFile"].asBool(), outputFolder + tail, timer);
@@ -289,9 +289,9 @@ void BasicAgent::registerLogs(unsigned int uniformNumber)
 }
 
 std::string BasicAgent::logFileTail(const std::string& outputFolder, const std::string& teamName,
-                                    unsigned int uniformNumber)
+                                    unsigned int uniformNumber, bool replay)
 {
-    return roleLogFileTail(outputFolder, teamName, Basics::uniNumToChar(uniformNumber));
+    return roleLogFileTail(outputFolder, teamName, Basics::uniNumToChar(uniformNumber), replay ? ".replay" : "");
 }
 
 std::string BasicAgent::offlineInputFileName(const std::string& inputFolder, const std::string& teamName,
@@ -371,15 +371,16 @@ void BasicAgent::offlinePlayerManager()
     const int number = AgentSettings::uniformNumber();
     if (number < 1)
     {
-        std::cout << "Offline Player Manager : you must specify player number." << std::endl;
-        std::cout << "Type \"--number pnum\" after command." << std::endl;
+        std::cerr << "Offline Player Manager : you must specify player number." << std::endl;
+        std::cerr << "Type \"--number pnum\" after command." << std::endl;
         failRun();
         return;
     }
+    replaying = true;
     std::ifstream in;
     if (!initOfflinePlayerInputLog(in))
     {
-        std::cout << "Offline Player Manager : can not open input log file for player " << number << " ("
+        std::cerr << "Offline Player Manager : can not open input log file for player " << number << " ("
                   << offlineInputPath(number) << ")" << std::endl;
         failRun();
         return;

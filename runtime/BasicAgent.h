@@ -59,7 +59,9 @@ public:
     void closeVirtualConnection();
 
     // The offline replay of "<InputLogAddress>/<TeamName><n>.log.off.in". A replay that
-    // cannot run (no number given, no input file) says so and fails the run (status 1).
+    // cannot run (no number given, no input file) says so on standard error and fails the
+    // run (status 1). Its logs are "<TeamName><n>.replay.log" (".off", ".draw"), so that a
+    // replay in the match's folder leaves the match's own logs as they are.
     void offlinePlayerManager();
     // Opens the replay's input file in `in`; true when it is open.
     bool initOfflinePlayerInputLog(std::ifstream& in) const;
@@ -80,9 +82,10 @@ public:
     void setHeadCycleCommandSendPermitted(bool permitted) { headCycleCommandSendPermitted = permitted; }
 
     // The file-name tail of the player's logs: "/" unless `outputFolder` ends in "/", the
-    // team name, the number's character ("1".."9", "A", "B") and ".log".
+    // team name, the number's character ("1".."9", "A", "B"), ".replay" for a `replay`'s
+    // logs, and ".log".
     static std::string logFileTail(const std::string& outputFolder, const std::string& teamName,
-                                   unsigned int uniformNumber);
+                                   unsigned int uniformNumber, bool replay = false);
     // "<inputFolder>/<teamName><n>.log.off.in".
     static std::string offlineInputFileName(const std::string& inputFolder,
                                             const std::string& teamName, unsigned int uniformNumber);
@@ -114,6 +117,8 @@ protected:
     bool headCycleCommandSendPermitted = true;
     // Whether the latest sense_body was taken as a new cycle (false when it was dropped).
     bool senseBodyAccepted = false;
+    // Set by the offline replay: its logs take names of their own.
+    bool replaying = false;
 
 private:
     bool dispatch(std::string_view header, const SExpression& message) override;

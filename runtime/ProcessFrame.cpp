@@ -10,9 +10,18 @@
 #include "foundation/LogFile.h"
 #include "foundation/Logger.h"
 #include "foundation/SExpression.h"
+#include "foundation/TextConversion.h"
 #include "foundation/Timer.h"
 #include "protocol/Connection.h"
 #include "worldmodel/WorldModel.h"
+
+namespace
+{
+
+// A server reply shown on standard error is cut after this many characters.
+constexpr std::size_t MAX_SHOWN_REPLY = 256;
+
+} // namespace
 
 ProcessFrame::~ProcessFrame() = default;
 
@@ -144,7 +153,8 @@ bool ProcessFrame::receiveMessages(Connection& link, const Timer& timer, int& la
             }
         }
         if (header == "error" || header == "warning")
-            std::cerr << "Cycle " << timer.getCycle() << ": server replied " << message->toString() << std::endl;
+            std::cerr << "Cycle " << timer.getCycle() << ": server replied "
+                      << TextConversion::toPrintable(message->toString(), MAX_SHOWN_REPLY) << std::endl;
         if (!dispatch(header, *message))
         {
             LogStream& mainLog = *logger.mainLog;
@@ -278,17 +288,19 @@ void ProcessFrame::reportRefusedInit(const SExpression& message)
 {
     initRefused = true;
     failRun();
-    std::cerr << "Not connected: the server at " << serverAddress << " refused the init with " << message.toString()
-              << '.' << std::endl;
+    std::cerr << "Not connected: the server at " << serverAddress << " refused the init with "
+              << TextConversion::toPrintable(message.toString(), MAX_SHOWN_REPLY) << '.' << std::endl;
 }
 
-std::string ProcessFrame::roleLogFileTail(const std::string& outputFolder, const std::string& teamName, char role)
+std::string ProcessFrame::roleLogFileTail(const std::string& outputFolder, const std::string& teamName, char role,
+                                          const char* mark)
 {
     std::string tail;
     if (outputFolder.empty() || outputFolder.back() != '/')
         tail += '/';
     tail += teamName;
     tail += role;
+    tail += mark;
     tail += ".log";
     return tail;
 }

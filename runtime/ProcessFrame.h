@@ -114,9 +114,10 @@ protected:
     // "HOST:PORT" of the server the init went to, for the messages that name it.
     std::string serverAddress;
 
-    // A log file's name tail: "/" unless `outputFolder` ends in "/", the team name, `role`
-    // and ".log".
-    static std::string roleLogFileTail(const std::string& outputFolder, const std::string& teamName, char role);
+    // A log file's name tail: "/" unless `outputFolder` ends in "/", the team name, `role`,
+    // `mark` and ".log".
+    static std::string roleLogFileTail(const std::string& outputFolder, const std::string& teamName, char role,
+                                       const char* mark = "");
     // Gives the log `name` a file at `path` on `timer`'s clock (not owned) when `toFile`,
     // else a log that writes nothing.
     void registerLog(const char* name, bool toFile, const std::string& path, const Timer* timer);

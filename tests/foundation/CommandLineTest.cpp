@@ -104,9 +104,9 @@ TEST_F(CommandLineTest, NoOptionsChangeNothing)
 
 TEST_F(CommandLineTest, OptionsOverrideTheirKeys)
 {
-    EXPECT_TRUE(apply({"team", "--goalie", "--offline-player", "--offline-frames", "--coach", "--host", "10.1.2.3",
+    EXPECT_TRUE(apply({"team", "--coach", "--goalie", "--offline-player", "--offline-frames", "--host", "10.1.2.3",
                        "--player-port", "6100", "--coach-port", "0x1771", "--number", "3", "--team", "Blue_2",
-                       "--random-seed", "-42", "--number", "7", "--coach"}));
+                       "--random-seed", "-42", "--number", "7"}));
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "");
     EXPECT_EQ(text("Public", "IsGoalie"), "True");
@@ -116,6 +116,8 @@ TEST_F(CommandLineTest, OptionsOverrideTheirKeys)
     EXPECT_EQ(text("Server", "HostName"), "10.1.2.3");
     EXPECT_EQ(text("Server", "PlayerPort"), "6100");
     EXPECT_EQ(file["Server"]["CoachPort"].asInt(), 6001);
+    // The trainer is the coach process too: the option sets its port.
+    EXPECT_EQ(file["Server"]["TrainerPort"].asInt(), 6001);
     EXPECT_EQ(text("Public", "UniformNum"), "7");
     EXPECT_EQ(text("Public", "TeamName"), "Blue_2");
     EXPECT_EQ(text("Public", "RandomSeed"), "-42");
@@ -148,6 +150,8 @@ TEST_F(CommandLineTest, UnknownOptionOrMissingValueIsNamedBeforeTheUsage)
         {{"team", "-h"}, "Unknown option \"-h\".\n"},
         {{"team", "--host"}, "Option --host needs a value.\n"},
         {{"team", "--goalie", "--number"}, "Option --number needs a value.\n"},
+        {{"team", "--goalie", "--coach"}, "Option --coach must be the first argument.\n"},
+        {{"team", "--coach", "--coach"}, "Option --coach must be the first argument.\n"},
     };
     for (const Row& row : rows)
     {

@@ -93,16 +93,30 @@ TEST(ConfigValueTest, WordsThatDoNotConvertAreFatal)
         {"", 3, "\\(value.length\\(\\) == 1\\), file Str, function asChar"},
         {"ab", 3, "function asChar"},
     };
+    // A value and a word of it fail alike.
     for (const Row& row : rows)
     {
         SCOPED_TRACE(std::string("text '") + row.text + "' conversion " + std::to_string(row.conversion));
         const ConfigValue value(row.text);
+        const Str word(row.text);
         switch (row.conversion)
         {
-        case 0: EXPECT_EXIT(value.asInt(), ::testing::ExitedWithCode(1), row.message); break;
-        case 1: EXPECT_EXIT(value.asFloat(), ::testing::ExitedWithCode(1), row.message); break;
-        case 2: EXPECT_EXIT(value.asBool(), ::testing::ExitedWithCode(1), row.message); break;
-        default: EXPECT_EXIT(value.asChar(), ::testing::ExitedWithCode(1), row.message); break;
+        case 0:
+            EXPECT_EXIT(value.asInt(), ::testing::ExitedWithCode(1), row.message);
+            EXPECT_EXIT(word.asInt(), ::testing::ExitedWithCode(1), row.message);
+            break;
+        case 1:
+            EXPECT_EXIT(value.asFloat(), ::testing::ExitedWithCode(1), row.message);
+            EXPECT_EXIT(word.asFloat(), ::testing::ExitedWithCode(1), row.message);
+            break;
+        case 2:
+            EXPECT_EXIT(value.asBool(), ::testing::ExitedWithCode(1), row.message);
+            EXPECT_EXIT(word.asBool(), ::testing::ExitedWithCode(1), row.message);
+            break;
+        default:
+            EXPECT_EXIT(value.asChar(), ::testing::ExitedWithCode(1), row.message);
+            EXPECT_EXIT(word.asChar(), ::testing::ExitedWithCode(1), row.message);
+            break;
         }
     }
 }

@@ -220,17 +220,21 @@ TEST(BasicAgentLogs, FileNamesFollowTheOutputFolderTeamAndNumber)
         const char* folder;
         const char* team;
         unsigned int number;
+        bool replay;
         const char* tail;
     };
     const Case cases[] = {
-        {".", "Zelvan", 7, "/Zelvan7.log"},
-        {"out/", "Zelvan", 7, "Zelvan7.log"},
-        {"", "Zelvan", 1, "/Zelvan1.log"},
-        {"/var/log", "Team-2", 10, "/Team-2A.log"},
-        {"logs/", "T", 11, "TB.log"},
+        {".", "Zelvan", 7, false, "/Zelvan7.log"},
+        {"out/", "Zelvan", 7, false, "Zelvan7.log"},
+        {"", "Zelvan", 1, false, "/Zelvan1.log"},
+        {"/var/log", "Team-2", 10, false, "/Team-2A.log"},
+        {"logs/", "T", 11, false, "TB.log"},
+        {".", "Zelvan", 7, true, "/Zelvan7.replay.log"},
+        {"logs/", "T", 11, true, "TB.replay.log"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BasicAgent::logFileTail(c.folder, c.team, c.number), c.tail) << c.folder << " " << c.number;
+        EXPECT_EQ(BasicAgent::logFileTail(c.folder, c.team, c.number, c.replay), c.tail)
+            << c.folder << " " << c.number << " " << c.replay;
     EXPECT_EQ(BasicAgent::offlineInputFileName(".", "Zelvan", 10), "./ZelvanA.log.off.in");
     EXPECT_EQ(BasicAgent::offlineInputFileName("in/", "Zelvan", 3), "in//Zelvan3.log.off.in");
 }

@@ -39,14 +39,14 @@ std::vector<std::string> sendings(const std::string& mainLog)
     return lines;
 }
 
-// Replays <folder>/Alpha7.log.off.in; the main log it writes.
+// Replays <folder>/Alpha7.log.off.in; the main log it writes (Alpha7.replay.log).
 std::string replay(const ProgramFolder& folder)
 {
     ChildProcess player;
     EXPECT_TRUE(player.start(PROGRAM, {"--offline-player", "--number", "7", "--team", "Alpha"}, folder.path()));
     EXPECT_EQ(exitStatus(player, 60000), 0) << player.errors();
     EXPECT_FALSE(hasSanitizerReport(player.errors())) << player.errors();
-    return folder.read("Alpha7.log");
+    return folder.read("Alpha7.replay.log");
 }
 
 TEST(MatchReplay, RealMatchLogIsReplayedBurstByBurstAndAgainAlike)
@@ -65,7 +65,7 @@ TEST(MatchReplay, RealMatchLogIsReplayedBurstByBurstAndAgainAlike)
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().rfind("208 60 ", 0), 0u) << sent.back();
 
-    std::filesystem::rename(folder.path() + "/Alpha7.log.off", folder.path() + "/Alpha7.log.off.in");
+    std::filesystem::rename(folder.path() + "/Alpha7.replay.log.off", folder.path() + "/Alpha7.log.off.in");
     EXPECT_EQ(sendings(replay(folder)), sent);
 }
 

@@ -134,7 +134,7 @@ TEST_F(OfflineReplayTest, SenseBodyAndTeammatesHearAreOneBurstAtTheRecordedArriv
                             + logLine(0, "RecStr: " + senseBodyText(1))
                             + logLine(0, "RecStr: (hear 1 referee play_on)")
                             + logLine(20, "RecStr: " + seeText(1));
-    EXPECT_EQ(replay(log), "Player 1 connected.\n    Log: ./Zelvan1.log\n");
+    EXPECT_EQ(replay(log), "Player 1 connected.\n    Log: ./Zelvan1.replay.log\n");
 
     const std::vector<ScriptedAgent::Handled> handled = handledAfterParameters();
     ASSERT_EQ(handled.size(), 6u);
@@ -155,7 +155,7 @@ TEST_F(OfflineReplayTest, SenseBodyAndTeammatesHearAreOneBurstAtTheRecordedArriv
     // After a last block without a record everything is permitted again.
     EXPECT_TRUE(agent().isBodyCycleCommandDecidePermitted());
     EXPECT_TRUE(agent().isHeadCycleCommandSendPermitted());
-    EXPECT_TRUE(contains(readText("Zelvan1.log"), ". End of input offline log.\n"));
+    EXPECT_TRUE(contains(readText("Zelvan1.replay.log"), ". End of input offline log.\n"));
 }
 
 // A log that marks the ends of bursts ("RecEnd") is replayed as the player took it: each
@@ -189,7 +189,7 @@ TEST_F(OfflineReplayTest, MarkedBurstsAreReplayedAsTheyCame)
     EXPECT_EQ(handled[3].burst, handled[2].burst);
     EXPECT_EQ(handled[5].burst, handled[4].burst);
     std::vector<std::string> decideTimes;
-    for (const std::string& line : splitLines(readText("Zelvan1.log")))
+    for (const std::string& line : splitLines(readText("Zelvan1.replay.log")))
         if (contains(line, ". SyncedAgent::decide"))
             decideTimes.push_back(line.substr(2, 4));
     const std::vector<std::string> expected = {"0000", "0001", "0004", "0012", "0044", "0000"};
@@ -208,7 +208,7 @@ TEST_F(OfflineReplayTest, EndOfCycleRecordsSetWhatMayBeDecidedAndSent)
             log += logLine(5, c == 7 ? "EndInf: 1010" : "EndInf: 1111");
     }
     replay(log);
-    const std::map<int, std::string> sent = sentByCycle(readText("Zelvan1.log"));
+    const std::map<int, std::string> sent = sentByCycle(readText("Zelvan1.replay.log"));
     EXPECT_TRUE(contains(sent.at(6), "(turn -30.00)")) << sent.at(6);
     EXPECT_EQ(sent.count(7), 0u) << sent.at(7);
     EXPECT_TRUE(contains(sent.at(8), "(turn -30.00)")) << sent.at(8);
@@ -231,7 +231,7 @@ TEST_F(OfflineReplayTest, EmergencyTickIsRepeatedAtItsTime)
     // Cycle 7 has no see: its head commands are decided and sent by the tick at 91 ms.
     log += logLine(91, "EmgSend") + logLine(3, "EndInf: 0011");
     replay(log);
-    const std::string main = readText("Zelvan1.log");
+    const std::string main = readText("Zelvan1.replay.log");
     EXPECT_TRUE(contains(main, "  0091. Emergency Sending headCycleCommand.\n")) << main;
     EXPECT_EQ(sentByCycle(main).at(7), "(turn_neck 10.00)(change_view normal high)(say \"test\")(attentionto our 2)"
                                        "(pointto 10.00 -0.00)");
@@ -251,24 +251,25 @@ TEST_F(OfflineReplayTest, UnreadableLinesAreSkipped)
 TEST_F(OfflineReplayTest, InputFileIsNamedByTeamAndNumberCharacter)
 {
     const std::string out = replay(logLine(0, "RecStr: (init l 10 before_kick_off)"), "10", "ZelvanA");
-    EXPECT_EQ(out, "Player 10 connected.\n    Log: ./ZelvanA.log\n");
+    EXPECT_EQ(out, "Player 10 connected.\n    Log: ./ZelvanA.replay.log\n");
 }
 
-// A replay that cannot run says why and fails the run (exit status 1); one that ran does not.
+// A replay that cannot run says why on standard error and fails the run (exit status 1); one
+// that ran does not.
 TEST_F(OfflineReplayTest, MissingNumberOrFileIsReportedAndFailsTheRun)
 {
     {
         driver = std::make_unique<Driver>();
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         agent().offlinePlayerManager();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "Offline Player Manager : you must specify player number.\nType \"--number pnum\" after command.\n");
         EXPECT_EQ(agent().exitStatus(), 1);
     }
     driver = std::make_unique<Driver>(std::vector<std::string>{"--number", "3"});
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     agent().offlinePlayerManager();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Offline Player Manager : can not open input log file for player 3 (./Zelvan3.log.off.in)\n");
     EXPECT_TRUE(agent().handled.empty());
     EXPECT_EQ(agent().exitStatus(), 1);
@@ -355,7 +356,9 @@ TEST(OfflineReplayRoundTrip, ReplayReproducesTheRecordedDecisionsAndSendings)
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(replaying.takeSent(), recorded);
     EXPECT_EQ(replaying.agent->bodyDecideQuickLevels, recordedQuickLevels);
-    EXPECT_EQ(sentByCycle(readText("Zelvan1.log")), sentByCycle(recordedSends));
+    EXPECT_EQ(sentByCycle(readText("Zelvan1.replay.log")), sentByCycle(recordedSends));
+    // The replay's logs have names of their own: the match's stay as they were.
+    EXPECT_EQ(readText("Zelvan1.log"), recordedSends);
 }
 
 } // namespace

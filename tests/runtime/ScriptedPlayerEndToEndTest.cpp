@@ -214,14 +214,14 @@ TEST(ScriptedPlayerEndToEnd, BadCommandLineOrSettingsEndWithStatus1)
         ChildProcess player;
         ASSERT_TRUE(player.start(PROGRAM, {"--offline-player"}, folder.path()));
         EXPECT_EQ(exitStatus(player, 5000), 1);
-        EXPECT_EQ(player.output(),
+        EXPECT_EQ(player.errors(),
                   "Offline Player Manager : you must specify player number.\nType \"--number pnum\" after command.\n");
     }
     {
         ChildProcess player;
         ASSERT_TRUE(player.start(PROGRAM, {"--offline-player", "--number", "4"}, folder.path()));
         EXPECT_EQ(exitStatus(player, 5000), 1);
-        EXPECT_EQ(player.output(),
+        EXPECT_EQ(player.errors(),
                   "Offline Player Manager : can not open input log file for player 4 (./Zelvan4.log.off.in)\n");
     }
 }
@@ -296,17 +296,21 @@ TEST(ScriptedPlayerEndToEnd, TwoHundredFastCyclesWithoutLossThenReplayedTheSame)
     }
     EXPECT_EQ(online.at(CYCLES - 1), bodyText(CYCLES - 1) + headText(CYCLES - 1) + "(synch_see)");
 
-    // The replay reads the offline log under the name the replay expects.
-    ProgramFolder replay("[AgentLog]\nLogToFile = True\nInputLogAddress = " + match.path() + "\n");
+    // The replay, in the match's folder and with its settings, reads the offline log under
+    // the name the replay expects and writes logs of its own beside the match's.
+    const std::string offlineLog = match.read("Zelvan1.log.off");
     std::filesystem::copy_file(match.path() + "/Zelvan1.log.off", match.path() + "/Zelvan1.log.off.in");
     ChildProcess replaying;
-    ASSERT_TRUE(replaying.start(PROGRAM, {"--offline-player", "--number", "1"}, replay.path()));
+    ASSERT_TRUE(replaying.start(PROGRAM, {"--offline-player", "--number", "1"}, match.path()));
     EXPECT_EQ(exitStatus(replaying, 30000), 0) << replaying.errors();
-    EXPECT_EQ(replaying.output(), "Player 1 connected.\n    Log: ./Zelvan1.log\n");
+    EXPECT_EQ(replaying.output(),
+              "Player 1 connected.\n    Log: ./Zelvan1.replay.log\n    OffLog: ./Zelvan1.replay.log.off\n");
     EXPECT_FALSE(hasSanitizerReport(replaying.errors())) << replaying.errors();
-    const std::string replayLog = replay.read("Zelvan1.log");
+    const std::string replayLog = match.read("Zelvan1.replay.log");
     EXPECT_TRUE(contains(replayLog, ". End of input offline log.\n"));
     EXPECT_EQ(sentByCycle(replayLog), online);
+    EXPECT_EQ(match.read("Zelvan1.log"), mainLog);
+    EXPECT_EQ(match.read("Zelvan1.log.off"), offlineLog);
 }
 
 } // namespace

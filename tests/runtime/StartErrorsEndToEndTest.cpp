@@ -1,8 +1,8 @@
 // What a newcomer sees when the team's executable cannot start: the exit status and the
 // text on standard error for "--help", a bad command line, a host that cannot be resolved,
-// a folder without the configuration files and a server that refuses the init; and the
-// launcher start.sh, run with a stand-in build and a stand-in executable, naming each
-// process that failed.
+// a folder without the configuration files or the formation file and a server that
+// refuses the init; and the launcher start.sh, run with a stand-in build and a stand-in
+// executable, naming each process that failed.
 
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +46,7 @@ TEST(StartErrorsEndToEnd, ExitStatusAndErrorTextOfEachBadStart)
         std::string errors; // regular expression of the whole standard error ("@" is the folder)
         bool usageOnOutput;
         std::string settings = ""; // added to Configs/Agent.conf from its line 6 on
+        const char* removedFile = nullptr; // a file of Configs/ left out
     };
     const std::string valueAtLine7 = "Configuration error: \\./Configs/Agent\\.conf, line 7: ";
     const Row rows[] = {
@@ -53,6 +54,8 @@ TEST(StartErrorsEndToEnd, ExitStatusAndErrorTextOfEachBadStart)
         {"coach help", {"--coach", "--help"}, false, 0, "", true},
         {"unknown option", {"--goalie", "--bogus"}, true, 1, "Unknown option \"--bogus\"\\.\n", true},
         {"option without value", {"--team"}, true, 1, "Option --team needs a value\\.\n", true},
+        {"coach not first", {"--team", "Zelvan", "--coach"}, true, 1, "Option --coach must be the first argument\\.\n",
+         true},
         {"bad value", {"--number", "12"}, true, 1,
          "Invalid value \"12\" for option --number: expected a uniform number from 1 to 11\\.\n", true},
         {"team name too long", {"--team", "Seventeen_Letters"}, true, 1,
@@ -77,6 +80,12 @@ TEST(StartErrorsEndToEnd, ExitStatusAndErrorTextOfEachBadStart)
          "Cannot open configuration file \"\\./Configs/Agent\\.conf\" \\(looked in @/Configs\\)\\.\n", false},
         {"coach without Configs", {"--coach"}, false, 1,
          "Cannot open configuration file \"\\./Configs/Coach\\.conf\" \\(looked in @/Configs\\)\\.\n", false},
+        {"player without its formation file", {}, true, 1,
+         "Cannot open configuration file \"\\./Configs/Formation\\.conf\" \\(looked in @/Configs\\)\\.\n", false, "",
+         "Formation.conf"},
+        {"replay without its formation file", {"--offline-player", "--number", "3"}, true, 1,
+         "Cannot open configuration file \"\\./Configs/Formation\\.conf\" \\(looked in @/Configs\\)\\.\n", false, "",
+         "Formation.conf"},
     };
     for (const Row& row : rows)
     {
@@ -85,6 +94,8 @@ TEST(StartErrorsEndToEnd, ExitStatusAndErrorTextOfEachBadStart)
         writeFile(folder, "Configs/Coach.conf", "[Public]\nIsTrainer = False\n");
         if (!row.withConfigs)
             std::filesystem::remove_all(folder.path() + "/Configs");
+        if (row.removedFile != nullptr)
+            std::filesystem::remove(folder.path() + "/Configs/" + row.removedFile);
         ChildProcess program;
         ASSERT_TRUE(program.start(PROGRAM, row.arguments, folder.path()));
         EXPECT_EQ(exitStatus(program, 10000), row.status);
@@ -99,7 +110,8 @@ TEST(StartErrorsEndToEnd, ExitStatusAndErrorTextOfEachBadStart)
 }
 
 // A server that refuses the init: each role ends at once with status 1 and one line on
-// standard error that names the server and its refusal.
+// standard error that names the server and its refusal, made printable. "--coach-port" takes
+// the trainer to its port over the file's.
 TEST(StartErrorsEndToEnd, RefusedInitEndsAtOnceWithStatusOne)
 {
     struct Row
@@ -108,12 +120,18 @@ TEST(StartErrorsEndToEnd, RefusedInitEndsAtOnceWithStatusOne)
         std::vector<std::string> arguments;
         StandInServer::Role role;
         const char* refusal;
+        bool portOnCommandLine = false; // the file's ports lead nowhere
+        const char* shown = nullptr;    // the refusal as standard error shows it, when not as sent
     };
     const Row rows[] = {
         {"player", {}, StandInServer::Role::Player, "(error no_more_team_or_player)"},
         {"goalkeeper", {"--goalie"}, StandInServer::Role::Player, "(error no_more_team_or_player_or_goalie)"},
         {"coach", {"--coach"}, StandInServer::Role::Coach, "(error no_such_team_or_already_have_coach)"},
         {"trainer", {"--coach"}, StandInServer::Role::Trainer, "(error illegal_command_form)"},
+        {"trainer, port on the command line", {"--coach"}, StandInServer::Role::Trainer, "(error illegal_command_form)",
+         true},
+        {"control characters", {}, StandInServer::Role::Player, "(error no_more_team\x1b[2J\x07)", false,
+         "(error no_more_team?[2J?)"},
     };
     for (const Row& row : rows)
     {
@@ -125,17 +143,21 @@ TEST(StartErrorsEndToEnd, RefusedInitEndsAtOnceWithStatusOne)
         ASSERT_TRUE(server.ok()) << server.error();
         server.start();
         const std::string port = std::to_string(server.port());
+        const std::string filePort = row.portOnCommandLine ? "1" : port;
         ProgramFolder folder(portSetting(server.port()), true);
         writeFile(folder, "Configs/Coach.conf",
-                  "[Server]\nHostName = 127.0.0.1\nCoachPort = " + port + "\nTrainerPort = " + port
+                  "[Server]\nHostName = 127.0.0.1\nCoachPort = " + filePort + "\nTrainerPort = " + filePort
                       + "\n[Public]\nIsTrainer = " + (row.role == StandInServer::Role::Trainer ? "True" : "False") + "\n");
+        std::vector<std::string> arguments = row.arguments;
+        if (row.portOnCommandLine)
+            arguments.insert(arguments.end(), {"--coach-port", port});
         ChildProcess program;
-        ASSERT_TRUE(program.start(PROGRAM, row.arguments, folder.path()));
+        ASSERT_TRUE(program.start(PROGRAM, arguments, folder.path()));
         // Well before the 10 s a silent server is waited for.
         EXPECT_EQ(exitStatus(program, 5000), 1);
         server.stop();
-        EXPECT_EQ(program.errors(),
-                  "Not connected: the server at 127.0.0.1:" + port + " refused the init with " + row.refusal + ".\n");
+        EXPECT_EQ(program.errors(), "Not connected: the server at 127.0.0.1:" + port + " refused the init with "
+                                        + (row.shown ? row.shown : row.refusal) + ".\n");
     }
 }
 

@@ -1,9 +1,22 @@
 #include "tools/common/GameLogSummary.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "foundation/SExpression.h"
 #include "tools/common/BoundedLineReader.h"
+
+namespace
+{
+
+// A count of a team line (goals or penalty kicks) that only a damaged log holds: negative,
+// or beyond any match, where the report's sums would overflow.
+bool isDamagedCount(const std::optional<int>& count)
+{
+    return count && (*count < 0 || *count > GameLogSummary::MAX_COUNT);
+}
+
+} // namespace
 
 std::optional<GameLogSummary> GameLogSummary::read(std::istream& in)
 {
@@ -21,11 +34,12 @@ std::optional<GameLogSummary> GameLogSummary::read(std::istream& in)
         const SExpAtomic* right = team->atomAt(3);
         const std::optional<int> leftScore = team->intAt(4);
         const std::optional<int> rightScore = team->intAt(5);
-        if (left == nullptr || right == nullptr || !leftScore || !rightScore)
+        const std::optional<int> kicks[4] = {team->intAt(6), team->intAt(7), team->intAt(8), team->intAt(9)};
+        if (left == nullptr || right == nullptr || !leftScore || !rightScore || isDamagedCount(leftScore)
+            || isDamagedCount(rightScore) || std::any_of(std::begin(kicks), std::end(kicks), isDamagedCount))
             continue;
         summary = GameLogSummary{std::string(left->asString()), std::string(right->asString()), *leftScore, *rightScore,
                                  std::nullopt};
-        const std::optional<int> kicks[4] = {team->intAt(6), team->intAt(7), team->intAt(8), team->intAt(9)};
         if (kicks[0] && kicks[1] && kicks[2] && kicks[3])
             summary->penalties = std::array<Penalties, 2>{Penalties{*kicks[0], *kicks[1]}, Penalties{*kicks[2], *kicks[3]}};
     }

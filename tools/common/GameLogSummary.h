@@ -11,7 +11,11 @@
 // penalty kicks also counts them ("PEN_SCORE_L PEN_MISS_L PEN_SCORE_R PEN_MISS_R").
 struct GameLogSummary
 {
-    // Empty when the log holds no readable team line.
+    // Largest count of goals or penalty kicks a team line may hold: far beyond any match.
+    static constexpr int MAX_COUNT = 99999;
+
+    // Empty when the log holds no readable team line. A team line with a count below 0 or
+    // above MAX_COUNT is damaged and passed over like one that cannot be read.
     static std::optional<GameLogSummary> read(std::istream& in);
 
     // Penalty kicks of one side: scored and missed.

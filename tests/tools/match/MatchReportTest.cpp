@@ -297,6 +297,39 @@ TEST(MatchReportHeadline, ShootOutGivesGoalsKicksAndWinner)
     }
 }
 
+// A damaged game log: a team line with a count below 0 or beyond any match (where the sums
+// would overflow) is passed over, and the last sound one counts.
+TEST(MatchReportHeadline, DamagedCountsAreNotTaken)
+{
+    struct Row
+    {
+        const char* name;
+        const char* teamLine;
+        const char* headline;
+    };
+    const std::string sound = "Match A 1 - 0 B (A on the left)\n";
+    const Row rows[] = {
+        {"kicks that overflow", "(team 1152 A B 1 1 2147483647 1 3 1)", sound.c_str()},
+        {"negative kicks", "(team 1152 A B 1 1 -5 1 3 1)", sound.c_str()},
+        {"negative misses", "(team 1152 A B 1 1 5 0 3 -1)", sound.c_str()},
+        {"kicks beyond the bound", "(team 1152 A B 1 1 100000 0 3 1)", sound.c_str()},
+        {"negative score", "(team 1152 A B -1 1)", sound.c_str()},
+        {"score beyond the bound", "(team 1152 A B 2147483647 1)", sound.c_str()},
+        {"kicks at the bound", "(team 1152 A B 1 1 99999 0 3 1)",
+         "Match A 1 - 1 B (A on the left); penalty shoot-out 99999 - 3 in 99999 and 4 kicks, no winner called\n"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        CleanMatch match;
+        match.gameLog = std::string("ULG6\n(team 600 A B 1 0)\n") + row.teamLine + "\n";
+        const std::optional<MatchReport> report = match.report();
+        ASSERT_TRUE(report);
+        const std::string text = printed(*report);
+        EXPECT_EQ(text.substr(0, text.find('\n') + 1), row.headline);
+    }
+}
+
 // A scene of the trainer has one team: the server calls the empty side "null", which the
 // report names as no team, leaving out that side's per-team lines. A team that played under
 // the name "null" keeps it.
