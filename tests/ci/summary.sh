@@ -49,12 +49,10 @@ for row in "${rows[@]}"; do
     done
     output=$(ci_summary "${args[@]}")
     status=$?
-    last=$(tail -n 1 <<< "$output")
-    if [[ $last != "$expected" || $status != "$expected_status" ]]; then
-        echo "FAILED: $name: expected '$expected' (status $expected_status), got '$last' (status $status)"
-        failures=$((failures + 1))
-    else
-        echo "ok: $name"
-    fi
+    got="$(tail -n 1 <<< "$output") (status $status)"
+    want="$expected (status $expected_status)"
+    [[ $got == "$want" ]] && echo "ok: $name" && continue
+    echo "FAILED: $name: expected '$want', got '$got'"
+    failures=$((failures + 1))
 done
 exit $(( failures > 0 ))
