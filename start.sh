@@ -67,7 +67,14 @@ cd "$(dirname "$0")" || exit 1
 [[ -d Configs ]] || { echo "$0: no Configs/ folder in $(pwd)" >&2; exit 1; }
 
 program=build/soccer_team
-echo "Building $program (the first build takes about a minute) ..."
+# How long it may take is said only when there is something to build: no program yet, or a
+# source, header or CMake file newer than it.
+if [[ ! -x "$program" ]]; then
+    echo "Building $program (a first build compiles for about 6 CPU-minutes) ..."
+elif [[ -n "$(find . \( -path ./.git -o -path './build*' \) -prune -o -type f \( -name '*.cpp' \
+            -o -name '*.h' -o -name CMakeLists.txt -o -name '*.cmake' \) -newer "$program" -print -quit)" ]]; then
+    echo "Rebuilding $program (sources changed since it was built) ..."
+fi
 need=()
 command -v cmake > /dev/null 2>&1 || need+=(cmake)
 command -v g++ > /dev/null 2>&1 || need+=(g++)
@@ -90,7 +97,7 @@ if [[ ! -f build/CMakeCache.txt ]]; then
     cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF \
           -DBUILD_BENCH=OFF > "$build_log" 2>&1 || build_failed "could not configure the build"
 fi
-cmake --build build --target soccer_team >> "$build_log" 2>&1 || build_failed "$program could not be built"
+cmake --build build --target soccer_team --parallel "$(nproc)" >> "$build_log" 2>&1 || build_failed "$program could not be built"
 [[ -x "$program" ]] || build_failed "$program was not made by the build"
 rm -f "$build_log"
 

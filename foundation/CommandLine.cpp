@@ -185,6 +185,7 @@ void CommandLine::printUsage(std::ostream& out, const std::string& programName)
     out << "  --player-port portnum     : Set player port number to connect to server" << std::endl;
     out << "  --coach-port portnum      : Set coach port number to connect to server" << std::endl;
     out << "  --number pnum             : Set player number" << std::endl;
+    out << "  --random-seed number      : A whole number, ignored (the team draws no random numbers)" << std::endl;
     out << "  --help                    : Show this text" << std::endl;
     out << std::endl;
 }

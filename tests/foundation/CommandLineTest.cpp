@@ -24,6 +24,7 @@ const char* const usageText =
     "  --player-port portnum     : Set player port number to connect to server\n"
     "  --coach-port portnum      : Set coach port number to connect to server\n"
     "  --number pnum             : Set player number\n"
+    "  --random-seed number      : A whole number, ignored (the team draws no random numbers)\n"
     "  --help                    : Show this text\n"
     "\n";
 

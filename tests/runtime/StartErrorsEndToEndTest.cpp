@@ -4,6 +4,7 @@
 // refuses the init; and the launcher start.sh, run with a stand-in build and a stand-in
 // executable, naming each process that failed.
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -187,6 +188,7 @@ public:
     }
     std::string errors() const { return launcher.errors(); }
     std::string output() const { return launcher.output(); }
+    ProgramFolder& files() { return folder; }
 
 private:
     ProgramFolder folder{""};
@@ -197,11 +199,45 @@ TEST(LauncherEndToEnd, BuildThatFailsShowsItsOutput)
 {
     Launcher launcher("echo 'soccer_team.cpp:1: error: broken'\nexit 2\n", "exit 0\n");
     EXPECT_EQ(launcher.run(), 1);
-    EXPECT_TRUE(contains(launcher.output(), "the first build takes about a minute")) << launcher.output();
     EXPECT_TRUE(std::regex_match(launcher.errors(),
                                  std::regex("soccer_team\\.cpp:1: error: broken\n.*start\\.sh: build/soccer_team "
                                             "could not be built\n")))
         << launcher.errors();
+}
+
+// How long a build takes is said only when there is something to build (the stand-in build
+// fails, which ends each run early).
+TEST(LauncherEndToEnd, SaysABuildIsComingOnlyWhenThereIsSomethingToBuild)
+{
+    const struct
+    {
+        const char* name;
+        bool removeProgram;
+        bool newerSource;
+        const char* said; // the first line of standard output, "" for none
+    } rows[] = {
+        {"program up to date", false, false, ""},
+        {"no program yet", true, false,
+         "Building build/soccer_team (a first build compiles for about 6 CPU-minutes) ..."},
+        {"a source newer than the program", false, true,
+         "Rebuilding build/soccer_team (sources changed since it was built) ..."},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Launcher launcher("exit 2\n", "exit 0\n");
+        if (row.removeProgram)
+            std::filesystem::remove(launcher.files().path() + "/build/soccer_team");
+        if (row.newerSource)
+        {
+            std::filesystem::last_write_time(launcher.files().path() + "/build/soccer_team",
+                                             std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+            writeFile(launcher.files(), "foundation/Changed.cpp", "");
+        }
+        EXPECT_EQ(launcher.run(), 1);
+        const std::string output = launcher.output();
+        EXPECT_EQ(output.substr(0, output.find('\n')), row.said) << output;
+    }
 }
 
 TEST(LauncherEndToEnd, NamesEachProcessThatFailedAndEndsWithStatusOne)

@@ -42,8 +42,9 @@ Usage: $0 [options]
                      building them in build/
   --help             show this text
 The exit status is 0 when every shot was shot, the keeper (if any) kept running to the
-last and the server answered no trainer command with an error. A run of 60 shots takes
-about 3 minutes (6 at most).
+last and the server answered no trainer command with an error. A run of the 60 default
+shots takes about 3 minutes; each shot takes at most --still + 45 steps of 100 ms, so 60
+take at most about 7 minutes (said at the start).
 USAGE
 }
 

@@ -20,10 +20,11 @@ std::string realServer()
     return fromEnvironment != nullptr ? fromEnvironment : CONFIGS_DIR "/../../shared/rcssserver/rcssserver";
 }
 
-// tools/shots/shot-test.sh on the real server, without a keeper: two shots, one into the goal and
-// one wide of it, each after 5 steps of the ball lying still. Needs the server (RCSSSERVER, else ../shared/rcssserver beside the
-// project); skipped without it. About 15 s of real time. SHOT_TEST_PORT moves its ports
-// (default 6290-6292, and 6293-6295 for the second test).
+// tools/shots/shot-test.sh on the real server, without a keeper: two shots, one into the goal
+// and one wide of it, each after 5 steps of the ball lying still. Needs the server
+// (RCSSSERVER, else ../shared/rcssserver beside the project); skipped without it. About 6 s
+// of real time. SHOT_TEST_PORT moves its ports (default 6290-6292, and 6293-6295 for the
+// second test).
 TEST(ShotTestEndToEnd, ShootsTheListOnTheRealServerAndReportsTheOutcomes)
 {
     const std::string server = realServer();
