@@ -232,7 +232,9 @@ void WorldModel::updateObjects()
     body->update(flagView.data(), goalView.data(), lineView.data(), flagsNum, goalsNum,
                  linesNum);
 
-    if (ball->isReadyToUpdate())
+    const bool ballSeen = ball->isReadyToUpdate();
+    const Vector ballVelBeforeSee = ball->getVel();
+    if (ballSeen)
         ball->update(*body);
     else if (ball->isValid())
         ball->virtualUpdate(*body);
@@ -267,6 +269,8 @@ void WorldModel::updateObjects()
         updatePartial(quarterPlayer(i));
 
     completeUpdateObjects();
+    if (ballSeen)
+        setBackPassAfterSee(ballVelBeforeSee);
 }
 
 bool WorldModel::overlap(const Player& a, const Player& b)
