@@ -20,7 +20,7 @@ GoalieDecision::GoalieDecision(const WorldModel* worldModel)
     : BodyDecision(worldModel),
       goalieCatch(std::make_unique<GoalieCatch>(worldModel)),
       clear(std::make_unique<Clear>(worldModel)),
-      goalieIntercept(std::make_unique<GoalieIntercept>(worldModel)),
+      goalieIntercept(std::make_unique<GoalieIntercept>(worldModel, goalieCatch.get())),
       intercept(std::make_unique<Intercept>(worldModel)),
       goaliePositioning(std::make_unique<GoaliePositioning>(worldModel))
 {

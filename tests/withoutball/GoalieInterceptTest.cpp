@@ -7,6 +7,8 @@
 #include "WithoutBallScene.h"
 #include "decision/Form.h"
 #include "decision/Library.h"
+#include "protocol/CatchCommand.h"
+#include "withoutball/GoalieCatch.h"
 #include "withoutball/GoalieIntercept.h"
 #include "withoutball/GoalieShotPlan.h"
 
@@ -179,6 +181,63 @@ TEST_F(GoalieInterceptTest, AShotAtOurGoalGetsTheFirstCommandOfTheSoonestCatch)
         else
         {
             const TurnCommand expected(AT_GOALIE_INTERCEPT, plan.turnMoment);
+            EXPECT_TRUE(wobtest::sameCommand(handed.get(), &expected));
+        }
+    }
+}
+
+// Right after a catch sent (missed or refused) the server bans the next one: the shot plan
+// looks for the motion that catches once the ban has run out, not for one that catches
+// during it.
+TEST_F(GoalieInterceptTest, AShotRightAfterACatchIsPlannedForTheCatchAfterTheBan)
+{
+    struct Case
+    {
+        const char* name;
+        Point agent;
+        float bodyDir;
+        Point ball;
+        Vector ballVel;
+    };
+    const Case cases[] = {
+        {"shot straight at the keeper", Point(-50.0f, 0.0f), 0.0f, Point(-44.0f, 0.0f), Vector(-2.0f, 0.0f)},
+        {"shot beside the keeper", Point(-49.0f, 1.5f), 0.0f, Point(-43.0f, 0.0f), Vector(-2.2f, 0.3f)},
+    };
+    const CatchCommand sent(AT_GOALIE_CATCH, 0.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        placeAgent(c.agent, c.bodyDir);
+        placeBall(c.ball, c.ballVel);
+        ASSERT_TRUE(wm->isOppBallShooted(wm->getBall()));
+        library->lastBodyCycleCommand = &sent;
+        GoalieCatch goalieCatch(wm.get());
+        goalieCatch.getValue(*library);
+        const int catchFrom = wm->getBody().getCatchBanCycle() - 1;
+        ASSERT_EQ(goalieCatch.getCatchFrom(), catchFrom);
+        const GoalieShotPlan::Result banned = GoalieShotPlan::plan(wm->getBody(), wm->getBall(), catchFrom);
+        const GoalieShotPlan::Result free = GoalieShotPlan::plan(wm->getBody(), wm->getBall(), 0);
+        ASSERT_TRUE(free.catches);
+        ASSERT_TRUE(banned.first != free.first || banned.dashPower != free.dashPower ||
+                    banned.turnMoment != free.turnMoment)
+            << "the ban changes nothing here";
+
+        GoalieIntercept intercept(wm.get(), &goalieCatch);
+        EXPECT_FLOAT_EQ(intercept.getValue(*library), 800.0f);
+        intercept.execute(form, *library);
+        const std::unique_ptr<Command> handed = intercept.getCommand();
+        if (banned.first == GoalieShotPlan::GSP_STAND)
+        {
+            EXPECT_EQ(handed, nullptr);
+        }
+        else if (banned.first == GoalieShotPlan::GSP_DASH)
+        {
+            const DashCommand expected(AT_GOALIE_INTERCEPT, banned.dashPower);
+            EXPECT_TRUE(wobtest::sameCommand(handed.get(), &expected));
+        }
+        else
+        {
+            const TurnCommand expected(AT_GOALIE_INTERCEPT, banned.turnMoment);
             EXPECT_TRUE(wobtest::sameCommand(handed.get(), &expected));
         }
     }
