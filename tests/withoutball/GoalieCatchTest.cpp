@@ -280,7 +280,7 @@ class BackPassSight
 public:
     explicit BackPassSight(WorldModel& wm) : wm(wm) {}
 
-    void see(Point pos, Vector vel, Vector velBefore, bool velocitySeen = true)
+    void see(Point pos, Vector vel, Vector velBefore)
     {
         const unsigned int now = wm.getCurTime() + 1;
         wm.setCurTime(now);
@@ -289,8 +289,7 @@ public:
         ball.setVel() = vel;
         ball.setAbsVec() = ball.getPos() - wm.getBody().getPos();
         ball.setSeeTime(now);
-        if (velocitySeen)
-            ball.setVelSeeTime(now);
+        ball.setVelSeeTime(now);
         for (unsigned int i = 0; i < WorldModel::TEAM_SIZE; ++i)
         {
             wm.setFullPlayer(TI_TMM, i).setSeeTime(now);
