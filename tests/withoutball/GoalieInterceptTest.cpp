@@ -46,6 +46,25 @@ protected:
         return end.x <= -35.5f && std::fabs(end.y) <= 19.5f ? 800.0f : -65535.0f;
     }
 
+    // `handed` is the first command of the shot plan's motion (none for standing).
+    static void expectFirstCommandOf(const GoalieShotPlan::Result& plan, const Command* handed)
+    {
+        if (plan.first == GoalieShotPlan::GSP_STAND)
+        {
+            EXPECT_EQ(handed, nullptr);
+        }
+        else if (plan.first == GoalieShotPlan::GSP_DASH)
+        {
+            const DashCommand expected(AT_GOALIE_INTERCEPT, plan.dashPower);
+            EXPECT_TRUE(wobtest::sameCommand(handed, &expected));
+        }
+        else
+        {
+            const TurnCommand expected(AT_GOALIE_INTERCEPT, plan.turnMoment);
+            EXPECT_TRUE(wobtest::sameCommand(handed, &expected));
+        }
+    }
+
     std::unique_ptr<Library> library;
     Form form;
 };
@@ -168,21 +187,7 @@ TEST_F(GoalieInterceptTest, AShotAtOurGoalGetsTheFirstCommandOfTheSoonestCatch)
         }
         EXPECT_FLOAT_EQ(value, 800.0f);
         EXPECT_EQ(intercept.getPlanCount(), 0);
-        const GoalieShotPlan::Result plan = GoalieShotPlan::plan(wm->getBody(), wm->getBall(), 0);
-        if (plan.first == GoalieShotPlan::GSP_STAND)
-        {
-            EXPECT_EQ(handed, nullptr);
-        }
-        else if (plan.first == GoalieShotPlan::GSP_DASH)
-        {
-            const DashCommand expected(AT_GOALIE_INTERCEPT, plan.dashPower);
-            EXPECT_TRUE(wobtest::sameCommand(handed.get(), &expected));
-        }
-        else
-        {
-            const TurnCommand expected(AT_GOALIE_INTERCEPT, plan.turnMoment);
-            EXPECT_TRUE(wobtest::sameCommand(handed.get(), &expected));
-        }
+        expectFirstCommandOf(GoalieShotPlan::plan(wm->getBody(), wm->getBall(), 0), handed.get());
     }
 }
 
@@ -226,20 +231,7 @@ TEST_F(GoalieInterceptTest, AShotRightAfterACatchIsPlannedForTheCatchAfterTheBan
         EXPECT_FLOAT_EQ(intercept.getValue(*library), 800.0f);
         intercept.execute(form, *library);
         const std::unique_ptr<Command> handed = intercept.getCommand();
-        if (banned.first == GoalieShotPlan::GSP_STAND)
-        {
-            EXPECT_EQ(handed, nullptr);
-        }
-        else if (banned.first == GoalieShotPlan::GSP_DASH)
-        {
-            const DashCommand expected(AT_GOALIE_INTERCEPT, banned.dashPower);
-            EXPECT_TRUE(wobtest::sameCommand(handed.get(), &expected));
-        }
-        else
-        {
-            const TurnCommand expected(AT_GOALIE_INTERCEPT, banned.turnMoment);
-            EXPECT_TRUE(wobtest::sameCommand(handed.get(), &expected));
-        }
+        expectFirstCommandOf(banned, handed.get());
     }
 }
 
