@@ -235,8 +235,11 @@ bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool back
     if (!changed)
     {
         // No kick seen (a kick that hardly turns it is lost in the noise): a teammate at the
-        // ball may be playing it, an opponent merely near it need not be.
-        return nearestToucher(worldModel, &pos, 1, reach) == Toucher::TEAMMATE ? true : backPass;
+        // ball may be playing it, an opponent merely near it need not be. Without a kick to
+        // go by, only one seen within reach counts: one seen metres off from afar is most
+        // often running by.
+        return nearestToucher(worldModel, &pos, 1, BALL_CLOSE_DISTANCE) == Toucher::TEAMMATE ? true
+                                                                                           : backPass;
     }
     // Kicked within the gap: where the ball was at each cycle of it, traced back along its
     // new motion (the kick's place is one of them).

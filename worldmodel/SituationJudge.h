@@ -64,11 +64,10 @@ public:
     // kicking or tackling by where the ball was kicked (its path traced back over the gap)
     // gives true; else the player nearest to that place, when within reach of it: a teammate
     // nearer than every opponent gives true, an opponent nearer than every teammate false,
-    // nobody `backPass`. With no change seen, a teammate at the ball the same way (seen
-    // kicking or tackling, or within reach and nearer than every opponent) may be playing it:
-    // true; else `backPass`.
-    // Reach is BALL_CLOSE_DISTANCE plus the sight error of both seen from afar; players 2 to
-    // 11 of ours, every opponent, whose position is known.
+    // nobody `backPass`; reach is BALL_CLOSE_DISTANCE plus the sight error of both seen from
+    // afar. With no change seen, a teammate at the ball the same way but within
+    // BALL_CLOSE_DISTANCE as seen may be playing it: true; else `backPass`. Players 2 to 11
+    // of ours, every opponent, whose position is known.
     static bool getBackPassAfterSee(const WorldModel& worldModel, bool backPass,
                                     const Vector& velocityBefore, unsigned int velocityGap);
     // Whether an opponent whose position is known is near the ball: it could be playing it.

@@ -239,9 +239,13 @@ TEST_F(Situation, BackPassFollowsWhoCouldHaveKickedTheBall)
         {"opponent and a nearer teammate: ours may be the kick", 0.5f, 1.0f, true, false, true},
         {"a teammate's kick sets it", 1.0f, FAR, true, false, true},
         {"a teammate at it may be playing it", 1.0f, FAR, false, false, true},
-        // From 20 m the sight may be off by 2 m: within 3.2 m is near.
-        {"3.3 m from 20 m is not near", 3.3f, FAR, false, false, false},
-        {"1.4 m from 1 m is not near", 1.4f, FAR, false, false, false, 6, 8, false, 1.0f},
+        // From 20 m the sight may be off by 2 m: within 3.2 m of a kick's place is near.
+        {"a teammate 2.5 m from its kick, seen from 20 m", 2.5f, FAR, true, false, true},
+        {"3.3 m from 20 m is not near", 3.3f, FAR, true, false, false},
+        {"1.5 m seen from close by is not near", 1.5f, FAR, true, false, false, 6, 8, false, 1.0f},
+        // With no kick seen only a teammate seen within 1.2 m counts (one 2.9 m off, seen
+        // from 27 m, was running by: the keeper kicked a ball it could have caught).
+        {"a teammate 2.5 m from it, no kick seen from 20 m", 2.5f, FAR, false, false, false},
         {"their goalkeeper's kick clears it", FAR, 0.5f, true, true, false, 6, 1},
         {"our number 1 never counts", 0.5f, FAR, true, false, false, 1, 8},
         // Never-seen players stand at the origin, where the ball is at a kick-off.
