@@ -20,7 +20,7 @@ GoalieDecision::GoalieDecision(const WorldModel* worldModel)
     : BodyDecision(worldModel),
       goalieCatch(std::make_unique<GoalieCatch>(worldModel)),
       clear(std::make_unique<Clear>(worldModel)),
-      goalieIntercept(std::make_unique<GoalieIntercept>(worldModel)),
+      goalieIntercept(std::make_unique<GoalieIntercept>(worldModel, goalieCatch.get())),
       intercept(std::make_unique<Intercept>(worldModel)),
       goaliePositioning(std::make_unique<GoaliePositioning>(worldModel))
 {
@@ -65,8 +65,8 @@ bool GoalieDecision::shouldIntercept() const
     const Player* fastestTmm = race.getFastestTmmPlayer();
     if (!fastestTmm || !fastestTmm->isBody())
         return false;
-    if (isBallOppKickable(0.2f, 1.5f)
-        && !(worldModel->isOppBallShooted(worldModel->getBall()) && !worldModel->isBallInOppKickable()))
+    // An opponent's shot no opponent can kick was taken above.
+    if (isBallOppKickable(0.2f, 1.5f))
         return false;
     const Player* fastest = race.existFastestPlayer() ? race.getFastestPlayer() : nullptr;
     const InterceptPlayer* runner = race.getFastestTmmInterPlayer();

@@ -1,21 +1,31 @@
 #include "decision/WithBallDecision.h"
 
+#include <cmath>
+
 #include "decision/AdvancedAction.h"
 #include "decision/Form.h"
 #include "decision/Library.h"
 #include "foundation/Logger.h"
+#include "protocol/EmptyCommand.h"
+#include "protocol/KickCommand.h"
 #include "withball/Clear.h"
 #include "withball/Dribble.h"
 #include "withball/Pass.h"
 #include "withball/SRPDribble.h"
 #include "withball/Shoot.h"
+#include "withoutball/GoalieCatch.h"
 #include "worldmodel/Areas.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
+#include "worldmodel/SecurityJudge.h"
 #include "worldmodel/WorldModel.h"
 
 namespace
 {
+// Our goal line (metres).
+constexpr float OWN_GOAL_LINE_X = -52.5f;
+// A ball slower than this (metres per cycle) is taken to have stopped.
+constexpr float STOPPED_SPEED = 0.05f;
 // The weak-fallback value of the behaviours: a choice worth taking when nothing is better.
 constexpr float WEAK = 10.0f;
 // Beyond this x (metres) a weak pass beats a dribble that is only weak too.
@@ -54,7 +64,66 @@ WithBallChoice WithBallDecision::choose(float passValue, float shootValue, float
     return srpBetter ? WBC_SRP_DRIBBLE : WBC_DRIBBLE;
 }
 
+bool WithBallDecision::runsToOurKeeper(const WorldModel& worldModel, const Ball& ball)
+{
+    const Vector& vel = ball.getVel();
+    if (!(vel.getX() < 0.0f))
+        return false;
+    const Vector& pos = ball.getPos();
+    const float y = pos.getY() + (OWN_GOAL_LINE_X - pos.getX()) * vel.getY() / vel.getX();
+    if (std::fabs(y) > SecurityJudge::GOAL_HALF_WIDTH)
+        return false;
+    Ball rolled = ball;
+    const Body& body = worldModel.getBody();
+    for (unsigned int step = 0; step < SecurityJudge::MAX_ROLL_OUT_STEPS; ++step)
+    {
+        if (GoalieCatch::isInBox(rolled.getPos().asPoint()))
+            return true;
+        if (rolled.getVel().getMagnitude() < STOPPED_SPEED)
+            return false;
+        rolled.simulateByDynamics(body, 0, BS_NONE, Ball::FORWARD_SIMULATION);
+    }
+    return false;
+}
+
+bool WithBallDecision::givesCatchAway(const WorldModel& worldModel, const Command* command)
+{
+    if (dynamic_cast<const KickCommand*>(command) == nullptr)
+        return false;
+    Ball kicked = worldModel.getBall();
+    kicked.simulateByAction(worldModel.getBody(), command, false);
+    return runsToOurKeeper(worldModel, kicked);
+}
+
 void WithBallDecision::decide(Form& form, const Library& library)
+{
+    decideKick(form, library);
+    if (!givesCatchAway(*worldModel, command.get()))
+        return;
+    // The kick cannot turn the ball away from our keeper, and its catch of a ball we kicked
+    // last is a back pass. A ball on its way to our keeper anyway is let go on as it came
+    // (the catch of their ball is allowed); one the kick would send there is cleared
+    // instead, when the clear sends it elsewhere.
+    LogStream& log = *logger.mainLog;
+    if (runsToOurKeeper(*worldModel, worldModel->getBall()))
+    {
+        log << "WithBallDecision: the ball runs to our keeper, let go" << std::endl;
+        command = std::make_unique<EmptyCommand>(AT_NONE);
+        return;
+    }
+    if (command->getCreator() == AT_CLEAR)
+        return;
+    clear->getValue(library);
+    clear->execute(form, library);
+    std::unique_ptr<Command> cleared = clear->getCommand();
+    if (cleared && !givesCatchAway(*worldModel, cleared.get()))
+    {
+        log << "WithBallDecision: the kick sends the ball to our keeper, cleared instead" << std::endl;
+        command = std::move(cleared);
+    }
+}
+
+void WithBallDecision::decideKick(Form& form, const Library& library)
 {
     const float passValue = pass->getValue(library);
     const float shootValue = shoot->getValue(library);

@@ -5,6 +5,7 @@
 
 #include "protocol/Command.h"
 
+class Ball;
 class Clear;
 class Dribble;
 class Pass;
@@ -26,7 +27,8 @@ enum WithBallChoice
 
 // Chooses the body command of a field player who can kick the ball in play: asks pass,
 // shoot and the two dribbles for their values and applies fixed rules, with the clear as
-// the fallback in the own third.
+// the fallback in the own third. A kick that would leave the ball running to our keeper
+// is not sent.
 class WithBallDecision
 {
 public:
@@ -45,11 +47,22 @@ public:
     static WithBallChoice choose(float passValue, float shootValue, float srpDribbleValue,
                                  float dribbleValue, float agentX, bool ballInOwnThird);
 
+    // Whether `ball` runs at our goal (its line meets the goal line within
+    // SecurityJudge::GOAL_HALF_WIDTH of the middle) into the box before it where our keeper
+    // would catch it.
+    static bool runsToOurKeeper(const WorldModel& worldModel, const Ball& ball);
+    // Whether `command` is a kick after which the ball runs to our keeper so: the server
+    // calls that catch a back pass, whatever the kick meant.
+    static bool givesCatchAway(const WorldModel& worldModel, const Command* command);
+
     // Hands the chosen command over to the caller; null when none is held.
     std::unique_ptr<Command> getCommand() { return std::move(command); }
     const Command* peekCommand() const { return command.get(); }
 
 private:
+    // The choice by the fixed rules; its command is then held here.
+    void decideKick(Form& form, const Library& library);
+
     const WorldModel* worldModel;
     std::unique_ptr<Command> command; // the chosen command; owned until handed over
     // Built in this order, destroyed in reverse.

@@ -1,5 +1,6 @@
 #include "withoutball/GoalieCatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -17,12 +18,6 @@ bool GoalieCatch::isInBox(const Point& p)
     return p.x < BOX_X && std::fabs(p.y) < BOX_HALF_WIDTH;
 }
 
-bool GoalieCatch::isCatchBanned(int lastCatchCycle, int cycle, int banCycles)
-{
-    // Every catch sent starts the ban, one the server refuses or that misses too.
-    return cycle - lastCatchCycle < banCycles;
-}
-
 GoalieCatch::GoalieCatch(const WorldModel* worldModel) : AdvancedAction(worldModel) {}
 
 GoalieCatch::~GoalieCatch() = default;
@@ -33,10 +28,12 @@ float GoalieCatch::getValue(const Library& library)
     const int cycle = static_cast<int>(wm.getCurCycle());
     // The ban runs from the catch sent in the cycle before (the body command the agent sent,
     // or a catch the cycle's sense_body counts, one that arrived late too); a catch prepared
-    // but never sent (a decision made again when the see came) starts none.
+    // but never sent (a decision made again when the see came) starts none. Every catch sent
+    // starts it, one the server refuses or that misses too.
     const Command* last = library.lastBodyCycleCommand;
     if (dynamic_cast<const CatchCommand*>(last) != nullptr || wm.getBody().isCatchCountChanged())
         lastCatchCycle = cycle - 1;
+    catchFrom = std::max(0, lastCatchCycle + wm.getBody().getCatchBanCycle() - cycle);
     catchReady = false;
     keepCommand = false;
     if (!isInBox(wm.getBall().getPos()) || !isInBox(wm.getBody().getPos()))
@@ -51,7 +48,7 @@ float GoalieCatch::getValue(const Library& library)
     if (wm.isBackPass() && !SituationJudge::isOpponentNearBall(wm) &&
         !wm.isOppBallShooted(wm.getBall()))
         return AD_MIN_VALUE;
-    if (isCatchBanned(lastCatchCycle, cycle, wm.getBody().getCatchBanCycle()))
+    if (catchFrom > 0)
         return AD_MIN_VALUE;
     const std::optional<float> direction = KickModel::getCatchDirection(wm.getBall(), wm.getBody());
     if (!direction)

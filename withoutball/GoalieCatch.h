@@ -22,15 +22,16 @@ public:
     static constexpr float BOX_X = -36.4f;
     static constexpr float BOX_HALF_WIDTH = 19.6f;
     static bool isInBox(const Point& p);
-    // Whether the server's ban after a catch sent in `lastCatchCycle` (negative: none)
-    // still holds in `cycle`.
-    static bool isCatchBanned(int lastCatchCycle, int cycle, int banCycles);
+    // Cycles from the last evaluation's cycle until a catch may be sent again (0: now),
+    // after the server's ban on the catch sent last.
+    int getCatchFrom() const { return catchFrom; }
 
 private:
     bool catchReady = false;  // the last getValue allowed the catch
     bool keepCommand = false; // execute prepares nothing while set
     float catchDirection = 0.0f; // degrees, relative to the body, of the allowed catch
     int lastCatchCycle = -1000;  // cycle of the last catch sent
+    int catchFrom = 0;           // cycles until the ban on it has run out
 };
 
 #endif

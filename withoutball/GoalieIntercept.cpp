@@ -5,6 +5,7 @@
 #include "foundation/Logger.h"
 #include "protocol/DashCommand.h"
 #include "protocol/TurnCommand.h"
+#include "withoutball/GoalieCatch.h"
 #include "withoutball/GoalieShotPlan.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
@@ -40,8 +41,8 @@ InterceptPlanner::Tuning GoalieIntercept::tuning()
     return t;
 }
 
-GoalieIntercept::GoalieIntercept(const WorldModel* worldModel)
-    : InterceptPlanner(worldModel, tuning())
+GoalieIntercept::GoalieIntercept(const WorldModel* worldModel, const GoalieCatch* catchRule)
+    : InterceptPlanner(worldModel, tuning()), catchRule(catchRule)
 {
 }
 
@@ -62,7 +63,8 @@ float GoalieIntercept::getValue(const Library&)
     // A shot at the own goal: the motion that catches it soonest, as it will be sent.
     if (worldBall.getVel().getMagnitude() > SHOT_SPEED && wm.isOppBallShooted(worldBall))
     {
-        const GoalieShotPlan::Result shot = GoalieShotPlan::plan(agent, worldBall, 0);
+        const int catchFrom = catchRule != nullptr ? catchRule->getCatchFrom() : 0;
+        const GoalieShotPlan::Result shot = GoalieShotPlan::plan(agent, worldBall, catchFrom);
         planCount = 0;
         bestPlan = 0;
         if (shot.first == GoalieShotPlan::GSP_DASH)

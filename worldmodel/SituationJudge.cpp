@@ -1,6 +1,7 @@
 #include "worldmodel/SituationJudge.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "foundation/Logger.h"
@@ -135,20 +136,69 @@ void SituationJudge::updateMarkingPlayers(const WorldModel& worldModel, unsigned
 
 namespace
 {
-// The distance (metres) from the ball of the nearest of a team's players 2 to 11 (every number
+// The distance (metres) from `spot` of the nearest of a team's players 2 to 11 (every number
 // with `withGoalie`) whose position is known, valid or not; infinity when there is none.
 // A player never seen or lost stands at the origin at first, which says nothing.
-float nearestKnownToBall(const WorldModel& worldModel, TeamId team, bool withGoalie)
+float nearestKnownTo(const WorldModel& worldModel, const Vector& spot, TeamId team, bool withGoalie)
 {
-    const Vector& ballPos = worldModel.getBall().getPos();
     float nearest = std::numeric_limits<float>::infinity();
     for (unsigned int i = withGoalie ? 0 : 1; i < FULL_PLAYERS; ++i)
     {
         const Player& player = worldModel.getFullPlayer(team, i);
-        if (player.getPosDeviation() < Object::UNKNOWN_POS_DEVIATION)
-            nearest = std::min(nearest, player.getPos().getDistanceTo(ballPos));
+        if (!player.isBody() && player.getPosDeviation() < Object::UNKNOWN_POS_DEVIATION)
+            nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
     }
     return nearest;
+}
+
+float nearestKnownToBall(const WorldModel& worldModel, TeamId team, bool withGoalie)
+{
+    return nearestKnownTo(worldModel, worldModel.getBall().getPos(), team, withGoalie);
+}
+
+// A tackle reaches this much (metres) farther than a kick.
+constexpr float TACKLE_EXTRA_REACH = 1.0f;
+
+// Whether `player` was seen kicking or tackling in this see.
+bool seenActing(const WorldModel& worldModel, const Player& player)
+{
+    return player.getSeeTime() == worldModel.getCurTime() && (player.isKicking() || player.isTackling());
+}
+
+// Who of the two sides could have kicked the ball at one of `spots`: a teammate seen
+// kicking or tackling within reach (the server may have taken its touch after an
+// opponent's in the same step); else the side whose player is nearest to one of them,
+// within `reach` (metres); a teammate wins a tie.
+enum class Toucher
+{
+    NOBODY,
+    TEAMMATE,
+    OPPONENT
+};
+
+Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsigned int count, float reach)
+{
+    float teammate = std::numeric_limits<float>::infinity();
+    float opponent = std::numeric_limits<float>::infinity();
+    float acting = std::numeric_limits<float>::infinity();
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        teammate = std::min(teammate, nearestKnownTo(worldModel, spots[i], TI_TMM, false));
+        opponent = std::min(opponent, nearestKnownTo(worldModel, spots[i], TI_OPP, true));
+        for (unsigned int n = 1; n < FULL_PLAYERS; ++n)
+        {
+            const Player& player = worldModel.getFullPlayer(TI_TMM, n);
+            if (!player.isBody() && seenActing(worldModel, player))
+                acting = std::min(acting, player.getPos().getDistanceTo(spots[i]));
+        }
+    }
+    if (acting < reach + TACKLE_EXTRA_REACH)
+        return Toucher::TEAMMATE;
+    if (teammate < reach && teammate <= opponent)
+        return Toucher::TEAMMATE;
+    if (opponent < reach)
+        return Toucher::OPPONENT;
+    return Toucher::NOBODY;
 }
 } // namespace
 
@@ -163,15 +213,55 @@ bool SituationJudge::getBackPass(const WorldModel& worldModel, bool backPass)
     const Body& body = worldModel.getBody();
     if (body.isKickCountChanged() || body.isTackleCountChanged())
         return true;
-    // Only a player within reach of the ball can have kicked it. With an opponent within
-    // reach, it could have been the opponent: never taken for a teammate's kick. Seen from
-    // afar, the ball and the players by it may each be off by a few metres, so an opponent
-    // that near what was seen could be the one playing it.
-    const float sightError = SIGHT_ERROR_RATE * body.getPos().getDistanceTo(worldModel.getBall().getPos());
-    if (nearestKnownToBall(worldModel, TI_OPP, false) < BALL_CLOSE_DISTANCE + sightError)
+    return backPass;
+}
+
+bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool backPass,
+                                         const Vector& velocityBefore, unsigned int velocityGap)
+{
+    const PlayMode mode = worldModel.getPlayMode();
+    if (isOpponentsSetPlay(mode) || mode == GOAL_KICK_OPP || mode == KICK_OFF_OPP)
         return false;
-    if (nearestKnownToBall(worldModel, TI_TMM, false) < BALL_CLOSE_DISTANCE)
+    const Ball& ball = worldModel.getBall();
+    const Vector& pos = ball.getPos();
+    // Seen from afar, the ball and the players by it may each be off by a few metres.
+    const float reach = BALL_CLOSE_DISTANCE +
+                        SIGHT_ERROR_RATE * worldModel.getBody().getPos().getDistanceTo(pos);
+    const Vector& vel = ball.getVel();
+    const bool velocitySeen = ball.getVelSeeTime() == ball.getSeeTime();
+    const bool changed = velocitySeen && velocityGap != 0 && velocityGap <= MAX_MOTION_GAP &&
+                         (vel - velocityBefore).getMagnitude() >
+                             MOTION_CHANGE_SPEED + MOTION_CHANGE_RATE * velocityBefore.getMagnitude();
+    if (!changed)
+    {
+        // No kick seen (a kick that hardly turns it is lost in the noise): a teammate at the
+        // ball may be playing it, an opponent merely near it need not be. Without a kick to
+        // go by, only one seen within reach counts: one seen metres off from afar is most
+        // often running by.
+        return nearestToucher(worldModel, &pos, 1, BALL_CLOSE_DISTANCE) == Toucher::TEAMMATE ? true
+                                                                                           : backPass;
+    }
+    // Kicked within the gap: where the ball was at each cycle of it, traced back along its
+    // new motion (the kick's place is one of them).
+    std::array<Vector, MAX_MOTION_GAP> spots;
+    Vector spot = pos;
+    Vector back = vel;
+    const float decay = ball.getDecay() > 0.0f ? ball.getDecay() : 1.0f;
+    for (unsigned int i = 0; i < velocityGap; ++i)
+    {
+        back = back / decay;
+        spot = spot - back;
+        spots[i] = spot;
+    }
+    switch (nearestToucher(worldModel, spots.data(), velocityGap, reach))
+    {
+    case Toucher::TEAMMATE:
         return true;
+    case Toucher::OPPONENT:
+        return false;
+    case Toucher::NOBODY:
+        break;
+    }
     return backPass;
 }
 

@@ -44,13 +44,32 @@ public:
                                      std::vector<Vector>& bodyPosHistory,
                                      std::set<unsigned int>& markers);
 
-    // The back-pass flag after this cycle: whether our side played the ball last. False while
-    // the opponents restart play; true after the agent's own kick or tackle; else false with
-    // an opponent (numbers 2 to 11) near the ball, which could be playing it (nearer than
-    // BALL_CLOSE_DISTANCE, plus the sight error of a ball seen from afar), true with only a
-    // teammate near it; with nobody near, `backPass`. Only players whose position is known
-    // count.
+    // A change of the ball's velocity (metres per cycle) beyond what the sight of a moving
+    // ball and the server's ball noise explain: this much, plus a share of its speed.
+    static constexpr float MOTION_CHANGE_SPEED = 0.2f;
+    static constexpr float MOTION_CHANGE_RATE = 0.1f;
+    // Sightings of the ball's velocity at most this many cycles apart show a kick between
+    // them; from a longer gap the keeper cannot tell whether the ball was kicked.
+    static constexpr unsigned int MAX_MOTION_GAP = 3;
+
+    // The back-pass flag after a sense_body: whether our side played the ball last as far as
+    // the agent knows. False while the opponents restart play (the server clears its back
+    // passer then), true after the agent's own kick or tackle (the server counts a keeper's
+    // own kick as its side's); else `backPass`.
     static bool getBackPass(const WorldModel& worldModel, bool backPass);
+    // The back-pass flag after a see in which the ball was seen. `velocityBefore` is the
+    // ball's velocity the model held before the see, `velocityGap` the cycles since its
+    // velocity was last seen before (0: never). When its velocity was seen in this see and
+    // at most MAX_MOTION_GAP cycles before, a change of it names the kicker: a teammate seen
+    // kicking or tackling by where the ball was kicked (its path traced back over the gap)
+    // gives true; else the player nearest to that place, when within reach of it: a teammate
+    // nearer than every opponent gives true, an opponent nearer than every teammate false,
+    // nobody `backPass`; reach is BALL_CLOSE_DISTANCE plus the sight error of both seen from
+    // afar. With no change seen, a teammate at the ball the same way but within
+    // BALL_CLOSE_DISTANCE as seen may be playing it: true; else `backPass`. Players 2 to 11
+    // of ours, every opponent, whose position is known.
+    static bool getBackPassAfterSee(const WorldModel& worldModel, bool backPass,
+                                    const Vector& velocityBefore, unsigned int velocityGap);
     // Whether an opponent whose position is known is near the ball: it could be playing it.
     static bool isOpponentNearBall(const WorldModel& worldModel);
 

@@ -350,6 +350,7 @@ void WorldModel::copyValueMembers(const WorldModel& other)
     goalsNum = other.goalsNum;
     linesNum = other.linesNum;
     backPass = other.backPass;
+    ballVelSeenTime = other.ballVelSeenTime;
     quotedTeamName = other.quotedTeamName;
 }
 

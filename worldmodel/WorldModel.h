@@ -186,8 +186,12 @@ public:
     void updateBallStatus();
     // Records the opponents near the agent and rebuilds the markers; after each see.
     void updateMarkingPlayers();
-    // Whether a teammate or an opponent was last near the ball; at each sense_body.
+    // Whether our side played the ball last as far as the agent knows: at each sense_body
+    // (their restart, the agent's own kick)...
     void setBackPass();
+    // ... and after each see in which the ball was seen (who was at it when its motion
+    // changed), with the ball's velocity the model held before that see.
+    void setBackPassAfterSee(const Vector& ballVelBeforeSee);
     // The player in possession of the ball, or null.
     const Player* getBallOwner() const;
     // Having taken our set play and dashed since, the agent may not play the ball until
@@ -487,6 +491,7 @@ protected:
     SetPlayTaker setPlayTaker;
     Vector ballVelBeforeSee{0.0f, 0.0f};
     unsigned int ballSeeTimeBeforeSee = 0;
+    unsigned int ballVelSeenTime = 0; // world-model time the ball's velocity was last seen (0: never)
     // Our team name in double quotes, as see messages write it.
     std::string quotedTeamName;
 };

@@ -234,7 +234,8 @@ void WorldModel::updateObjects()
     body->update(flagView.data(), goalView.data(), lineView.data(), flagsNum, goalsNum,
                  linesNum);
 
-    if (ball->isReadyToUpdate())
+    const bool ballSeen = ball->isReadyToUpdate();
+    if (ballSeen)
         ball->update(*body);
     else if (ball->isValid())
         ball->virtualUpdate(*body);
@@ -272,6 +273,8 @@ void WorldModel::updateObjects()
     if (setPlayTaker.isTaker()
         && SetPlayTaker::isPlayedByOther(*this, ballVelBeforeSee, ballSeeTimeBeforeSee))
         setPlayTaker.touchedByOther();
+    if (ballSeen)
+        setBackPassAfterSee(ballVelBeforeSee);
 }
 
 bool WorldModel::overlap(const Player& a, const Player& b)

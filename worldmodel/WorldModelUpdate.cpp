@@ -141,3 +141,11 @@ void WorldModel::setBackPass()
 {
     backPass = SituationJudge::getBackPass(*this, backPass);
 }
+
+void WorldModel::setBackPassAfterSee(const Vector& ballVelBeforeSee)
+{
+    const unsigned int gap = ballVelSeenTime != 0 && curTime > ballVelSeenTime ? curTime - ballVelSeenTime : 0;
+    backPass = SituationJudge::getBackPassAfterSee(*this, backPass, ballVelBeforeSee, gap);
+    if (ball->getVelSeeTime() == ball->getSeeTime() && ball->getSeeTime() != 0)
+        ballVelSeenTime = ball->getSeeTime();
+}

@@ -126,4 +126,58 @@ TEST_F(WithBallDecisionTest, CrowdedInTheOwnThirdClearsAndElsewhereDribbles)
     }
 }
 
+// The self-match's back pass: their kick sent the ball at our goal; our #7 got it behind
+// its back, at the edge of its reach, and its full-power kick only slowed it: the keeper's
+// catch of it was called a back pass. A ball on its way to our keeper is let go; one the
+// kick turns away from our goal, or one going wide, is kicked.
+TEST_F(WithBallDecisionTest, ABallRunningToOurKeeperIsLetGoWhenNoKickTurnsItAway)
+{
+    struct Case
+    {
+        const char* name;
+        float ballDirection; // degrees from the body direction, ball 1.0 m from the agent
+        float ballDistance;
+        float velocityDirection; // degrees, the ball's motion at 3.0 m a cycle
+        bool kicked;
+    };
+    const Case cases[] = {
+        {"at our goal, behind the kicker at the edge of its reach", 180.0f, 1.0f, 181.0f, false},
+        {"at our goal, behind the kicker, slightly aside", 160.0f, 1.05f, 181.0f, false},
+        {"at our goal, in front of the kicker", 0.0f, 0.7f, 181.0f, true},
+        {"wide of our goal", 180.0f, 1.0f, 200.0f, true},
+    };
+    const Point agent(-25.1f, -0.6f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        makeWorldModel(SIDE_LEFT, 7);
+        scene().setPlayMode(PLAY_ON);
+        library = std::make_unique<Library>(wm.get(), CONFIGS_DIR "/Formation.conf");
+        Vector offset;
+        offset.setAsPolar(c.ballDistance, c.ballDirection);
+        placeAgentAndBall(agent, 0.0f, Point(agent.x + offset.getX(), agent.y + offset.getY()),
+                          BS_KICKABLE_BODY);
+        Vector vel;
+        vel.setAsPolar(3.0f, c.velocityDirection);
+        wm->setBall().setVel() = vel;
+        placeFull(TI_OPP, 1, Point(50.0f, 0.0f), 180.0f, true);
+        placeFull(TI_OPP, 9, Point(-21.5f, -1.3f), 180.0f);
+        placeFull(TI_OPP, 10, Point(-18.0f, 8.0f), 180.0f);
+        placeFull(TI_OPP, 11, Point(-17.0f, -9.0f), 180.0f);
+        placeFull(TI_TMM, 1, Point(-48.0f, -1.0f), 0.0f, true);
+        placeFull(TI_TMM, 4, Point(-35.0f, 8.0f), 0.0f);
+        placeFull(TI_TMM, 5, Point(-35.0f, -8.0f), 0.0f);
+        wm->updateCurInterCalculate();
+        wm->updateCurKickCalculate();
+
+        WithBallDecision decision(wm.get());
+        decision.decide(form, *library);
+        const std::unique_ptr<Command> command = decision.getCommand();
+        ASSERT_NE(command, nullptr);
+        const bool kick = dynamic_cast<const KickCommand*>(command.get()) != nullptr;
+        EXPECT_EQ(kick, c.kicked) << command->toString();
+        EXPECT_FALSE(WithBallDecision::givesCatchAway(*wm, command.get())) << command->toString();
+    }
+}
+
 } // namespace

@@ -272,72 +272,137 @@ TEST_F(GoalieCatchTest, TheCatchBanRunsFromTheCatchSentNotFromOnePrepared)
 // now. Each row: the players near the ball where it was last played, the world model's update
 // there; then the ball 0.8 m ahead of the goalkeeper with the players near it now, which the
 // sense_body's update saw or, in the rows marked so, which only the see after it showed.
-TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallATeammatePlayedLastThatNoOpponentIsPlaying)
+// The keeper's sight of the ball, one see a cycle: the ball at `pos` with `vel` (position
+// and velocity seen now), after the model held `velBefore`; the players stand where the
+// test put them (seen in the same see).
+class BackPassSight
+{
+public:
+    explicit BackPassSight(WorldModel& wm) : wm(wm) {}
+
+    void see(Point pos, Vector vel, Vector velBefore)
+    {
+        const unsigned int now = wm.getCurTime() + 1;
+        wm.setCurTime(now);
+        Ball& ball = wm.setBall();
+        ball.setPos() = Vector(pos);
+        ball.setVel() = vel;
+        ball.setAbsVec() = ball.getPos() - wm.getBody().getPos();
+        ball.setSeeTime(now);
+        ball.setVelSeeTime(now);
+        for (unsigned int i = 0; i < WorldModel::TEAM_SIZE; ++i)
+        {
+            wm.setFullPlayer(TI_TMM, i).setSeeTime(now);
+            wm.setFullPlayer(TI_OPP, i).setSeeTime(now);
+        }
+        wm.setBackPassAfterSee(velBefore);
+    }
+
+private:
+    WorldModel& wm;
+};
+
+TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallOurSideMayHavePlayedLast)
 {
     constexpr float FAR = -1.0f;
     struct Row
     {
         const char* name;
-        float playedTeammate; // metres from the ball where it was last played (FAR: not near)
-        float playedOpponent;
-        float nowTeammate;    // metres from the ball now
-        float nowOpponent;
-        bool seenAtTheSee;    // the players near it now came with the see, after the update
-        bool shot;            // the ball runs into our goal
+        float teammate;    // metres from the ball where it was kicked (FAR: not near)
+        float opponent;
+        bool kickSeen;     // its velocity changed there beyond the sight's noise
         float value;
-        bool ownKick = false;      // the keeper kicked it where it was played
-        bool theirRestart = false; // then the opponents restarted play (their free kick)
+        bool opponentPassedBy = false; // later an opponent beside its path, not touching it
+        bool opponentKicked = false;   // later an opponent kicked it
+        bool ownKick = false;          // the keeper kicked it where it was kicked
+        bool theirRestart = false;     // then the opponents restarted play (their free kick)
+        bool shot = false;             // at the keeper it runs into our goal
+        float opponentAtKeeper = FAR;  // an opponent that near the ball at the keeper
+        bool teammateTackling = false; // the teammate was seen tackling where it was kicked
     };
     const Row rows[] = {
-        {"nobody played it", FAR, FAR, FAR, FAR, false, false, 800.0f},
-        {"a teammate played it", 0.5f, FAR, FAR, FAR, false, false, -65535.0f},
-        {"an opponent played it", FAR, 0.5f, FAR, FAR, false, false, 800.0f},
-        {"a teammate and an opponent pressing it", 0.5f, 1.0f, FAR, FAR, false, false, 800.0f},
-        {"an opponent played it with a teammate beside", 1.0f, 0.5f, FAR, FAR, false, false, 800.0f},
-        {"a teammate played it, a teammate near it now", 0.5f, FAR, 1.0f, FAR, false, false, -65535.0f},
-        // The ball an opponent is playing: 0.6 m from it, a teammate 1.0 m.
-        {"a teammate played it, an opponent playing it now", 0.5f, FAR, 1.0f, 0.6f, false, false, 800.0f},
-        {"a teammate played it, an opponent seen at it now", 0.5f, FAR, 1.0f, 0.6f, true, false, 800.0f},
-        {"a teammate played it, an opponent seen alone at it now", 0.5f, FAR, FAR, 0.6f, true, false, 800.0f},
-        {"a teammate played it and it runs into the goal", 0.5f, FAR, FAR, FAR, false, true, 800.0f},
+        {"nobody kicked it", FAR, FAR, true, 800.0f},
+        {"a teammate kicked it", 0.5f, FAR, true, -65535.0f},
+        {"an opponent kicked it", FAR, 0.5f, true, 800.0f},
+        // The server clears its back passer only on an opponent's kick: the nearer player
+        // is the one that could have kicked it.
+        {"a teammate kicked it, an opponent beside", 0.5f, 1.0f, true, -65535.0f},
+        {"an opponent kicked it, a teammate beside", 1.0f, 0.5f, true, 800.0f},
+        // Both played it in the same step (the self-match's other back pass): the server may
+        // take our tackle as the last touch.
+        {"an opponent kicked it, a teammate beside tackling", 1.4f, 0.6f, true, -65535.0f, false,
+         false, false, false, false, FAR, true},
+        // A kick that hardly turned the ball: the teammate at it may have played it.
+        {"a teammate at it, no kick seen", 0.5f, FAR, false, -65535.0f},
+        {"an opponent at it, no kick seen", FAR, 0.5f, false, 800.0f},
+        // Seen from 18 m the players by it may be off by 1.8 m.
+        {"a teammate kicked it, seen 2.5 m off", 2.5f, FAR, true, -65535.0f},
+        {"a teammate kicked it, then an opponent by its path", 0.5f, FAR, true, -65535.0f, true},
+        {"a teammate kicked it, then an opponent kicked it", 0.5f, FAR, true, 800.0f, false, true},
+        {"a teammate kicked it and it runs into the goal", 0.5f, FAR, true, 800.0f, false, false,
+         false, false, true},
+        {"a teammate kicked it, an opponent at it by the keeper", 0.5f, FAR, true, 800.0f, false,
+         false, false, false, false, 0.6f},
         // The server calls a back pass on the keeper's catch of its own kick.
-        {"the keeper kicked it", FAR, FAR, FAR, FAR, false, false, -65535.0f, true},
-        {"the keeper kicked it, an opponent seen at it now", FAR, FAR, FAR, 0.6f, true, false, 800.0f, true},
-        {"the keeper kicked it, then an opponent played it", FAR, FAR, FAR, 0.6f, false, false, 800.0f, true},
-        {"the keeper kicked it, then they restarted play", FAR, FAR, FAR, FAR, false, false, 800.0f, true, true},
-        {"a teammate played it, then they restarted play", 0.5f, FAR, FAR, FAR, false, false, 800.0f, false, true},
+        {"the keeper kicked it", FAR, FAR, true, -65535.0f, false, false, true},
+        {"the keeper kicked it, then an opponent kicked it", FAR, FAR, true, 800.0f, false, true, true},
+        {"the keeper kicked it, then they restarted play", FAR, FAR, true, 800.0f, false, false, true,
+         true},
+        {"a teammate kicked it, then they restarted play", 0.5f, FAR, true, 800.0f, false, false, false,
+         true},
     };
     const Point agent(-45.0f, 0.0f);
-    const Point played(-30.0f, 10.0f);
-    const Point ball(-44.2f, 0.0f);
+    const Point kicked(-30.0f, 10.0f);
+    const Point atKeeper(-44.2f, 0.0f);
+    const Vector kick(-1.5f, -0.9f);
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
+        SetUp();
         placeAgent(agent, 0.0f);
-        // Everyone else far from both spots; positions along one axis keep distances exact.
-        auto placeNear = [&](const Point& spot, float teammate, float opponent) {
-            for (unsigned int number = 1; number <= 11; ++number)
-            {
-                if (!wm->getFullPlayer(TI_TMM, number - 1).isBody())
-                    placeFull(TI_TMM, number, Point(0.0f, 30.0f), 0.0f);
-                placeFull(TI_OPP, number, Point(20.0f, -30.0f), 0.0f);
-            }
-            if (teammate != FAR)
-                placeFull(TI_TMM, 4, Point(spot.x, spot.y + teammate), 0.0f);
-            if (opponent != FAR)
-                placeFull(TI_OPP, 9, Point(spot.x, spot.y - opponent), 0.0f);
-        };
-        // A fresh start: an opponent on the ball clears the flag.
-        placeBall(played, Vector(0.0f, 0.0f));
-        placeNear(played, FAR, 0.1f);
-        wm->setBackPass();
-        ASSERT_FALSE(wm->isBackPass());
-        // Where it was played.
-        placeNear(played, row.playedTeammate, row.playedOpponent);
+        const float decay = wm->getBall().getDecay();
+        BackPassSight sight(*wm);
+        // Everyone else far from the ball; positions along one axis keep distances exact.
+        for (unsigned int number = 1; number <= 11; ++number)
+        {
+            if (!wm->getFullPlayer(TI_TMM, number - 1).isBody())
+                placeFull(TI_TMM, number, Point(0.0f, 30.0f), 0.0f);
+            placeFull(TI_OPP, number, Point(20.0f, -30.0f), 0.0f);
+        }
+        if (row.teammate != FAR)
+            placeFull(TI_TMM, 4, Point(kicked.x, kicked.y + row.teammate), 0.0f);
+        if (row.opponent != FAR)
+            placeFull(TI_OPP, 9, Point(kicked.x, kicked.y - row.opponent), 0.0f);
+        wm->setFullPlayer(TI_TMM, 3).setTackling(row.teammateTackling);
+        // Still where it is kicked, then kicked (or already moving so, no kick seen).
+        const Vector before = row.kickSeen ? Vector(0.0f, 0.0f) : kick;
+        sight.see(kicked, before, before);
         if (row.ownKick)
             setKickCount(wm->getBody().getKickCount() + 1);
         wm->setBackPass();
         setKickCount(wm->getBody().getKickCount()); // the sense_bodies after it count no kick
+        Point next(kicked.x + kick.getX(), kicked.y + kick.getY());
+        sight.see(next, kick * decay, before * decay);
+        // On its way: the kicker left behind.
+        placeFull(TI_TMM, 4, Point(0.0f, 30.0f), 0.0f);
+        wm->setFullPlayer(TI_TMM, 3).setTackling(false);
+        placeFull(TI_OPP, 9, Point(20.0f, -30.0f), 0.0f);
+        const Vector rolling = kick * decay;
+        if (row.opponentKicked)
+        {
+            // At the ball where it was seen last, and kicks it on.
+            placeFull(TI_OPP, 7, Point(next.x, next.y - 0.6f), 0.0f);
+            const Vector again(-1.2f, 0.8f);
+            sight.see(Point(next.x + again.getX(), next.y + again.getY()), again * decay, rolling * decay);
+        }
+        else
+        {
+            next = Point(next.x + rolling.getX(), next.y + rolling.getY());
+            if (row.opponentPassedBy)
+                placeFull(TI_OPP, 7, Point(next.x, next.y - 0.6f), 0.0f);
+            sight.see(next, rolling * decay, rolling * decay);
+        }
+        placeFull(TI_OPP, 7, Point(20.0f, -30.0f), 0.0f);
         if (row.theirRestart)
         {
             setPlayMode("free_kick_r");
@@ -345,60 +410,11 @@ TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallATeammatePlayedLastThatNoOpponen
             setPlayMode("play_on");
         }
         // Now at the goalkeeper.
-        placeBall(ball, row.shot ? Vector(-2.0f, 0.0f) : Vector(0.0f, 0.0f));
+        placeBall(atKeeper, row.shot ? Vector(-2.0f, 0.0f) : Vector(0.0f, 0.0f));
         ASSERT_TRUE(wm->isBallCatchable());
         ASSERT_EQ(wm->isOppBallShooted(wm->getBall()), row.shot);
-        placeNear(ball, row.seenAtTheSee ? FAR : row.nowTeammate, row.seenAtTheSee ? FAR : row.nowOpponent);
-        wm->setBackPass();
-        if (row.seenAtTheSee)
-            placeNear(ball, row.nowTeammate, row.nowOpponent);
-
-        GoalieCatch behaviour(wm.get());
-        EXPECT_FLOAT_EQ(behaviour.getValue(*library), row.value);
-    }
-}
-
-// Rows played in order: the back-pass flag carries from one row to the next, as it does
-// from one sense_body to the next.
-TEST_F(GoalieCatchTest, NoCatchOfABallATeammatePlayedLastUntilAnOpponentPlaysIt)
-{
-    struct Row
-    {
-        const char* name;
-        float teammateDistance; // teammate 4 from the ball; < 0: far away
-        float opponentDistance; // opponent 9 from the ball; < 0: far away
-        bool shot;              // the ball runs into the own goal, else it lies still
-        float value;
-    };
-    const Row rows[] = {
-        {"nobody near: caught", -1.0f, -1.0f, false, 800.0f},
-        {"teammate near: back pass", 1.0f, -1.0f, false, -65535.0f},
-        {"teammate gone: still a back pass", -1.0f, -1.0f, false, -65535.0f},
-        // A free kick in the box costs less than a goal.
-        {"back pass running into the goal: caught", -1.0f, -1.0f, true, 800.0f},
-        {"opponent near: caught", -1.0f, 1.0f, false, 800.0f},
-        {"opponent gone: still caught", -1.0f, -1.0f, false, 800.0f},
-    };
-    const Point agent(-45.0f, 0.0f);
-    const Point ball(-44.2f, 0.0f);
-    placeAgent(agent, 0.0f);
-    for (const Row& row : rows)
-    {
-        SCOPED_TRACE(row.name);
-        placeBall(ball, row.shot ? Vector(-2.0f, 0.0f) : Vector(0.0f, 0.0f));
-        ASSERT_TRUE(wm->isBallCatchable());
-        ASSERT_EQ(wm->isOppBallShooted(wm->getBall()), row.shot);
-        for (unsigned int number = 1; number <= 11; ++number)
-        {
-            if (!wm->getFullPlayer(TI_TMM, number - 1).isBody())
-                placeFull(TI_TMM, number, Point(0.0f, 0.0f), 0.0f);
-            placeFull(TI_OPP, number, Point(20.0f, 0.0f), 0.0f);
-        }
-        if (row.teammateDistance >= 0.0f)
-            placeFull(TI_TMM, 4, Point(ball.x, ball.y + row.teammateDistance), 0.0f);
-        if (row.opponentDistance >= 0.0f)
-            placeFull(TI_OPP, 9, Point(ball.x, ball.y - row.opponentDistance), 0.0f);
-        wm->setBackPass();
+        if (row.opponentAtKeeper != FAR)
+            placeFull(TI_OPP, 9, Point(atKeeper.x, atKeeper.y - row.opponentAtKeeper), 0.0f);
 
         GoalieCatch behaviour(wm.get());
         EXPECT_FLOAT_EQ(behaviour.getValue(*library), row.value);
@@ -407,6 +423,31 @@ TEST_F(GoalieCatchTest, NoCatchOfABallATeammatePlayedLastUntilAnOpponentPlaysIt)
         EXPECT_EQ(dynamic_cast<const CatchCommand*>(handed.get()) != nullptr, row.value == 800.0f)
             << (handed ? handed->toString() : std::string("no command"));
     }
+}
+
+// The self-match's back pass, as our keeper saw it: their kick from (-21.5, -1.3) sent the
+// ball at our goal; our #7 at (-25.1, -0.6) kicked it and hardly turned it. The opponent is
+// within the sight's error of the ball too, but our #7 is nearer: our side played it.
+TEST_F(GoalieCatchTest, KeeperKnowsOurDefenderPlayedTheBallItHardlyTurned)
+{
+    placeAgent(Point(-48.0f, -2.0f), 0.0f);
+    const float decay = wm->getBall().getDecay();
+    for (unsigned int number = 1; number <= 11; ++number)
+    {
+        if (!wm->getFullPlayer(TI_TMM, number - 1).isBody())
+            placeFull(TI_TMM, number, Point(0.0f, 30.0f), 0.0f);
+        placeFull(TI_OPP, number, Point(20.0f, -30.0f), 0.0f);
+    }
+    placeFull(TI_OPP, 9, Point(-21.5f, -1.3f), 180.0f);
+    BackPassSight sight(*wm);
+    const Vector theirs(-2.78f, 0.26f);
+    sight.see(Point(-21.5f + 0.5f * theirs.getX(), -1.3f + 0.5f * theirs.getY()), theirs, theirs);
+    ASSERT_FALSE(wm->isBackPass());
+    placeFull(TI_TMM, 7, Point(-25.1f, -0.6f), 0.0f);
+    sight.see(Point(-24.4f, -0.75f), theirs * decay, theirs * decay);
+    const Vector ours(-2.73f, -0.64f);
+    sight.see(Point(-24.4f + ours.getX(), -0.75f + ours.getY()), ours * decay, theirs * decay * decay);
+    EXPECT_TRUE(wm->isBackPass());
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "WithoutBallScene.h"
 #include "decision/Form.h"
 #include "decision/Library.h"
+#include "protocol/CatchCommand.h"
+#include "withoutball/GoalieCatch.h"
 #include "withoutball/GoalieIntercept.h"
 #include "withoutball/GoalieShotPlan.h"
 
@@ -42,6 +44,25 @@ protected:
     static float boxValue(Point end)
     {
         return end.x <= -35.5f && std::fabs(end.y) <= 19.5f ? 800.0f : -65535.0f;
+    }
+
+    // `handed` is the first command of the shot plan's motion (none for standing).
+    static void expectFirstCommandOf(const GoalieShotPlan::Result& plan, const Command* handed)
+    {
+        if (plan.first == GoalieShotPlan::GSP_STAND)
+        {
+            EXPECT_EQ(handed, nullptr);
+        }
+        else if (plan.first == GoalieShotPlan::GSP_DASH)
+        {
+            const DashCommand expected(AT_GOALIE_INTERCEPT, plan.dashPower);
+            EXPECT_TRUE(wobtest::sameCommand(handed, &expected));
+        }
+        else
+        {
+            const TurnCommand expected(AT_GOALIE_INTERCEPT, plan.turnMoment);
+            EXPECT_TRUE(wobtest::sameCommand(handed, &expected));
+        }
     }
 
     std::unique_ptr<Library> library;
@@ -166,21 +187,51 @@ TEST_F(GoalieInterceptTest, AShotAtOurGoalGetsTheFirstCommandOfTheSoonestCatch)
         }
         EXPECT_FLOAT_EQ(value, 800.0f);
         EXPECT_EQ(intercept.getPlanCount(), 0);
-        const GoalieShotPlan::Result plan = GoalieShotPlan::plan(wm->getBody(), wm->getBall(), 0);
-        if (plan.first == GoalieShotPlan::GSP_STAND)
-        {
-            EXPECT_EQ(handed, nullptr);
-        }
-        else if (plan.first == GoalieShotPlan::GSP_DASH)
-        {
-            const DashCommand expected(AT_GOALIE_INTERCEPT, plan.dashPower);
-            EXPECT_TRUE(wobtest::sameCommand(handed.get(), &expected));
-        }
-        else
-        {
-            const TurnCommand expected(AT_GOALIE_INTERCEPT, plan.turnMoment);
-            EXPECT_TRUE(wobtest::sameCommand(handed.get(), &expected));
-        }
+        expectFirstCommandOf(GoalieShotPlan::plan(wm->getBody(), wm->getBall(), 0), handed.get());
+    }
+}
+
+// Right after a catch sent (missed or refused) the server bans the next one: the shot plan
+// looks for the motion that catches once the ban has run out, not for one that catches
+// during it.
+TEST_F(GoalieInterceptTest, AShotRightAfterACatchIsPlannedForTheCatchAfterTheBan)
+{
+    struct Case
+    {
+        const char* name;
+        Point agent;
+        float bodyDir;
+        Point ball;
+        Vector ballVel;
+    };
+    const Case cases[] = {
+        {"shot straight at the keeper", Point(-50.0f, 0.0f), 0.0f, Point(-44.0f, 0.0f), Vector(-2.0f, 0.0f)},
+        {"shot beside the keeper", Point(-49.0f, 1.5f), 0.0f, Point(-43.0f, 0.0f), Vector(-2.2f, 0.3f)},
+    };
+    const CatchCommand sent(AT_GOALIE_CATCH, 0.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        placeAgent(c.agent, c.bodyDir);
+        placeBall(c.ball, c.ballVel);
+        ASSERT_TRUE(wm->isOppBallShooted(wm->getBall()));
+        library->lastBodyCycleCommand = &sent;
+        GoalieCatch goalieCatch(wm.get());
+        goalieCatch.getValue(*library);
+        const int catchFrom = wm->getBody().getCatchBanCycle() - 1;
+        ASSERT_EQ(goalieCatch.getCatchFrom(), catchFrom);
+        const GoalieShotPlan::Result banned = GoalieShotPlan::plan(wm->getBody(), wm->getBall(), catchFrom);
+        const GoalieShotPlan::Result free = GoalieShotPlan::plan(wm->getBody(), wm->getBall(), 0);
+        ASSERT_TRUE(free.catches);
+        ASSERT_TRUE(banned.first != free.first || banned.dashPower != free.dashPower ||
+                    banned.turnMoment != free.turnMoment)
+            << "the ban changes nothing here";
+
+        GoalieIntercept intercept(wm.get(), &goalieCatch);
+        EXPECT_FLOAT_EQ(intercept.getValue(*library), 800.0f);
+        intercept.execute(form, *library);
+        const std::unique_ptr<Command> handed = intercept.getCommand();
+        expectFirstCommandOf(banned, handed.get());
     }
 }
 

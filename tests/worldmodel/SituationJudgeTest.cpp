@@ -211,88 +211,87 @@ TEST_F(Situation, MarkerFollowingAMovingAgent)
 // The back-pass flag: whether a teammate played the ball last. An opponent near the ball
 // clears it (it could be the one playing it), a teammate near it alone sets it; numbers 1 and
 // players never seen or lost never count; nobody near keeps it.
-TEST_F(Situation, BackPassFollowsWhoWasLastNearTheBall)
+// The flag after a see: who was by the ball when its motion changed (the kicker), or, with
+// no change seen, a teammate at the ball that may be playing it. The server clears its back
+// passer only on an opponent's kick.
+TEST_F(Situation, BackPassFollowsWhoCouldHaveKickedTheBall)
 {
+    constexpr float FAR = -1.0f;
     struct Row
     {
         const char* name;
-        float teammateDistance; // teammate 6 from the ball; < 0: far away
-        float opponentDistance; // opponent 8
-        unsigned int teammateNumber;
-        unsigned int opponentNumber;
-        bool lost; // the near players' positions are unknown (never seen, or lost)
+        float teammateDistance; // teammate from where the ball was kicked (FAR: far away)
+        float opponentDistance; // opponent
+        bool kicked;            // its velocity changed there
         bool before;
         bool after;
+        unsigned int teammateNumber = 6;
+        unsigned int opponentNumber = 8;
+        bool lost = false;       // the near players' positions are unknown (never seen, or lost)
+        float spotX = 20.0f;     // where the ball was kicked (metres from the agent at the origin)
     };
     const Row rows[] = {
-        {"nobody near keeps true", -1.0f, -1.0f, 6, 8, false, true, true},
-        {"nobody near keeps false", -1.0f, -1.0f, 6, 8, false, false, false},
-        {"only an opponent clears it", -1.0f, 1.0f, 6, 8, false, true, false},
-        // With an opponent near, the opponent could be playing it.
-        {"teammate and a nearer opponent clear it", 1.0f, 0.5f, 6, 8, false, true, false},
-        {"opponent and a nearer teammate clear it", 0.5f, 1.0f, 6, 8, false, true, false},
-        {"only a teammate sets it", 1.19f, -1.0f, 6, 8, false, false, true},
-        {"1.2 m is not near", 1.2f, -1.0f, 6, 8, false, false, false},
-        {"their goalkeeper number never counts", -1.0f, 0.5f, 6, 1, false, true, true},
-        {"our number 1 never counts", 0.5f, -1.0f, 1, 8, false, false, false},
+        {"nobody near keeps true", FAR, FAR, true, true, true},
+        {"nobody near keeps false", FAR, FAR, true, false, false},
+        {"an opponent's kick clears it", FAR, 1.0f, true, true, false},
+        {"an opponent merely near does not clear it", FAR, 1.0f, false, true, true},
+        {"teammate and a nearer opponent: the opponent's kick", 1.0f, 0.5f, true, true, false},
+        {"opponent and a nearer teammate: ours may be the kick", 0.5f, 1.0f, true, false, true},
+        {"a teammate's kick sets it", 1.0f, FAR, true, false, true},
+        {"a teammate at it may be playing it", 1.0f, FAR, false, false, true},
+        // From 20 m the sight may be off by 2 m: within 3.2 m of a kick's place is near.
+        {"a teammate 2.5 m from its kick, seen from 20 m", 2.5f, FAR, true, false, true},
+        {"3.3 m from 20 m is not near", 3.3f, FAR, true, false, false},
+        {"1.5 m seen from close by is not near", 1.5f, FAR, true, false, false, 6, 8, false, 1.0f},
+        // With no kick seen only a teammate seen within 1.2 m counts (one 2.9 m off, seen
+        // from 27 m, was running by: the keeper kicked a ball it could have caught).
+        {"a teammate 2.5 m from it, no kick seen from 20 m", 2.5f, FAR, false, false, false},
+        {"their goalkeeper's kick clears it", FAR, 0.5f, true, true, false, 6, 1},
+        {"our number 1 never counts", 0.5f, FAR, true, false, false, 1, 8},
         // Never-seen players stand at the origin, where the ball is at a kick-off.
-        {"a lost teammate does not set it", 0.5f, -1.0f, 6, 8, true, false, false},
-        {"a lost opponent does not clear it", -1.0f, 0.5f, 6, 8, true, true, true},
+        {"a lost teammate does not set it", 0.5f, FAR, true, false, false, 6, 8, true},
+        {"a lost opponent does not clear it", FAR, 0.5f, true, true, true, 6, 8, true},
     };
-    // Offsets along one axis from (20, 0) keep the distances exact.
-    const Point ballPos(20.0f, 0.0f);
+    const Vector kick(0.0f, 2.0f);
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
         placeEveryone(Point(40.0f, 0.0f));
-        placeBall(ballPos, Vector(0.0f, 0.0f));
-        if (row.teammateDistance >= 0.0f)
+        // Offsets along one axis from the spot keep the distances exact.
+        const Point spot(row.spotX, 0.0f);
+        if (row.teammateDistance != FAR)
         {
-            Player& teammate = placeFull(TI_TMM, row.teammateNumber, Point(ballPos.x, ballPos.y + row.teammateDistance), 0.0f);
+            Player& teammate = placeFull(TI_TMM, row.teammateNumber, Point(spot.x + row.teammateDistance, spot.y), 0.0f);
             // Last known position: validity does not matter.
             teammate.setValidPosDeviation(20.0f);
             if (row.lost)
                 teammate.kill();
         }
-        if (row.opponentDistance >= 0.0f)
+        if (row.opponentDistance != FAR)
         {
-            Player& opponent = placeFull(TI_OPP, row.opponentNumber, Point(ballPos.x - row.opponentDistance, ballPos.y), 0.0f);
+            Player& opponent = placeFull(TI_OPP, row.opponentNumber, Point(spot.x - row.opponentDistance, spot.y), 0.0f);
             if (row.lost)
                 opponent.kill();
         }
-        EXPECT_EQ(SituationJudge::getBackPass(*wm, row.before), row.after);
+        // Seen now: one cycle after the kick, or still at the spot.
+        const float decay = wm->getBall().getDecay();
+        Ball& ball = row.kicked ? placeBall(Point(spot.x, spot.y + kick.getY()), kick * decay)
+                                : placeBall(spot, Vector(0.0f, 0.0f));
+        ball.setSeeTime(wm->getCurTime());
+        ball.setVelSeeTime(wm->getCurTime());
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, row.before, Vector(0.0f, 0.0f), 1), row.after);
     }
 }
 
-// Seen from afar, the ball and the players by it may each be off by metres: a teammate seen
-// 0.4 m from the ball with an opponent 2.3 m from it sets the flag only when the agent saw
-// them from near. (A match: seen from 22 m, our back 0.38 m and their forward 2.27 m from the
-// ball, where they stood 1.85 m and 0.76 m from it and the forward kicked; the keeper then
-// kicked the ball away instead of catching it.)
-TEST_F(Situation, BackPassSeenFromAfarLeavesRoomForAnOpponentPlayingTheBall)
+// At a sense_body: false at their restart, true after the agent's own kick, else kept.
+TEST_F(Situation, BackPassAtASenseBodyFollowsTheirRestartAndOurOwnKick)
 {
-    struct Row
-    {
-        const char* name;
-        float ballDistance; // from the agent at (0, 0)
-        float opponentDistance;
-        bool after;
-    };
-    const Row rows[] = {
-        {"seen from 3 m", 3.0f, 2.3f, true},
-        {"seen from 22 m", 22.0f, 2.3f, false},
-        {"seen from 22 m, the opponent 4 m off", 22.0f, 4.0f, true},
-    };
-    for (const Row& row : rows)
-    {
-        SCOPED_TRACE(row.name);
-        placeEveryone(Point(50.0f, 30.0f));
-        const Point ballPos(row.ballDistance, 0.0f);
-        placeBall(ballPos, Vector(0.0f, 0.0f));
-        placeFull(TI_TMM, 2, Point(ballPos.x, 0.4f), 0.0f);
-        placeFull(TI_OPP, 9, Point(ballPos.x, -row.opponentDistance), 0.0f);
-        EXPECT_EQ(SituationJudge::getBackPass(*wm, false), row.after);
-    }
+    placeEveryone(Point(40.0f, 0.0f));
+    placeBall(Point(20.0f, 0.0f), Vector(0.0f, 0.0f));
+    placeFull(TI_TMM, 6, Point(20.5f, 0.0f), 0.0f);
+    // A teammate at the ball says nothing at a sense_body: the see judges it.
+    EXPECT_FALSE(SituationJudge::getBackPass(*wm, false));
+    EXPECT_TRUE(SituationJudge::getBackPass(*wm, true));
 }
 
 // The owner: the nearer of the nearest teammate and opponent, when within 1.2 m.
