@@ -191,7 +191,7 @@ public:
     void setBackPass();
     // ... and after each see in which the ball was seen (who was at it when its motion
     // changed), with the ball's velocity the model held before that see.
-    void setBackPassAfterSee(const Vector& ballVelBeforeSee);
+    void setBackPassAfterSee(const Vector& velocityBefore);
     // The player in possession of the ball, or null.
     const Player* getBallOwner() const;
     // Having taken our set play and dashed since, the agent may not play the ball until

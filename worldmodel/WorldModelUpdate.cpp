@@ -142,10 +142,10 @@ void WorldModel::setBackPass()
     backPass = SituationJudge::getBackPass(*this, backPass);
 }
 
-void WorldModel::setBackPassAfterSee(const Vector& ballVelBeforeSee)
+void WorldModel::setBackPassAfterSee(const Vector& velocityBefore)
 {
     const unsigned int gap = ballVelSeenTime != 0 && curTime > ballVelSeenTime ? curTime - ballVelSeenTime : 0;
-    backPass = SituationJudge::getBackPassAfterSee(*this, backPass, ballVelBeforeSee, gap);
+    backPass = SituationJudge::getBackPassAfterSee(*this, backPass, velocityBefore, gap);
     if (ball->getVelSeeTime() == ball->getSeeTime() && ball->getSeeTime() != 0)
         ballVelSeenTime = ball->getSeeTime();
 }
