@@ -207,17 +207,21 @@ RunTable runDistances(const SaveKinematics& keeper, int firstDash)
     return run;
 }
 
-// The most (metres) by which a keeper waiting at `wait`, facing `ball`, gets within its reach of
-// the shot from `ball` with `velocity` before the ball is in the goal; negative when it never
-// does.
-float saveMargin(const Point& wait, const Point& ball, Vector velocity, const SaveKinematics& keeper,
-                 const RunTable& straight, const RunTable& turned)
+// Where a slow shot is, cycle by cycle after the kick, while it is in front of the goal line.
+struct ShotPath
 {
-    const float facingX = ball.x - wait.x;
-    const float facingY = ball.y - wait.y;
-    const float facingLength = std::hypot(facingX, facingY);
-    const float cosTurnFree = Degree::cos(RUN_WITHOUT_TURN_ANGLE);
-    float best = -std::numeric_limits<float>::infinity();
+    std::array<Point, SAVE_MAX_CYCLES + 1> at;
+    int cycles = 0; // at[1..cycles] are in front of the line
+};
+
+constexpr int SAVE_TARGETS = static_cast<int>(2.0f * SAVE_TARGET_HALF_WIDTH / SAVE_TARGET_STEP) + 1;
+
+ShotPath shotPath(const Point& ball, float targetY, const SaveKinematics& keeper)
+{
+    Vector velocity;
+    velocity.setByPoints(ball, Point(GOAL_CENTRE.x, targetY));
+    velocity.setAsPolar(SAVE_SHOT_SPEED, velocity.getDirection());
+    ShotPath path;
     Point at = ball;
     for (int cycle = 1; cycle <= SAVE_MAX_CYCLES; ++cycle)
     {
@@ -226,10 +230,28 @@ float saveMargin(const Point& wait, const Point& ball, Vector velocity, const Sa
         velocity = Vector(velocity.getX() * keeper.ballDecay, velocity.getY() * keeper.ballDecay);
         if (at.x < GOAL_LINE_X)
             break;
-        const float dx = at.x - wait.x;
-        const float dy = at.y - wait.y;
+        path.at[cycle] = at;
+        path.cycles = cycle;
+    }
+    return path;
+}
+
+// The most (metres) by which a keeper waiting at `wait`, facing `ball`, gets within its reach of
+// the shot along `path` before the ball is in the goal; negative when it never does.
+float saveMargin(const Point& wait, const Point& ball, const ShotPath& path, float catchDistance,
+                 const RunTable& straight, const RunTable& turned)
+{
+    const float facingX = ball.x - wait.x;
+    const float facingY = ball.y - wait.y;
+    const float facingLength = std::hypot(facingX, facingY);
+    const float cosTurnFree = Degree::cos(RUN_WITHOUT_TURN_ANGLE);
+    float best = -std::numeric_limits<float>::infinity();
+    for (int cycle = 1; cycle <= path.cycles; ++cycle)
+    {
+        const float dx = path.at[cycle].x - wait.x;
+        const float dy = path.at[cycle].y - wait.y;
         const float distance = std::hypot(dx, dy);
-        const float need = std::max(0.0f, distance - keeper.catchDistance);
+        const float need = std::max(0.0f, distance - catchDistance);
         const bool turn = need > STEP_WITHOUT_TURN &&
                           dx * facingX + dy * facingY < cosTurnFree * distance * facingLength;
         best = std::max(best, (turn ? turned : straight)[cycle] - need);
@@ -244,6 +266,9 @@ std::optional<Point> rimPointReachingAll(const Point& ball, float preferred, con
 {
     const RunTable straight = runDistances(keeper, 1);
     const RunTable turned = runDistances(keeper, 2);
+    std::array<ShotPath, SAVE_TARGETS> shots;
+    for (int i = 0; i < SAVE_TARGETS; ++i)
+        shots[i] = shotPath(ball, -SAVE_TARGET_HALF_WIDTH + i * SAVE_TARGET_STEP, keeper);
     const float radius = SET_PLAY_CIRCLE + BEHIND_MARGIN;
     std::optional<Point> best;
     float bestMargin = 0.0f;
@@ -254,14 +279,8 @@ std::optional<Point> rimPointReachingAll(const Point& ball, float preferred, con
         if (wait.x < BEHIND_LIMIT_X || wait.x > FRONT_OF_GOAL_X)
             continue;
         float worst = std::numeric_limits<float>::infinity();
-        for (float y = -SAVE_TARGET_HALF_WIDTH; y <= SAVE_TARGET_HALF_WIDTH && worst >= REACH_ALL_MARGIN;
-             y += SAVE_TARGET_STEP)
-        {
-            Vector shot;
-            shot.setByPoints(ball, Point(GOAL_CENTRE.x, y));
-            shot.setAsPolar(SAVE_SHOT_SPEED, shot.getDirection());
-            worst = std::min(worst, saveMargin(wait, ball, shot, keeper, straight, turned));
-        }
+        for (int i = 0; i < SAVE_TARGETS && worst >= REACH_ALL_MARGIN; ++i)
+            worst = std::min(worst, saveMargin(wait, ball, shots[i], keeper.catchDistance, straight, turned));
         const float off = std::fabs(Degree::getDeltaAngle(direction, preferred));
         if (worst >= REACH_ALL_MARGIN &&
             (!best || worst > bestMargin || (worst == bestMargin && off < bestOff)))
