@@ -117,8 +117,12 @@ constexpr float STEP_WITHOUT_TURN = 0.5f;
 constexpr float REACH_ALL_MARGIN = 0.5f;
 // The goal is scored once the whole ball is behind this x (metres).
 constexpr float GOAL_LINE_X = -52.5f - static_cast<float>(KickModel::BALL_SIZE);
-// The waiting point is worked out again when the ball is believed this much elsewhere (metres).
+// A set play's ball lies still: the keeper waits for the mean of its believed positions over up
+// to so many cycles, begun again when the ball is believed the first distance elsewhere, and
+// worked out again when that mean has moved the second (metres).
+constexpr int WAIT_BALL_SAMPLES = 20;
 constexpr float WAIT_BALL_MOVED = 0.5f;
+constexpr float WAIT_MEAN_MOVED = 0.05f;
 
 // A set play's ball this near the goal's centre (metres) may be shot at once: the keeper sees
 // it every cycle (the narrow view), so that it meets the shot from its first cycle.
@@ -548,7 +552,16 @@ Point GoaliePositioning::getSetPlayWaitPoint(const Point& ball, const SaveKinema
 
 Point GoaliePositioning::getWaitPoint(const Point& ball)
 {
-    if (waitBall && waitBall->getDistance(ball) <= WAIT_BALL_MOVED)
+    if (!waitBall || waitBall->getDistance(ball) > WAIT_BALL_MOVED)
+    {
+        waitBall = ball;
+        waitBallSamples = 0;
+    }
+    waitBallSamples = std::min(waitBallSamples + 1, WAIT_BALL_SAMPLES);
+    const float weight = 1.0f / static_cast<float>(waitBallSamples);
+    waitBall = Point(waitBall->x + (ball.x - waitBall->x) * weight,
+                     waitBall->y + (ball.y - waitBall->y) * weight);
+    if (waitPointBall && waitPointBall->getDistance(*waitBall) <= WAIT_MEAN_MOVED)
         return waitPoint;
     const Body& body = worldModel->getBody();
     SaveKinematics keeper;
@@ -564,8 +577,8 @@ Point GoaliePositioning::getWaitPoint(const Point& ball)
     const float ballDecay = worldModel->getBall().getDecay();
     if (ballDecay > 0.0f)
         keeper.ballDecay = ballDecay;
-    waitBall = ball;
-    waitPoint = getSetPlayWaitPoint(ball, keeper);
+    waitPointBall = waitBall;
+    waitPoint = getSetPlayWaitPoint(*waitBall, keeper);
     return waitPoint;
 }
 

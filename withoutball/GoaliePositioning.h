@@ -77,7 +77,8 @@ public:
 private:
     // "LatestTrick" of the agent's configuration: the goalkeeper's line moves forward.
     bool isLatestTrick();
-    // getSetPlayWaitPoint for the agent, worked out again only when the ball has moved.
+    // getSetPlayWaitPoint for the agent and the mean of the set play's ball positions believed
+    // so far (`ball` the latest).
     Point getWaitPoint(const Point& ball);
 
     std::unique_ptr<Command> preparedCommand; // owned until execute hands it over
@@ -88,7 +89,9 @@ private:
     bool watchingKick = false;                // the last getValue waits for a kick near the goal
     unsigned int searchStart = 0;             // cycle the current search began
     unsigned int lastSearchCycle = 0;         // last cycle that searched
-    std::optional<Point> waitBall;            // the ball the last waiting point was worked out for
+    std::optional<Point> waitBall;            // mean of the still ball's believed positions
+    int waitBallSamples = 0;                  // cycles in that mean
+    std::optional<Point> waitPointBall;       // the mean the waiting point was worked out for
     Point waitPoint;                          // metres
 };
 
