@@ -718,6 +718,27 @@ TEST_F(GoaliePositioningTest, AtTheirFreeKickAFewMetresFromOurGoalTheKeeperWaits
     }
 }
 
+TEST_F(GoaliePositioningTest, AtTheirFreeKickByOurGoalAFirstSightingOffTheBallDoesNotFixTheWaitingPoint)
+{
+    // The ball of their free kick 7 m from our goal is first believed a few decimetres off
+    // where it lies, where the keeper's waiting point would be on the line to the goal's
+    // centre; from where it lies a point straight behind it reaches shots at both posts. The
+    // keeper ends up there, by the ball's later sightings.
+    const Point firstSighting(-46.2f, 3.3f);
+    const Point ball(-46.0f, 3.0f);
+    const Point wait = GoaliePositioning::getSetPlayWaitPoint(ball);
+    ASSERT_GT(wait.getDistance(GoaliePositioning::getSetPlayWaitPoint(firstSighting)), 3.0f);
+    setPlayMode("free_kick_r");
+    placeAgent(Point(-52.0f, 11.0f), -90.0f);
+    placeBall(firstSighting, Vector(0.0f, 0.0f));
+    GoaliePositioning positioning(wm.get());
+    stepAsServer(positioning, ball, true);
+    for (int cycle = 0; cycle < 40; ++cycle)
+        stepAsServer(positioning, ball, true);
+    const Point end = wm->getBody().getPos().asPoint();
+    EXPECT_LT(end.getDistance(wait), 1.5f) << end << " waiting for " << wait;
+}
+
 TEST_F(GoaliePositioningTest, InTheCallOfOurFaultAFewMetresFromOurGoalTheKeeperHeadsBehindItsGoal)
 {
     // The back pass or free-kick fault is called with the ball 6 m before our goal; their
