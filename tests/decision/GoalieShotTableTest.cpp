@@ -161,11 +161,6 @@ TEST_F(GoalieShotTable, TheKeeperCatchesTheShotsItCanReachFromItsWaitingPoint)
     }
 }
 
-} // namespace
-
-namespace
-{
-
 // Their free kick 6-8 m from our goal's centre, off it (laid out of the goal area): the 9.15 m
 // circle round the ball covers the goal mouth, and the keeper waits behind its goal line,
 // facing the ball. From there it reaches slow shots at either post and at the centre; on the
