@@ -1,7 +1,10 @@
 #include "withoutball/GoaliePositioning.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "decision/Form.h"
 #include "foundation/Config.h"
@@ -20,6 +23,7 @@
 #include "skills/TurnToPoint.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
+#include "worldmodel/KickModel.h"
 #include "worldmodel/WorldModel.h"
 
 namespace
@@ -96,6 +100,30 @@ constexpr float RIM_CHORD_MARGIN = 0.1f;
 constexpr float RIM_OUTWARD_TILT = 10.0f;
 // The walk dashes only when the body points within this many metres of the stretch's end.
 constexpr float RIM_STEP_TOLERANCE = 0.3f;
+// Behind the goal line the keeper weighs rim points this many degrees apart against slow shots
+// (metres per cycle) at points across the goal mouth (metres apart, up to the last off its
+// centre), followed for at most so many cycles. It runs once it sees that the ball moved, the
+// cycle after the kick; first it turns when the ball's point lies more than the angle (degrees)
+// off its body, which faces the ball, and more than the distance (metres) out of its reach.
+constexpr float RIM_SEARCH_STEP = 2.0f;
+constexpr float SAVE_SHOT_SPEED = 1.2f;
+constexpr float SAVE_TARGET_STEP = 1.0f;
+constexpr float SAVE_TARGET_HALF_WIDTH = 6.0f;
+constexpr int SAVE_MAX_CYCLES = 30;
+constexpr float RUN_WITHOUT_TURN_ANGLE = 15.0f;
+constexpr float STEP_WITHOUT_TURN = 0.5f;
+// A point off the line to the goal's centre is taken only when it reaches the hardest of those
+// shots with this much to spare (metres): the reckoning is rough.
+constexpr float REACH_ALL_MARGIN = 0.5f;
+// The goal is scored once the whole ball is behind this x (metres).
+constexpr float GOAL_LINE_X = -52.5f - static_cast<float>(KickModel::BALL_SIZE);
+// A set play's ball lies still: the keeper waits for the mean of its believed positions over up
+// to so many cycles, begun again when the ball is believed the first distance elsewhere, and
+// worked out again when that mean has moved the second (metres).
+constexpr int WAIT_BALL_SAMPLES = 20;
+constexpr float WAIT_BALL_MOVED = 0.5f;
+constexpr float WAIT_MEAN_MOVED = 0.05f;
+
 // A set play's ball this near the goal's centre (metres) may be shot at once: the keeper sees
 // it every cycle (the narrow view), so that it meets the shot from its first cycle.
 constexpr float SHOT_RANGE = 35.0f;
@@ -162,6 +190,111 @@ Point stepRoundCircle(const Point& agent, const Point& target, const Point& ball
     if (distance >= SET_PLAY_CIRCLE + CIRCLE_MARGIN)
         tilt = -Degree::arcCos(std::min(1.0f, inner / distance));
     return polarFrom(agent, RIM_STEP, toAgent.getDirection() + side * (90.0f - tilt));
+}
+
+// Metres the keeper has run from rest by each cycle after the kick: its dashes begin the cycle
+// after it (one cycle later when it turns first).
+using RunTable = std::array<float, SAVE_MAX_CYCLES + 1>;
+
+RunTable runDistances(const SaveKinematics& keeper, int firstDash)
+{
+    RunTable run{};
+    float speed = 0.0f;
+    // A dash in one cycle moves the keeper by the next.
+    for (int cycle = 1; cycle < SAVE_MAX_CYCLES; ++cycle)
+    {
+        if (cycle >= firstDash)
+            speed = std::min(speed + keeper.dashAccel, keeper.keeperSpeedMax);
+        run[cycle + 1] = run[cycle] + speed;
+        speed *= keeper.keeperDecay;
+    }
+    return run;
+}
+
+// Where a slow shot is, cycle by cycle after the kick, while it is in front of the goal line.
+struct ShotPath
+{
+    std::array<Point, SAVE_MAX_CYCLES + 1> at;
+    int cycles = 0; // at[1..cycles] are in front of the line
+};
+
+constexpr int SAVE_TARGETS = static_cast<int>(2.0f * SAVE_TARGET_HALF_WIDTH / SAVE_TARGET_STEP) + 1;
+
+ShotPath shotPath(const Point& ball, float targetY, const SaveKinematics& keeper)
+{
+    Vector velocity;
+    velocity.setByPoints(ball, Point(GOAL_CENTRE.x, targetY));
+    velocity.setAsPolar(SAVE_SHOT_SPEED, velocity.getDirection());
+    ShotPath path;
+    Point at = ball;
+    for (int cycle = 1; cycle <= SAVE_MAX_CYCLES; ++cycle)
+    {
+        at.x += velocity.getX();
+        at.y += velocity.getY();
+        velocity = Vector(velocity.getX() * keeper.ballDecay, velocity.getY() * keeper.ballDecay);
+        if (at.x < GOAL_LINE_X)
+            break;
+        path.at[cycle] = at;
+        path.cycles = cycle;
+    }
+    return path;
+}
+
+// The most (metres) by which a keeper waiting at `wait`, facing `ball`, gets within its reach of
+// the shot along `path` before the ball is in the goal; negative when it never does.
+float saveMargin(const Point& wait, const Point& ball, const ShotPath& path, float catchDistance,
+                 const RunTable& straight, const RunTable& turned)
+{
+    const float facingX = ball.x - wait.x;
+    const float facingY = ball.y - wait.y;
+    const float facingLength = std::hypot(facingX, facingY);
+    const float cosTurnFree = Degree::cos(RUN_WITHOUT_TURN_ANGLE);
+    float best = -std::numeric_limits<float>::infinity();
+    for (int cycle = 1; cycle <= path.cycles; ++cycle)
+    {
+        const float dx = path.at[cycle].x - wait.x;
+        const float dy = path.at[cycle].y - wait.y;
+        const float distance = std::hypot(dx, dy);
+        const float need = std::max(0.0f, distance - catchDistance);
+        const bool turn = need > STEP_WITHOUT_TURN &&
+                          dx * facingX + dy * facingY < cosTurnFree * distance * facingLength;
+        best = std::max(best, (turn ? turned : straight)[cycle] - need);
+    }
+    return best;
+}
+
+// The rim point behind the goal line from which a keeper reaches the slow shots from `ball`
+// across the goal mouth with the most to spare at the hardest of them, of those nearest
+// `preferred` (degrees from the ball); none when no point has REACH_ALL_MARGIN to spare.
+std::optional<Point> rimPointReachingAll(const Point& ball, float preferred, const SaveKinematics& keeper)
+{
+    const RunTable straight = runDistances(keeper, 1);
+    const RunTable turned = runDistances(keeper, 2);
+    std::array<ShotPath, SAVE_TARGETS> shots;
+    for (int i = 0; i < SAVE_TARGETS; ++i)
+        shots[i] = shotPath(ball, -SAVE_TARGET_HALF_WIDTH + i * SAVE_TARGET_STEP, keeper);
+    const float radius = SET_PLAY_CIRCLE + BEHIND_MARGIN;
+    std::optional<Point> best;
+    float bestMargin = 0.0f;
+    float bestOff = 0.0f;
+    for (float direction = 90.0f; direction <= 270.0f; direction += RIM_SEARCH_STEP)
+    {
+        const Point wait = polarFrom(ball, radius, direction);
+        if (wait.x < BEHIND_LIMIT_X || wait.x > FRONT_OF_GOAL_X)
+            continue;
+        float worst = std::numeric_limits<float>::infinity();
+        for (int i = 0; i < SAVE_TARGETS && worst >= REACH_ALL_MARGIN; ++i)
+            worst = std::min(worst, saveMargin(wait, ball, shots[i], keeper.catchDistance, straight, turned));
+        const float off = std::fabs(Degree::getDeltaAngle(direction, preferred));
+        if (worst >= REACH_ALL_MARGIN &&
+            (!best || worst > bestMargin || (worst == bestMargin && off < bestOff)))
+        {
+            best = wait;
+            bestMargin = worst;
+            bestOff = off;
+        }
+    }
+    return best;
 }
 
 LogStream& mainLog() { return *logger.mainLog; }
@@ -251,7 +384,7 @@ float GoaliePositioning::getValue(const Library&)
     // goal, facing the ball. So too in the calls of our faults that end in their free kick
     // there, with the ball so near that the keeper waits behind its goal line.
     const Point ballPos = ball.getPos();
-    const Point target = setPlay ? getSetPlayWaitPoint(ballPos) : ballPos;
+    const Point target = setPlay ? getWaitPoint(ballPos) : ballPos;
     if (mode == KICK_IN_OPP || mode == FREE_KICK_OPP || mode == CORNER_KICK_OPP ||
         (setPlay && target.x < FRONT_OF_GOAL_X))
     {
@@ -369,7 +502,7 @@ bool GoaliePositioning::isBallLost() const
            wm.getSeeDeltaCycle(ball.getAbsVec().getDirection(), 0.0f) < static_cast<float>(ballAge);
 }
 
-Point GoaliePositioning::getSetPlayWaitPoint(const Point& ball)
+Point GoaliePositioning::getSetPlayWaitPoint(const Point& ball, const SaveKinematics& keeper)
 {
     // Out from the goal towards the ball, in front of the goal line.
     const Point anchor(FRONT_OF_GOAL_X, 0.0f);
@@ -412,7 +545,41 @@ Point GoaliePositioning::getSetPlayWaitPoint(const Point& ball)
     const Point behind = polarFrom(ball, SET_PLAY_CIRCLE + BEHIND_MARGIN, direction);
     if (toCentre.getPointDist(front) <= BESIDE_LINE || behind.x < BEHIND_LIMIT_X)
         return front;
-    return behind;
+    // On the line to the goal's centre the keeper stands off the shots at the ball's own post;
+    // a point straighter behind the ball reaches them too where the ball lies far enough out.
+    return rimPointReachingAll(ball, direction, keeper).value_or(behind);
+}
+
+Point GoaliePositioning::getWaitPoint(const Point& ball)
+{
+    if (!waitBall || waitBall->getDistance(ball) > WAIT_BALL_MOVED)
+    {
+        waitBall = ball;
+        waitBallSamples = 0;
+    }
+    waitBallSamples = std::min(waitBallSamples + 1, WAIT_BALL_SAMPLES);
+    const float weight = 1.0f / static_cast<float>(waitBallSamples);
+    waitBall = Point(waitBall->x + (ball.x - waitBall->x) * weight,
+                     waitBall->y + (ball.y - waitBall->y) * weight);
+    if (waitPointBall && waitPointBall->getDistance(*waitBall) <= WAIT_MEAN_MOVED)
+        return waitPoint;
+    const Body& body = worldModel->getBody();
+    SaveKinematics keeper;
+    const float dashAccel = body.getDashPowerRate() * body.getEffort() * body.getMaxPower();
+    // Before the server's parameters have come the defaults stand.
+    if (dashAccel > 0.0f && body.getSpeedMax() > 0.0f && body.getDecay() > 0.0f)
+    {
+        keeper.dashAccel = dashAccel;
+        keeper.keeperDecay = body.getDecay();
+        keeper.keeperSpeedMax = body.getSpeedMax();
+        keeper.catchDistance = KickModel::getCatchableDistance(body);
+    }
+    const float ballDecay = worldModel->getBall().getDecay();
+    if (ballDecay > 0.0f)
+        keeper.ballDecay = ballDecay;
+    waitPointBall = waitBall;
+    waitPoint = getSetPlayWaitPoint(*waitBall, keeper);
+    return waitPoint;
 }
 
 Point GoaliePositioning::clearOfBall(Point target, const Point& ball)

@@ -8,6 +8,20 @@
 #include "foundation/Point.h"
 #include "worldmodel/PlayMode.h"
 
+// How the goalkeeper and a shot move, for the choice of where the keeper waits behind its goal
+// line: the acceleration a full dash gives the keeper (metres per cycle squared), its speed's
+// decay per cycle and its top speed (metres per cycle), the distance within which it surely
+// catches (metres), and the ball's speed decay per cycle. The defaults are the server's for the
+// default player type.
+struct SaveKinematics
+{
+    float dashAccel = 0.6f;
+    float keeperDecay = 0.4f;
+    float keeperSpeedMax = 1.05f;
+    float catchDistance = 1.3f;
+    float ballDecay = 0.94f;
+};
+
 // The goalkeeper's fallback behaviour: keeps its home point in front of the own goal
 // (on a line before the goal, or by the bisector of the ball's angle on the goal) and
 // prepares the one command that takes it there or turns it into its stance. Value 10.
@@ -41,8 +55,11 @@ public:
     // ball at `ball`: 7 m out from the goal towards the ball; with the ball nearer, on the rim
     // of the circle kept clear around it, between it and the goal, in front of the goal line;
     // with the ball so near that the circle covers the goal mouth in front of that line, on
-    // the rim behind the goal line, on the line from the ball to the goal's centre.
-    static Point getSetPlayWaitPoint(const Point& ball);
+    // the rim behind the goal line: where the keeper (moving as `keeper` says) reaches the
+    // slow shots across the goal mouth with the most to spare when some rim point reaches them
+    // all, else on the line from the ball to the goal's centre.
+    static Point getSetPlayWaitPoint(const Point& ball,
+                                     const SaveKinematics& keeper = SaveKinematics());
     // Whether the ball must be looked for at the opponents' set play: not known, believed
     // where no set play's ball lies, nearer than the server lets the keeper stand and not seen
     // now, unseen for a while, or where a see since its last sighting did not show it.
@@ -60,6 +77,9 @@ public:
 private:
     // "LatestTrick" of the agent's configuration: the goalkeeper's line moves forward.
     bool isLatestTrick();
+    // getSetPlayWaitPoint for the agent and the mean of the set play's ball positions believed
+    // so far (`ball` the latest).
+    Point getWaitPoint(const Point& ball);
 
     std::unique_ptr<Command> preparedCommand; // owned until execute hands it over
     Point goalieHomePoint;                    // metres
@@ -69,6 +89,10 @@ private:
     bool watchingKick = false;                // the last getValue waits for a kick near the goal
     unsigned int searchStart = 0;             // cycle the current search began
     unsigned int lastSearchCycle = 0;         // last cycle that searched
+    std::optional<Point> waitBall;            // mean of the still ball's believed positions
+    int waitBallSamples = 0;                  // cycles in that mean
+    std::optional<Point> waitPointBall;       // the mean the waiting point was worked out for
+    Point waitPoint;                          // metres
 };
 
 #endif

@@ -161,4 +161,29 @@ TEST_F(GoalieShotTable, TheKeeperCatchesTheShotsItCanReachFromItsWaitingPoint)
     }
 }
 
+// Their free kick 6-8 m from our goal's centre, off it (laid out of the goal area): the 9.15 m
+// circle round the ball covers the goal mouth, and the keeper waits behind its goal line,
+// facing the ball. From there it reaches slow shots at either post and at the centre; on the
+// line from the ball to the goal's centre it stood too far off those at the ball's own post.
+TEST_F(GoalieShotTable, FromBehindItsGoalLineTheKeeperCatchesSlowShotsAtEitherPost)
+{
+    const Point balls[] = {Point(-45.0f, 2.5f), Point(-45.0f, -2.5f), Point(-46.0f, 3.0f),
+                           Point(-46.0f, -3.0f), Point(-45.5f, 2.0f), Point(-45.0f, -1.0f),
+                           Point(-46.0f, 0.0f)};
+    const float targets[] = {-6.0f, 0.0f, 6.0f};
+    for (const Point& ball : balls)
+        for (const float y : targets)
+        {
+            SCOPED_TRACE(::testing::Message() << "ball " << ball << " shot at y " << y);
+            const Point wait = GoaliePositioning::getSetPlayWaitPoint(ball);
+            ASSERT_LT(wait.x, -52.5f) << wait;
+            const float facing = std::atan2(ball.y - wait.y, ball.x - wait.x) * 180.0f / 3.14159265f;
+            Vector velocity;
+            velocity.setByPoints(ball, Point(-52.5f, y));
+            velocity.setAsPolar(y == 0.0f ? 1.2f : 1.3f, velocity.getDirection());
+            const Played played = play(wait, facing, ball, velocity);
+            EXPECT_EQ(played.outcome, Outcome::Caught) << "waiting at " << wait << "\n" << played.trace;
+        }
+}
+
 } // namespace

@@ -359,8 +359,9 @@ TEST_F(GoaliePositioningTest, AtTheirSetPlayTheKeeperWaitsBetweenTheBallAndTheGo
         EXPECT_NEAR(wait.y, c.wait.y, 0.01f);
     }
     // Across the goal's width with the ball within 12 m of it, from the goal area's line out:
-    // out of the circle, between the ball and the goal; in front of the goal line, or on the
-    // line from the ball to the goal's centre behind it.
+    // out of the circle, between the ball and the goal; in front of the goal line, or behind
+    // it on the rim, on the line from the ball to the goal's centre or between it and the
+    // point straight behind the ball.
     const Point centre(-52.5f, 0.0f);
     for (float x = -47.0f; x <= -40.5f; x += 1.5f)
         for (float y = -11.0f; y <= 11.0f; y += 1.0f)
@@ -373,7 +374,17 @@ TEST_F(GoaliePositioningTest, AtTheirSetPlayTheKeeperWaitsBetweenTheBallAndTheGo
             EXPECT_GE(wait.getDistance(ball), 9.15f);
             Line toGoal;
             toGoal.setByPoints(ball, centre);
-            EXPECT_TRUE(wait.x >= -52.0f || toGoal.getPointDist(wait) < 0.01f) << wait;
+            // On the rim behind the goal line: from straight behind the ball round to the line.
+            Vector toWait;
+            toWait.setByPoints(ball, wait);
+            Vector toCentre;
+            toCentre.setByPoints(ball, centre);
+            const float fromBehind = Degree::getDeltaAngle(toWait.getDirection(), 180.0f);
+            const float lineFromBehind = Degree::getDeltaAngle(toCentre.getDirection(), 180.0f);
+            const bool onRimBehind = std::fabs(toWait.getMagnitude() - 9.35f) < 0.01f &&
+                                     fromBehind * lineFromBehind >= 0.0f &&
+                                     std::fabs(fromBehind) <= std::fabs(lineFromBehind) + 0.01f;
+            EXPECT_TRUE(wait.x >= -52.0f || toGoal.getPointDist(wait) < 0.01f || onRimBehind) << wait;
             EXPECT_TRUE(isBetweenBallAndGoal(wait, ball));
         }
 }
@@ -635,12 +646,13 @@ TEST_F(GoaliePositioningTest, AtTheirFreeKickNearOurGoalTheKeeperGoesRoundTheCir
     }
 }
 
-TEST_F(GoaliePositioningTest, AtTheirFreeKickAFewMetresFromOurGoalTheKeeperWaitsOnTheBallsLineBehindItsGoal)
+TEST_F(GoaliePositioningTest, AtTheirFreeKickAFewMetresFromOurGoalTheKeeperWaitsOnTheRimBehindItsGoal)
 {
     // Their free kick 5-8 m from our goal's centre, laid where the server lays one in our
     // penalty area (out of the goal area: x >= -47). The 9.15 m circle covers the whole goal
-    // mouth in front of the goal line, so the keeper waits on its rim behind the goal line, on
-    // the line from the ball to the goal's centre (not beside a post, off the shot's line).
+    // mouth in front of the goal line, so the keeper waits on its rim behind the goal line: on
+    // the line from the ball to the goal's centre with the ball near the goal area's line;
+    // with the ball farther out straight behind it, whence it reaches shots at either post.
     // It gets there round the circle, cycle by cycle as the server plays it, from where the
     // server put it as the free kick began (a keeper inside the circle is put on its rim,
     // straight away from the ball), within the 30 cycles the ball lay still in the shot test,
@@ -650,16 +662,19 @@ TEST_F(GoaliePositioningTest, AtTheirFreeKickAFewMetresFromOurGoalTheKeeperWaits
         Point ball;
         Point start; // where the keeper stood as the free kick was called
         float bodyDir;
+        bool levelWithBall; // else on the line to the goal's centre
     };
     const Case cases[] = {
-        {Point(-47.0f, 0.0f), Point(-47.0f, 0.0f), 0.0f},
-        {Point(-47.0f, 2.0f), Point(-47.0f, 0.0f), 0.0f},
-        {Point(-47.0f, -4.0f), Point(-47.0f, 0.0f), 0.0f},
-        {Point(-47.0f, 5.5f), Point(-49.0f, 3.0f), 90.0f},
-        {Point(-47.0f, -5.5f), Point(-51.0f, 0.0f), 180.0f},
-        {Point(-46.0f, 0.0f), Point(-52.0f, -7.3f), 45.0f}, // the old waiting point by a post
-        {Point(-45.0f, 2.5f), Point(-50.0f, 5.0f), -90.0f},
-        {Point(-44.5f, -1.0f), Point(-52.0f, 6.0f), 0.0f},
+        {Point(-47.0f, 0.0f), Point(-47.0f, 0.0f), 0.0f, false},
+        {Point(-47.0f, 2.0f), Point(-47.0f, 0.0f), 0.0f, false},
+        {Point(-47.0f, -4.0f), Point(-47.0f, 0.0f), 0.0f, false},
+        {Point(-47.0f, 5.5f), Point(-49.0f, 3.0f), 90.0f, false},
+        {Point(-47.0f, -5.5f), Point(-51.0f, 0.0f), 180.0f, false},
+        {Point(-46.5f, -4.0f), Point(-47.0f, 0.0f), 0.0f, false},
+        {Point(-46.0f, 0.0f), Point(-52.0f, -7.3f), 45.0f, true}, // the old waiting point by a post
+        {Point(-46.0f, 3.0f), Point(-47.0f, 0.0f), 0.0f, true},
+        {Point(-45.0f, 2.5f), Point(-50.0f, 5.0f), -90.0f, true},
+        {Point(-44.5f, -1.0f), Point(-52.0f, 6.0f), 0.0f, true},
     };
     const Point centre(-52.5f, 0.0f);
     for (const Case& c : cases)
@@ -668,7 +683,10 @@ TEST_F(GoaliePositioningTest, AtTheirFreeKickAFewMetresFromOurGoalTheKeeperWaits
         const Point wait = GoaliePositioning::getSetPlayWaitPoint(c.ball);
         Line toGoal;
         toGoal.setByPoints(c.ball, centre);
-        EXPECT_LT(toGoal.getPointDist(wait), 0.1f) << wait;
+        if (c.levelWithBall)
+            EXPECT_NEAR(wait.y, c.ball.y, 0.1f) << wait;
+        else
+            EXPECT_LT(toGoal.getPointDist(wait), 0.1f) << wait;
         EXPECT_LT(wait.x, -52.5f) << wait;
         EXPECT_GE(wait.getDistance(c.ball), 9.15f) << wait;
         EXPECT_LT(wait.getDistance(c.ball), 9.5f) << wait;
@@ -698,6 +716,27 @@ TEST_F(GoaliePositioningTest, AtTheirFreeKickAFewMetresFromOurGoalTheKeeperWaits
         EXPECT_LT(std::fabs(Degree::getDeltaAngle(toBall.getDirection(), body.getBodyDir())), 20.0f)
             << "facing " << body.getBodyDir() << ", the ball at " << toBall.getDirection();
     }
+}
+
+TEST_F(GoaliePositioningTest, AtTheirFreeKickByOurGoalAFirstSightingOffTheBallDoesNotFixTheWaitingPoint)
+{
+    // The ball of their free kick 7 m from our goal is first believed a few decimetres off
+    // where it lies, where the keeper's waiting point would be on the line to the goal's
+    // centre; from where it lies a point straight behind it reaches shots at both posts. The
+    // keeper ends up there, by the ball's later sightings.
+    const Point firstSighting(-46.2f, 3.3f);
+    const Point ball(-46.0f, 3.0f);
+    const Point wait = GoaliePositioning::getSetPlayWaitPoint(ball);
+    ASSERT_GT(wait.getDistance(GoaliePositioning::getSetPlayWaitPoint(firstSighting)), 3.0f);
+    setPlayMode("free_kick_r");
+    placeAgent(Point(-52.0f, 11.0f), -90.0f);
+    placeBall(firstSighting, Vector(0.0f, 0.0f));
+    GoaliePositioning positioning(wm.get());
+    stepAsServer(positioning, ball, true);
+    for (int cycle = 0; cycle < 40; ++cycle)
+        stepAsServer(positioning, ball, true);
+    const Point end = wm->getBody().getPos().asPoint();
+    EXPECT_LT(end.getDistance(wait), 1.5f) << end << " waiting for " << wait;
 }
 
 TEST_F(GoaliePositioningTest, InTheCallOfOurFaultAFewMetresFromOurGoalTheKeeperHeadsBehindItsGoal)
