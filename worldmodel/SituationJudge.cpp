@@ -234,12 +234,18 @@ bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool back
                              MOTION_CHANGE_SPEED + MOTION_CHANGE_RATE * velocityBefore.getMagnitude();
     if (!changed)
     {
-        // No kick seen (a kick that hardly turns it is lost in the noise): a teammate at the
-        // ball may be playing it, an opponent merely near it need not be. Without a kick to
-        // go by, only one seen within reach counts: one seen metres off from afar is most
-        // often running by.
-        return nearestToucher(worldModel, &pos, 1, BALL_CLOSE_DISTANCE) == Toucher::TEAMMATE ? true
-                                                                                           : backPass;
+        // Without a kick to go by, only a player seen within reach counts: one seen metres off
+        // from afar is most often running by.
+        const Toucher atBall = nearestToucher(worldModel, &pos, 1, BALL_CLOSE_DISTANCE);
+        if (atBall == Toucher::TEAMMATE)
+            return true;
+        // No kick seen although its velocity was (a kick that hardly turns it is lost in the
+        // noise): an opponent merely near it need not be playing it. A ball too far for the
+        // see to give its velocity shows no kick at all: the side at it is playing it, or the
+        // flag would outlive every kick of theirs out there.
+        if (atBall == Toucher::OPPONENT && !velocitySeen)
+            return false;
+        return backPass;
     }
     // Kicked within the gap: where the ball was at each cycle of it, traced back along its
     // new motion (the kick's place is one of them).

@@ -280,7 +280,8 @@ class BackPassSight
 public:
     explicit BackPassSight(WorldModel& wm) : wm(wm) {}
 
-    void see(Point pos, Vector vel, Vector velBefore)
+    // `velocitySeen` false: a ball too far for the see to give its velocity.
+    void see(Point pos, Vector vel, Vector velBefore, bool velocitySeen = true)
     {
         const unsigned int now = wm.getCurTime() + 1;
         wm.setCurTime(now);
@@ -289,7 +290,8 @@ public:
         ball.setVel() = vel;
         ball.setAbsVec() = ball.getPos() - wm.getBody().getPos();
         ball.setSeeTime(now);
-        ball.setVelSeeTime(now);
+        if (velocitySeen)
+            ball.setVelSeeTime(now);
         for (unsigned int i = 0; i < WorldModel::TEAM_SIZE; ++i)
         {
             wm.setFullPlayer(TI_TMM, i).setSeeTime(now);
@@ -448,6 +450,65 @@ TEST_F(GoalieCatchTest, KeeperKnowsOurDefenderPlayedTheBallItHardlyTurned)
     const Vector ours(-2.73f, -0.64f);
     sight.see(Point(-24.4f + ours.getX(), -0.75f + ours.getY()), ours * decay, theirs * decay * decay);
     EXPECT_TRUE(wm->isBackPass());
+}
+
+// A self-match's refused catch, from our keeper at (-46.4, -2.2): their #9 kicked the ball at
+// (-14.1, -8.2), 33 m off, too far for the see to give its velocity; our nearest, #8, stood 4.3 m
+// from it. The ball rolled on alone into our box to the keeper. The flag was set before (our
+// side at the ball earlier); the side seen at the ball out there decides it now.
+TEST_F(GoalieCatchTest, KeeperCatchesABallTheyPlayedOutOfSightOfItsVelocity)
+{
+    constexpr float FAR = -1.0f;
+    struct Row
+    {
+        const char* name;
+        float opponent; // their #9 from the ball out there (FAR: not near)
+        float teammate; // our #8
+        float value;
+    };
+    const Row rows[] = {
+        {"their #9 at it, our #8 4.3 m off", 0.77f, 4.32f, 800.0f},
+        {"our #8 at it, their #9 4.3 m off", 4.32f, 0.77f, -65535.0f},
+        {"their #9 at it, our #8 nearer", 0.77f, 0.6f, -65535.0f},
+        {"their #9 1.5 m off: not at it", 1.5f, FAR, -65535.0f},
+    };
+    const Point out(-14.1f, -8.2f);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        placeAgent(Point(-46.4f, -2.2f), 0.0f);
+        const float decay = wm->getBall().getDecay();
+        for (unsigned int number = 1; number <= 11; ++number)
+        {
+            if (!wm->getFullPlayer(TI_TMM, number - 1).isBody())
+                placeFull(TI_TMM, number, Point(0.0f, 30.0f), 0.0f);
+            placeFull(TI_OPP, number, Point(20.0f, -30.0f), 0.0f);
+        }
+        BackPassSight sight(*wm);
+        // Earlier: our #4 at the ball, its velocity seen.
+        placeFull(TI_TMM, 4, Point(-30.0f, 10.5f), 0.0f);
+        sight.see(Point(-30.0f, 10.0f), Vector(0.0f, 0.0f), Vector(0.0f, 0.0f));
+        ASSERT_TRUE(wm->isBackPass());
+        placeFull(TI_TMM, 4, Point(0.0f, 30.0f), 0.0f);
+        // Out there, offsets along one axis keep the distances exact.
+        if (row.opponent != FAR)
+            placeFull(TI_OPP, 9, Point(out.x + row.opponent, out.y), 0.0f);
+        if (row.teammate != FAR)
+            placeFull(TI_TMM, 8, Point(out.x, out.y + row.teammate), 0.0f);
+        const Vector kicked(-1.92f, 0.91f);
+        sight.see(out, kicked, Vector(0.0f, 0.0f), false);
+        // At our keeper, 20 cycles on, nobody near it on the way.
+        placeFull(TI_OPP, 9, Point(20.0f, -30.0f), 0.0f);
+        placeFull(TI_TMM, 8, Point(0.0f, 30.0f), 0.0f);
+        placeAgent(Point(-37.8f, 1.9f), 0.0f);
+        const Vector rolling(-0.53f, 0.23f);
+        sight.see(Point(-37.2f, 2.6f), rolling, rolling / decay);
+        placeBall(Point(-37.2f, 2.6f), rolling);
+        ASSERT_TRUE(wm->isBallCatchable());
+        GoalieCatch behaviour(wm.get());
+        EXPECT_FLOAT_EQ(behaviour.getValue(*library), row.value);
+    }
 }
 
 } // namespace
