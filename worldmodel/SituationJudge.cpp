@@ -165,10 +165,34 @@ bool seenActing(const WorldModel& worldModel, const Player& player)
     return player.getSeeTime() == worldModel.getCurTime() && (player.isKicking() || player.isTackling());
 }
 
+// Whether every player by `spot` (within `reach`) that may be ours was seen in this see with
+// its body, and so with the kick or tackle mark the see gives it: none of them played the
+// ball unseen.
+bool teammatesMarksSeen(const WorldModel& worldModel, const Vector& spot, float reach)
+{
+    const auto near = [&](const Player& player) { return player.getPos().getDistanceTo(spot) < reach; };
+    for (unsigned int n = 1; n < FULL_PLAYERS; ++n)
+    {
+        const Player& player = worldModel.getFullPlayer(TI_TMM, n);
+        if (player.isBody() || player.getPosDeviation() >= Object::UNKNOWN_POS_DEVIATION || !near(player))
+            continue;
+        if (player.getSeeTime() != worldModel.getCurTime() || player.getRelativeBodyDir() == Object::NO_VALUE)
+            return false;
+    }
+    for (unsigned int n = 0; n < WorldModel::HALF_PLAYERS_PER_TEAM; ++n)
+        if (worldModel.getHalfPlayer(TI_TMM, n).isValid() && near(worldModel.getHalfPlayer(TI_TMM, n)))
+            return false;
+    for (unsigned int n = 0; n < WorldModel::QUARTER_PLAYER_COUNT; ++n)
+        if (worldModel.getQuarterPlayer(n).isValid() && near(worldModel.getQuarterPlayer(n)))
+            return false;
+    return true;
+}
+
 // Who of the two sides could have kicked the ball at one of `spots`: a teammate seen
 // kicking or tackling within reach (the server may have taken its touch after an
-// opponent's in the same step); else the side whose player is nearest to one of them,
-// within `reach` (metres); a teammate wins a tie.
+// opponent's in the same step); with `marksTell` (the ball's motion changed in the step this
+// see shows), an opponent seen so while every teammate by it shows no mark; else the side
+// whose player is nearest to one of them, within `reach` (metres); a teammate wins a tie.
 enum class Toucher
 {
     NOBODY,
@@ -176,24 +200,34 @@ enum class Toucher
     OPPONENT
 };
 
-Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsigned int count, float reach)
+Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsigned int count, float reach,
+                       bool marksTell = false)
 {
     float teammate = std::numeric_limits<float>::infinity();
     float opponent = std::numeric_limits<float>::infinity();
     float acting = std::numeric_limits<float>::infinity();
+    float opponentActing = std::numeric_limits<float>::infinity();
     for (unsigned int i = 0; i < count; ++i)
     {
         teammate = std::min(teammate, nearestKnownTo(worldModel, spots[i], TI_TMM, false));
         opponent = std::min(opponent, nearestKnownTo(worldModel, spots[i], TI_OPP, true));
-        for (unsigned int n = 1; n < FULL_PLAYERS; ++n)
+        for (unsigned int n = 0; n < FULL_PLAYERS; ++n)
         {
             const Player& player = worldModel.getFullPlayer(TI_TMM, n);
-            if (!player.isBody() && seenActing(worldModel, player))
+            if (n != 0 && !player.isBody() && seenActing(worldModel, player))
                 acting = std::min(acting, player.getPos().getDistanceTo(spots[i]));
+            const Player& other = worldModel.getFullPlayer(TI_OPP, n);
+            if (marksTell && seenActing(worldModel, other))
+                opponentActing = std::min(opponentActing, other.getPos().getDistanceTo(spots[i]));
         }
     }
     if (acting < reach + TACKLE_EXTRA_REACH)
         return Toucher::TEAMMATE;
+    // A tackle reaches farther than a kick: a teammate nearer the ball need not have touched
+    // it, and its own mark would show if it had.
+    if (opponentActing < reach + TACKLE_EXTRA_REACH &&
+        teammatesMarksSeen(worldModel, spots[0], reach + TACKLE_EXTRA_REACH))
+        return Toucher::OPPONENT;
     if (teammate < reach && teammate <= opponent)
         return Toucher::TEAMMATE;
     if (opponent < reach)
@@ -259,7 +293,7 @@ bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool back
         spot = spot - back;
         spots[i] = spot;
     }
-    switch (nearestToucher(worldModel, spots.data(), velocityGap, reach))
+    switch (nearestToucher(worldModel, spots.data(), velocityGap, reach, velocityGap == 1))
     {
     case Toucher::TEAMMATE:
         return true;

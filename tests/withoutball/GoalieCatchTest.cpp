@@ -511,4 +511,76 @@ TEST_F(GoalieCatchTest, KeeperCatchesABallTheyPlayedOutOfSightOfItsVelocity)
     }
 }
 
+// A self-match's refused catch, from our keeper at (-47.0, 4.5): their #10 tackled the ball
+// from 1.2 m while our #4 stood 0.66 m from it; the ball ran 6 cycles into our box to the keeper.
+// Their tackler's mark showed in the see after the step; our #4, seen with its body, showed
+// none: theirs, though ours was nearer.
+TEST_F(GoalieCatchTest, KeeperCatchesABallTheirTacklerPlayedBesideOurNearerPlayer)
+{
+    enum Ours
+    {
+        NO_MARK,   // seen with its body and no mark
+        UNREADABLE, // seen without its body: no mark can show
+        KICKING,   // seen kicking
+    };
+    struct Row
+    {
+        const char* name;
+        Ours ours;
+        unsigned int gap; // cycles between the sights of the ball's velocity
+        float value;
+    };
+    const Row rows[] = {
+        {"their tackle, ours unmarked", NO_MARK, 1, 800.0f},
+        {"their tackle, ours unreadable", UNREADABLE, 1, -65535.0f},
+        {"their tackle, ours kicking too", KICKING, 1, -65535.0f},
+        // Over two steps ours may have kicked in the first, its mark gone by now.
+        {"their tackle seen two cycles on", NO_MARK, 2, -65535.0f},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        placeAgent(Point(-47.0f, 4.5f), 0.0f);
+        const float decay = wm->getBall().getDecay();
+        for (unsigned int number = 1; number <= 11; ++number)
+        {
+            if (!wm->getFullPlayer(TI_TMM, number - 1).isBody())
+                placeFull(TI_TMM, number, Point(0.0f, 30.0f), 0.0f);
+            placeFull(TI_OPP, number, Point(20.0f, -30.0f), 0.0f);
+        }
+        BackPassSight sight(*wm);
+        // Our #4 at the rolling ball (may be playing it), their #10 coming.
+        const Point tackled(-33.45f, 11.69f);
+        const Vector rolling(-0.61f, -0.15f);
+        placeFull(TI_TMM, 4, Point(-33.3f, 11.0f), 0.0f);
+        placeFull(TI_OPP, 10, Point(-32.3f, 11.6f), 0.0f);
+        sight.see(tackled, rolling, rolling / decay);
+        ASSERT_TRUE(wm->isBackPass());
+        // Tackled: their #10 marked, frozen; our #4 a step on.
+        Player& ours = placeFull(TI_TMM, 4, Point(-33.7f, 11.1f), 0.0f);
+        ours.setKicking(row.ours == KICKING);
+        if (row.ours == UNREADABLE)
+            ours.setRelativeBodyDir(Object::NO_VALUE);
+        placeFull(TI_OPP, 10, Point(-32.7f, 11.4f), 0.0f).setTackling(true);
+        const Vector pushed(-2.32f, -1.17f);
+        wm->setCurTime(wm->getCurTime() + row.gap - 1);
+        const Point next(tackled.x + pushed.getX() / decay, tackled.y + pushed.getY() / decay);
+        Vector before = rolling;
+        for (unsigned int i = 0; i < row.gap; ++i)
+            before = before * decay;
+        sight.see(next, pushed, before);
+        // At our keeper, nobody near it on the way; it bounced off the keeper (no shot now).
+        placeFull(TI_TMM, 4, Point(0.0f, 30.0f), 0.0f).setKicking(false);
+        placeFull(TI_OPP, 10, Point(20.0f, -30.0f), 0.0f).setTackling(false);
+        placeAgent(Point(-46.4f, 5.5f), 0.0f);
+        const Vector slowed(0.16f, 0.08f);
+        sight.see(Point(-46.0f, 5.4f), slowed, slowed / decay);
+        placeBall(Point(-46.0f, 5.4f), slowed);
+        ASSERT_TRUE(wm->isBallCatchable());
+        GoalieCatch behaviour(wm.get());
+        EXPECT_FLOAT_EQ(behaviour.getValue(*library), row.value);
+    }
+}
+
 } // namespace
