@@ -26,6 +26,20 @@ protected:
         library = std::make_unique<Library>(wm.get(), CONFIGS_DIR "/Formation.conf");
     }
 
+    // A fresh scene for the back-pass judgement: the agent at `agent` facing along x, every
+    // other player far from the ball (ours at (0, 30), theirs at (20, -30)).
+    void startBackPassScene(Point agent)
+    {
+        SetUp();
+        placeAgent(agent, 0.0f);
+        for (unsigned int number = 1; number <= 11; ++number)
+        {
+            if (!wm->getFullPlayer(TI_TMM, number - 1).isBody())
+                placeFull(TI_TMM, number, Point(0.0f, 30.0f), 0.0f);
+            placeFull(TI_OPP, number, Point(20.0f, -30.0f), 0.0f);
+        }
+    }
+
     std::unique_ptr<Library> library;
     Form form;
 };
@@ -476,15 +490,8 @@ TEST_F(GoalieCatchTest, KeeperCatchesABallTheyPlayedOutOfSightOfItsVelocity)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        SetUp();
-        placeAgent(Point(-46.4f, -2.2f), 0.0f);
+        startBackPassScene(Point(-46.4f, -2.2f));
         const float decay = wm->getBall().getDecay();
-        for (unsigned int number = 1; number <= 11; ++number)
-        {
-            if (!wm->getFullPlayer(TI_TMM, number - 1).isBody())
-                placeFull(TI_TMM, number, Point(0.0f, 30.0f), 0.0f);
-            placeFull(TI_OPP, number, Point(20.0f, -30.0f), 0.0f);
-        }
         BackPassSight sight(*wm);
         // Earlier: our #4 at the ball, its velocity seen.
         placeFull(TI_TMM, 4, Point(-30.0f, 10.5f), 0.0f);
@@ -540,15 +547,8 @@ TEST_F(GoalieCatchTest, KeeperCatchesABallTheirTacklerPlayedBesideOurNearerPlaye
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        SetUp();
-        placeAgent(Point(-47.0f, 4.5f), 0.0f);
+        startBackPassScene(Point(-47.0f, 4.5f));
         const float decay = wm->getBall().getDecay();
-        for (unsigned int number = 1; number <= 11; ++number)
-        {
-            if (!wm->getFullPlayer(TI_TMM, number - 1).isBody())
-                placeFull(TI_TMM, number, Point(0.0f, 30.0f), 0.0f);
-            placeFull(TI_OPP, number, Point(20.0f, -30.0f), 0.0f);
-        }
         BackPassSight sight(*wm);
         // Our #4 at the rolling ball (may be playing it), their #10 coming.
         const Point tackled(-33.45f, 11.69f);
