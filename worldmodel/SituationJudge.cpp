@@ -165,6 +165,27 @@ bool seenActing(const WorldModel& worldModel, const Player& player)
     return player.getSeeTime() == worldModel.getCurTime() && (player.isKicking() || player.isTackling());
 }
 
+// Distance (metres) from `spot` to the nearest player of `team` seen kicking or tackling in
+// this see, with its number or without (the see gives the mark to both); our number 1 (the
+// agent) left out.
+float nearestActingTo(const WorldModel& worldModel, const Vector& spot, TeamId team)
+{
+    float nearest = std::numeric_limits<float>::infinity();
+    for (unsigned int n = team == TI_TMM ? 1 : 0; n < FULL_PLAYERS; ++n)
+    {
+        const Player& player = worldModel.getFullPlayer(team, n);
+        if (!player.isBody() && seenActing(worldModel, player))
+            nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
+    }
+    for (unsigned int n = 0; n < WorldModel::HALF_PLAYERS_PER_TEAM; ++n)
+    {
+        const Player& player = worldModel.getHalfPlayer(team, n);
+        if (seenActing(worldModel, player))
+            nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
+    }
+    return nearest;
+}
+
 // Whether every player by `spot` (within `reach`) that may be ours was seen in this see with
 // its body, and so with the kick or tackle mark the see gives it: none of them played the
 // ball unseen.
@@ -189,7 +210,7 @@ bool teammatesMarksSeen(const WorldModel& worldModel, const Vector& spot, float 
 }
 
 // Who of the two sides could have kicked the ball at one of `spots`: a teammate seen
-// kicking or tackling within reach (the server may have taken its touch after an
+// kicking or tackling within `markReach` (the server may have taken its touch after an
 // opponent's in the same step); with `marksTell` (the ball's motion changed in the step this
 // see shows), an opponent seen so while every teammate by it shows no mark; else the side
 // whose player is nearest to one of them, within `reach` (metres); a teammate wins a tie.
@@ -201,7 +222,7 @@ enum class Toucher
 };
 
 Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsigned int count, float reach,
-                       bool marksTell = false)
+                       float markReach, bool marksTell = false)
 {
     float teammate = std::numeric_limits<float>::infinity();
     float opponent = std::numeric_limits<float>::infinity();
@@ -211,22 +232,15 @@ Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsign
     {
         teammate = std::min(teammate, nearestKnownTo(worldModel, spots[i], TI_TMM, false));
         opponent = std::min(opponent, nearestKnownTo(worldModel, spots[i], TI_OPP, true));
-        for (unsigned int n = 0; n < FULL_PLAYERS; ++n)
-        {
-            const Player& player = worldModel.getFullPlayer(TI_TMM, n);
-            if (n != 0 && !player.isBody() && seenActing(worldModel, player))
-                acting = std::min(acting, player.getPos().getDistanceTo(spots[i]));
-            const Player& other = worldModel.getFullPlayer(TI_OPP, n);
-            if (marksTell && seenActing(worldModel, other))
-                opponentActing = std::min(opponentActing, other.getPos().getDistanceTo(spots[i]));
-        }
+        acting = std::min(acting, nearestActingTo(worldModel, spots[i], TI_TMM));
+        if (marksTell)
+            opponentActing = std::min(opponentActing, nearestActingTo(worldModel, spots[i], TI_OPP));
     }
-    if (acting < reach + TACKLE_EXTRA_REACH)
+    if (acting < markReach)
         return Toucher::TEAMMATE;
     // A tackle reaches farther than a kick: a teammate nearer the ball need not have touched
     // it, and its own mark would show if it had.
-    if (opponentActing < reach + TACKLE_EXTRA_REACH &&
-        teammatesMarksSeen(worldModel, spots[0], reach + TACKLE_EXTRA_REACH))
+    if (opponentActing < markReach && teammatesMarksSeen(worldModel, spots[0], markReach))
         return Toucher::OPPONENT;
     if (teammate < reach && teammate <= opponent)
         return Toucher::TEAMMATE;
@@ -269,8 +283,11 @@ bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool back
     if (!changed)
     {
         // Without a kick to go by, only a player seen within reach counts: one seen metres off
-        // from afar is most often running by.
-        const Toucher atBall = nearestToucher(worldModel, &pos, 1, BALL_CLOSE_DISTANCE);
+        // from afar is most often running by. One seen with a kick or tackle mark played it
+        // in the step before this see: the ball has run a step on since.
+        const float step = velocitySeen ? vel.getMagnitude() : ball.getSpeedMax();
+        const Toucher atBall = nearestToucher(worldModel, &pos, 1, BALL_CLOSE_DISTANCE,
+                                              reach + TACKLE_EXTRA_REACH + step);
         if (atBall == Toucher::TEAMMATE)
             return true;
         // No kick seen although its velocity was (a kick that hardly turns it is lost in the
@@ -293,7 +310,8 @@ bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool back
         spot = spot - back;
         spots[i] = spot;
     }
-    switch (nearestToucher(worldModel, spots.data(), velocityGap, reach, velocityGap == 1))
+    switch (nearestToucher(worldModel, spots.data(), velocityGap, reach, reach + TACKLE_EXTRA_REACH,
+                           velocityGap == 1))
     {
     case Toucher::TEAMMATE:
         return true;

@@ -583,4 +583,43 @@ TEST_F(GoalieCatchTest, KeeperCatchesABallTheirTacklerPlayedBesideOurNearerPlaye
     }
 }
 
+// A self-match's back pass, from our keeper at (-46.85, 1.14): our #8 kicked the ball 51 m
+// away; the see after it gave the ball at 49 m without its velocity and a teammate without its
+// number, with a kick mark, 5 m from it. The ball ran on alone 30 cycles to the keeper, whose
+// catch the server called a back pass.
+TEST_F(GoalieCatchTest, KeeperKnowsATeammateSeenKickingFromAfarPlayedTheBall)
+{
+    struct Row
+    {
+        const char* name;
+        bool kickMark;
+        float value;
+    };
+    const Row rows[] = {
+        {"the teammate seen kicking", true, -65535.0f},
+        {"the teammate seen without a mark", false, 800.0f},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        startBackPassScene(Point(-46.85f, 1.14f));
+        const float decay = wm->getBall().getDecay();
+        BackPassSight sight(*wm);
+        ASSERT_FALSE(wm->isBackPass());
+        Player& kicker = wm->setHalfPlayer(TI_TMM, 0);
+        placePlayer(kicker, Point(6.0f, 15.3f), 0.8f, wm->getCurTime() + 1);
+        kicker.setKicking(row.kickMark);
+        sight.see(Point(0.97f, 13.95f), Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), false);
+        kicker.kill();
+        // At our keeper, nobody near it on the way.
+        placeAgent(Point(-38.04f, 9.58f), 0.0f);
+        const Vector rolling(-0.53f, -0.03f);
+        sight.see(Point(-37.3f, 10.3f), rolling, rolling / decay);
+        placeBall(Point(-37.3f, 10.3f), rolling);
+        ASSERT_TRUE(wm->isBallCatchable());
+        GoalieCatch behaviour(wm.get());
+        EXPECT_FLOAT_EQ(behaviour.getValue(*library), row.value);
+    }
+}
+
 } // namespace
