@@ -159,28 +159,38 @@ float nearestKnownToBall(const WorldModel& worldModel, TeamId team, bool withGoa
 // A tackle reaches this much (metres) farther than a kick.
 constexpr float TACKLE_EXTRA_REACH = 1.0f;
 
-// Whether `player` was seen kicking or tackling in this see.
-bool seenActing(const WorldModel& worldModel, const Player& player)
+// Which marks of an opponent's touch the judgement takes.
+enum class OpponentMarks
 {
-    return player.getSeeTime() == worldModel.getCurTime() && (player.isKicking() || player.isTackling());
-}
+    NONE,
+    // A kick mark shows a kick in the step before the see: the last touch, were the ball
+    // kicked several times since its velocity was seen.
+    KICKS,
+    // A tackle mark stays while the tackler is frozen: it names the touch only when the
+    // ball's motion changed in the one step before the see.
+    KICKS_AND_TACKLES
+};
 
-// Distance (metres) from `spot` to the nearest player of `team` seen kicking or tackling in
-// this see, with its number or without (the see gives the mark to both); our number 1 (the
-// agent) left out.
-float nearestActingTo(const WorldModel& worldModel, const Vector& spot, TeamId team)
+// Distance (metres) from `spot` to the nearest player of `team` seen in this see kicking (or
+// tackling too, with `tackles`), with its number or without (the see gives the mark to both);
+// our number 1 (the agent) left out.
+float nearestActingTo(const WorldModel& worldModel, const Vector& spot, TeamId team, bool tackles)
 {
+    const auto acting = [&](const Player& player) {
+        return player.getSeeTime() == worldModel.getCurTime() &&
+               (player.isKicking() || (tackles && player.isTackling()));
+    };
     float nearest = std::numeric_limits<float>::infinity();
     for (unsigned int n = team == TI_TMM ? 1 : 0; n < FULL_PLAYERS; ++n)
     {
         const Player& player = worldModel.getFullPlayer(team, n);
-        if (!player.isBody() && seenActing(worldModel, player))
+        if (!player.isBody() && acting(player))
             nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
     }
     for (unsigned int n = 0; n < WorldModel::HALF_PLAYERS_PER_TEAM; ++n)
     {
         const Player& player = worldModel.getHalfPlayer(team, n);
-        if (seenActing(worldModel, player))
+        if (acting(player))
             nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
     }
     return nearest;
@@ -211,9 +221,9 @@ bool teammatesMarksSeen(const WorldModel& worldModel, const Vector& spot, float 
 
 // Who of the two sides could have kicked the ball at one of `spots`: a teammate seen
 // kicking or tackling within `markReach` (the server may have taken its touch after an
-// opponent's in the same step); with `marksTell` (the ball's motion changed in the step this
-// see shows), an opponent seen so while every teammate by it shows no mark; else the side
-// whose player is nearest to one of them, within `reach` (metres); a teammate wins a tie.
+// opponent's in the same step); an opponent seen so (the marks `opponentMarks` names) while
+// every teammate by it shows no mark; else the side whose player is nearest to one of them,
+// within `reach` (metres); a teammate wins a tie.
 enum class Toucher
 {
     NOBODY,
@@ -222,7 +232,7 @@ enum class Toucher
 };
 
 Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsigned int count, float reach,
-                       float markReach, bool marksTell = false)
+                       float markReach, OpponentMarks opponentMarks)
 {
     float teammate = std::numeric_limits<float>::infinity();
     float opponent = std::numeric_limits<float>::infinity();
@@ -232,16 +242,24 @@ Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsign
     {
         teammate = std::min(teammate, nearestKnownTo(worldModel, spots[i], TI_TMM, false));
         opponent = std::min(opponent, nearestKnownTo(worldModel, spots[i], TI_OPP, true));
-        acting = std::min(acting, nearestActingTo(worldModel, spots[i], TI_TMM));
-        if (marksTell)
-            opponentActing = std::min(opponentActing, nearestActingTo(worldModel, spots[i], TI_OPP));
+        acting = std::min(acting, nearestActingTo(worldModel, spots[i], TI_TMM, true));
+        if (opponentMarks != OpponentMarks::NONE)
+            opponentActing =
+                std::min(opponentActing, nearestActingTo(worldModel, spots[i], TI_OPP,
+                                                         opponentMarks == OpponentMarks::KICKS_AND_TACKLES));
     }
     if (acting < markReach)
         return Toucher::TEAMMATE;
     // A tackle reaches farther than a kick: a teammate nearer the ball need not have touched
     // it, and its own mark would show if it had.
-    if (opponentActing < markReach && teammatesMarksSeen(worldModel, spots[0], markReach))
-        return Toucher::OPPONENT;
+    if (opponentActing < markReach)
+    {
+        bool marksSeen = true;
+        for (unsigned int i = 0; i < count && marksSeen; ++i)
+            marksSeen = teammatesMarksSeen(worldModel, spots[i], markReach);
+        if (marksSeen)
+            return Toucher::OPPONENT;
+    }
     if (teammate < reach && teammate <= opponent)
         return Toucher::TEAMMATE;
     if (opponent < reach)
@@ -287,7 +305,7 @@ bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool back
         // in the step before this see: the ball has run a step on since.
         const float step = velocitySeen ? vel.getMagnitude() : ball.getSpeedMax();
         const Toucher atBall = nearestToucher(worldModel, &pos, 1, BALL_CLOSE_DISTANCE,
-                                              reach + TACKLE_EXTRA_REACH + step);
+                                              reach + TACKLE_EXTRA_REACH + step, OpponentMarks::NONE);
         if (atBall == Toucher::TEAMMATE)
             return true;
         // No kick seen although its velocity was (a kick that hardly turns it is lost in the
@@ -311,7 +329,7 @@ bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool back
         spots[i] = spot;
     }
     switch (nearestToucher(worldModel, spots.data(), velocityGap, reach, reach + TACKLE_EXTRA_REACH,
-                           velocityGap == 1))
+                           velocityGap == 1 ? OpponentMarks::KICKS_AND_TACKLES : OpponentMarks::KICKS))
     {
     case Toucher::TEAMMATE:
         return true;

@@ -62,9 +62,10 @@ public:
     // velocity was last seen before (0: never). When its velocity was seen in this see and
     // at most MAX_MOTION_GAP cycles before, a change of it names the kicker: a teammate seen
     // kicking or tackling by where the ball was kicked (its path traced back over the gap)
-    // gives true; a change within one cycle with an opponent seen so there, and every player
-    // by it that may be ours seen with its body and no mark, false (a tackle reaches farther
-    // than a kick); else the player nearest to that place, when within reach of it: a teammate
+    // gives true; an opponent seen kicking there (or tackling, when the change came in the
+    // one step this see shows), with every player by it that may be ours seen with its body
+    // and no mark, false (a tackle reaches farther than a kick); else the player nearest to
+    // that place, when within reach of it: a teammate
     // nearer than every opponent gives true, an opponent nearer than every teammate false,
     // nobody `backPass`; reach is BALL_CLOSE_DISTANCE plus the sight error of both seen from
     // afar. With no change seen, a teammate at the ball the same way but within

@@ -522,7 +522,7 @@ TEST_F(GoalieCatchTest, KeeperCatchesABallTheyPlayedOutOfSightOfItsVelocity)
 // from 1.2 m while our #4 stood 0.66 m from it; the ball ran 6 cycles into our box to the keeper.
 // Their tackler's mark showed in the see after the step; our #4, seen with its body, showed
 // none: theirs, though ours was nearer.
-TEST_F(GoalieCatchTest, KeeperCatchesABallTheirTacklerPlayedBesideOurNearerPlayer)
+TEST_F(GoalieCatchTest, KeeperCatchesABallTheirMarkedPlayerPlayedBesideOurNearerPlayer)
 {
     enum Ours
     {
@@ -536,13 +536,18 @@ TEST_F(GoalieCatchTest, KeeperCatchesABallTheirTacklerPlayedBesideOurNearerPlaye
         Ours ours;
         unsigned int gap; // cycles between the sights of the ball's velocity
         float value;
+        bool theirKick = false; // their #10 marked kicking instead
     };
     const Row rows[] = {
         {"their tackle, ours unmarked", NO_MARK, 1, 800.0f},
         {"their tackle, ours unreadable", UNREADABLE, 1, -65535.0f},
         {"their tackle, ours kicking too", KICKING, 1, -65535.0f},
-        // Over two steps ours may have kicked in the first, its mark gone by now.
+        // Over two steps ours may have kicked in the first, its mark gone by now, and a
+        // tackle mark stays on for cycles: it need not be the last touch.
         {"their tackle seen two cycles on", NO_MARK, 2, -65535.0f},
+        // A kick mark shows a kick in the last step: theirs came after any of ours (against
+        // the peer their #9's kick was seen so, our #2 nearer the place).
+        {"their kick seen two cycles on", NO_MARK, 2, 800.0f, true},
     };
     for (const Row& row : rows)
     {
@@ -562,7 +567,9 @@ TEST_F(GoalieCatchTest, KeeperCatchesABallTheirTacklerPlayedBesideOurNearerPlaye
         ours.setKicking(row.ours == KICKING);
         if (row.ours == UNREADABLE)
             ours.setRelativeBodyDir(Object::NO_VALUE);
-        placeFull(TI_OPP, 10, Point(-32.7f, 11.4f), 0.0f).setTackling(true);
+        Player& theirs = placeFull(TI_OPP, 10, Point(-32.7f, 11.4f), 0.0f);
+        theirs.setTackling(!row.theirKick);
+        theirs.setKicking(row.theirKick);
         const Vector pushed(-2.32f, -1.17f);
         wm->setCurTime(wm->getCurTime() + row.gap - 1);
         const Point next(tackled.x + pushed.getX() / decay, tackled.y + pushed.getY() / decay);
@@ -573,6 +580,7 @@ TEST_F(GoalieCatchTest, KeeperCatchesABallTheirTacklerPlayedBesideOurNearerPlaye
         // At our keeper, nobody near it on the way; it bounced off the keeper (no shot now).
         placeFull(TI_TMM, 4, Point(0.0f, 30.0f), 0.0f).setKicking(false);
         placeFull(TI_OPP, 10, Point(20.0f, -30.0f), 0.0f).setTackling(false);
+        wm->setFullPlayer(TI_OPP, 9).setKicking(false);
         placeAgent(Point(-46.4f, 5.5f), 0.0f);
         const Vector slowed(0.16f, 0.08f);
         sight.see(Point(-46.0f, 5.4f), slowed, slowed / decay);
