@@ -159,15 +159,70 @@ float nearestKnownToBall(const WorldModel& worldModel, TeamId team, bool withGoa
 // A tackle reaches this much (metres) farther than a kick.
 constexpr float TACKLE_EXTRA_REACH = 1.0f;
 
-// Whether `player` was seen kicking or tackling in this see.
-bool seenActing(const WorldModel& worldModel, const Player& player)
+// Which marks of an opponent's touch the judgement takes.
+enum class OpponentMarks
 {
-    return player.getSeeTime() == worldModel.getCurTime() && (player.isKicking() || player.isTackling());
+    NONE,
+    // A kick mark shows a kick in the step before the see: the last touch, were the ball
+    // kicked several times since its velocity was seen.
+    KICKS,
+    // A tackle mark stays while the tackler is frozen: it names the touch only when the
+    // ball's motion changed in the one step before the see.
+    KICKS_AND_TACKLES
+};
+
+// Distance (metres) from `spot` to the nearest player of `team` seen in this see kicking (or
+// tackling too, with `tackles`), with its number or without (the see gives the mark to both);
+// our number 1 (the agent) left out.
+float nearestActingTo(const WorldModel& worldModel, const Vector& spot, TeamId team, bool tackles)
+{
+    const auto acting = [&](const Player& player) {
+        return player.getSeeTime() == worldModel.getCurTime() &&
+               (player.isKicking() || (tackles && player.isTackling()));
+    };
+    float nearest = std::numeric_limits<float>::infinity();
+    for (unsigned int n = team == TI_TMM ? 1 : 0; n < FULL_PLAYERS; ++n)
+    {
+        const Player& player = worldModel.getFullPlayer(team, n);
+        if (!player.isBody() && acting(player))
+            nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
+    }
+    for (unsigned int n = 0; n < WorldModel::HALF_PLAYERS_PER_TEAM; ++n)
+    {
+        const Player& player = worldModel.getHalfPlayer(team, n);
+        if (acting(player))
+            nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
+    }
+    return nearest;
+}
+
+// Whether every player by `spot` (within `reach`) that may be ours was seen in this see with
+// its body, and so with the kick or tackle mark the see gives it: none of them played the
+// ball unseen.
+bool teammatesMarksSeen(const WorldModel& worldModel, const Vector& spot, float reach)
+{
+    const auto near = [&](const Player& player) { return player.getPos().getDistanceTo(spot) < reach; };
+    for (unsigned int n = 1; n < FULL_PLAYERS; ++n)
+    {
+        const Player& player = worldModel.getFullPlayer(TI_TMM, n);
+        if (player.isBody() || player.getPosDeviation() >= Object::UNKNOWN_POS_DEVIATION || !near(player))
+            continue;
+        if (player.getSeeTime() != worldModel.getCurTime() || player.getRelativeBodyDir() == Object::NO_VALUE)
+            return false;
+    }
+    for (unsigned int n = 0; n < WorldModel::HALF_PLAYERS_PER_TEAM; ++n)
+        if (worldModel.getHalfPlayer(TI_TMM, n).isValid() && near(worldModel.getHalfPlayer(TI_TMM, n)))
+            return false;
+    for (unsigned int n = 0; n < WorldModel::QUARTER_PLAYER_COUNT; ++n)
+        if (worldModel.getQuarterPlayer(n).isValid() && near(worldModel.getQuarterPlayer(n)))
+            return false;
+    return true;
 }
 
 // Who of the two sides could have kicked the ball at one of `spots`: a teammate seen
-// kicking or tackling within reach (the server may have taken its touch after an
-// opponent's in the same step); else the side whose player is nearest to one of them,
+// kicking or tackling within `markReach` (the server may have taken its touch after an
+// opponent's in the same step); an opponent seen so (the marks `opponentMarks` names) while
+// every teammate by it shows no mark; else the side whose player is nearest to one of them,
 // within `reach` (metres); a teammate wins a tie.
 enum class Toucher
 {
@@ -176,24 +231,35 @@ enum class Toucher
     OPPONENT
 };
 
-Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsigned int count, float reach)
+Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsigned int count, float reach,
+                       float markReach, OpponentMarks opponentMarks)
 {
     float teammate = std::numeric_limits<float>::infinity();
     float opponent = std::numeric_limits<float>::infinity();
     float acting = std::numeric_limits<float>::infinity();
+    float opponentActing = std::numeric_limits<float>::infinity();
     for (unsigned int i = 0; i < count; ++i)
     {
         teammate = std::min(teammate, nearestKnownTo(worldModel, spots[i], TI_TMM, false));
         opponent = std::min(opponent, nearestKnownTo(worldModel, spots[i], TI_OPP, true));
-        for (unsigned int n = 1; n < FULL_PLAYERS; ++n)
-        {
-            const Player& player = worldModel.getFullPlayer(TI_TMM, n);
-            if (!player.isBody() && seenActing(worldModel, player))
-                acting = std::min(acting, player.getPos().getDistanceTo(spots[i]));
-        }
+        acting = std::min(acting, nearestActingTo(worldModel, spots[i], TI_TMM, true));
+        if (opponentMarks != OpponentMarks::NONE)
+            opponentActing =
+                std::min(opponentActing, nearestActingTo(worldModel, spots[i], TI_OPP,
+                                                         opponentMarks == OpponentMarks::KICKS_AND_TACKLES));
     }
-    if (acting < reach + TACKLE_EXTRA_REACH)
+    if (acting < markReach)
         return Toucher::TEAMMATE;
+    // A tackle reaches farther than a kick: a teammate nearer the ball need not have touched
+    // it, and its own mark would show if it had.
+    if (opponentActing < markReach)
+    {
+        bool marksSeen = true;
+        for (unsigned int i = 0; i < count && marksSeen; ++i)
+            marksSeen = teammatesMarksSeen(worldModel, spots[i], markReach);
+        if (marksSeen)
+            return Toucher::OPPONENT;
+    }
     if (teammate < reach && teammate <= opponent)
         return Toucher::TEAMMATE;
     if (opponent < reach)
@@ -234,12 +300,21 @@ bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool back
                              MOTION_CHANGE_SPEED + MOTION_CHANGE_RATE * velocityBefore.getMagnitude();
     if (!changed)
     {
-        // No kick seen (a kick that hardly turns it is lost in the noise): a teammate at the
-        // ball may be playing it, an opponent merely near it need not be. Without a kick to
-        // go by, only one seen within reach counts: one seen metres off from afar is most
-        // often running by.
-        return nearestToucher(worldModel, &pos, 1, BALL_CLOSE_DISTANCE) == Toucher::TEAMMATE ? true
-                                                                                           : backPass;
+        // Without a kick to go by, only a player seen within reach counts: one seen metres off
+        // from afar is most often running by. One seen with a kick or tackle mark played it
+        // in the step before this see: the ball has run a step on since.
+        const float step = velocitySeen ? vel.getMagnitude() : ball.getSpeedMax();
+        const Toucher atBall = nearestToucher(worldModel, &pos, 1, BALL_CLOSE_DISTANCE,
+                                              reach + TACKLE_EXTRA_REACH + step, OpponentMarks::NONE);
+        if (atBall == Toucher::TEAMMATE)
+            return true;
+        // No kick seen although its velocity was (a kick that hardly turns it is lost in the
+        // noise): an opponent merely near it need not be playing it. A ball too far for the
+        // see to give its velocity shows no kick at all: the side at it is playing it, or the
+        // flag would outlive every kick of theirs out there.
+        if (atBall == Toucher::OPPONENT && !velocitySeen)
+            return false;
+        return backPass;
     }
     // Kicked within the gap: where the ball was at each cycle of it, traced back along its
     // new motion (the kick's place is one of them).
@@ -253,7 +328,8 @@ bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool back
         spot = spot - back;
         spots[i] = spot;
     }
-    switch (nearestToucher(worldModel, spots.data(), velocityGap, reach))
+    switch (nearestToucher(worldModel, spots.data(), velocityGap, reach, reach + TACKLE_EXTRA_REACH,
+                           velocityGap == 1 ? OpponentMarks::KICKS_AND_TACKLES : OpponentMarks::KICKS))
     {
     case Toucher::TEAMMATE:
         return true;

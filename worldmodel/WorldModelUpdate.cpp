@@ -7,6 +7,7 @@
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/SituationJudge.h"
+#include "worldmodel/WorldModelDetail.h"
 
 namespace
 {
@@ -145,7 +146,17 @@ void WorldModel::setBackPass()
 void WorldModel::setBackPassAfterSee(const Vector& velocityBefore)
 {
     const unsigned int gap = ballVelSeenTime != 0 && curTime > ballVelSeenTime ? curTime - ballVelSeenTime : 0;
+    const bool before = backPass;
     backPass = SituationJudge::getBackPassAfterSee(*this, backPass, velocityBefore, gap);
+    LogStream& log = worldmodel_detail::mainLog();
+    if (backPass != before && log.isOutValid())
+    {
+        const Vector& pos = ball->getPos();
+        const Vector& vel = ball->getVel();
+        log << "Back pass " << (backPass ? "set" : "cleared") << ": ball (" << pos.getX() << ", "
+            << pos.getY() << ") vel (" << vel.getX() << ", " << vel.getY() << ") before ("
+            << velocityBefore.getX() << ", " << velocityBefore.getY() << ") gap " << gap << std::endl;
+    }
     if (ball->getVelSeeTime() == ball->getSeeTime() && ball->getSeeTime() != 0)
         ballVelSeenTime = ball->getSeeTime();
 }

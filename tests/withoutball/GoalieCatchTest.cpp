@@ -26,6 +26,20 @@ protected:
         library = std::make_unique<Library>(wm.get(), CONFIGS_DIR "/Formation.conf");
     }
 
+    // A fresh scene for the back-pass judgement: the agent at `agent` facing along x, every
+    // other player far from the ball (ours at (0, 30), theirs at (20, -30)).
+    void startBackPassScene(Point agent)
+    {
+        SetUp();
+        placeAgent(agent, 0.0f);
+        for (unsigned int number = 1; number <= 11; ++number)
+        {
+            if (!wm->getFullPlayer(TI_TMM, number - 1).isBody())
+                placeFull(TI_TMM, number, Point(0.0f, 30.0f), 0.0f);
+            placeFull(TI_OPP, number, Point(20.0f, -30.0f), 0.0f);
+        }
+    }
+
     std::unique_ptr<Library> library;
     Form form;
 };
@@ -280,7 +294,8 @@ class BackPassSight
 public:
     explicit BackPassSight(WorldModel& wm) : wm(wm) {}
 
-    void see(Point pos, Vector vel, Vector velBefore)
+    // `velocitySeen` false: a ball too far for the see to give its velocity.
+    void see(Point pos, Vector vel, Vector velBefore, bool velocitySeen = true)
     {
         const unsigned int now = wm.getCurTime() + 1;
         wm.setCurTime(now);
@@ -289,7 +304,8 @@ public:
         ball.setVel() = vel;
         ball.setAbsVec() = ball.getPos() - wm.getBody().getPos();
         ball.setSeeTime(now);
-        ball.setVelSeeTime(now);
+        if (velocitySeen)
+            ball.setVelSeeTime(now);
         for (unsigned int i = 0; i < WorldModel::TEAM_SIZE; ++i)
         {
             wm.setFullPlayer(TI_TMM, i).setSeeTime(now);
@@ -448,6 +464,170 @@ TEST_F(GoalieCatchTest, KeeperKnowsOurDefenderPlayedTheBallItHardlyTurned)
     const Vector ours(-2.73f, -0.64f);
     sight.see(Point(-24.4f + ours.getX(), -0.75f + ours.getY()), ours * decay, theirs * decay * decay);
     EXPECT_TRUE(wm->isBackPass());
+}
+
+// A self-match's refused catch, from our keeper at (-46.4, -2.2): their #9 kicked the ball at
+// (-14.1, -8.2), 33 m off, too far for the see to give its velocity; our nearest, #8, stood 4.3 m
+// from it. The ball rolled on alone into our box to the keeper. The flag was set before (our
+// side at the ball earlier); the side seen at the ball out there decides it now.
+TEST_F(GoalieCatchTest, KeeperCatchesABallTheyPlayedOutOfSightOfItsVelocity)
+{
+    constexpr float FAR = -1.0f;
+    struct Row
+    {
+        const char* name;
+        float opponent; // their #9 from the ball out there (FAR: not near)
+        float teammate; // our #8
+        float value;
+    };
+    const Row rows[] = {
+        {"their #9 at it, our #8 4.3 m off", 0.77f, 4.32f, 800.0f},
+        {"our #8 at it, their #9 4.3 m off", 4.32f, 0.77f, -65535.0f},
+        {"their #9 at it, our #8 nearer", 0.77f, 0.6f, -65535.0f},
+        {"their #9 1.5 m off: not at it", 1.5f, FAR, -65535.0f},
+    };
+    const Point out(-14.1f, -8.2f);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        startBackPassScene(Point(-46.4f, -2.2f));
+        const float decay = wm->getBall().getDecay();
+        BackPassSight sight(*wm);
+        // Earlier: our #4 at the ball, its velocity seen.
+        placeFull(TI_TMM, 4, Point(-30.0f, 10.5f), 0.0f);
+        sight.see(Point(-30.0f, 10.0f), Vector(0.0f, 0.0f), Vector(0.0f, 0.0f));
+        ASSERT_TRUE(wm->isBackPass());
+        placeFull(TI_TMM, 4, Point(0.0f, 30.0f), 0.0f);
+        // Out there, offsets along one axis keep the distances exact.
+        if (row.opponent != FAR)
+            placeFull(TI_OPP, 9, Point(out.x + row.opponent, out.y), 0.0f);
+        if (row.teammate != FAR)
+            placeFull(TI_TMM, 8, Point(out.x, out.y + row.teammate), 0.0f);
+        const Vector kicked(-1.92f, 0.91f);
+        sight.see(out, kicked, Vector(0.0f, 0.0f), false);
+        // At our keeper, 20 cycles on, nobody near it on the way.
+        placeFull(TI_OPP, 9, Point(20.0f, -30.0f), 0.0f);
+        placeFull(TI_TMM, 8, Point(0.0f, 30.0f), 0.0f);
+        placeAgent(Point(-37.8f, 1.9f), 0.0f);
+        const Vector rolling(-0.53f, 0.23f);
+        sight.see(Point(-37.2f, 2.6f), rolling, rolling / decay);
+        placeBall(Point(-37.2f, 2.6f), rolling);
+        ASSERT_TRUE(wm->isBallCatchable());
+        GoalieCatch behaviour(wm.get());
+        EXPECT_FLOAT_EQ(behaviour.getValue(*library), row.value);
+    }
+}
+
+// A self-match's refused catch, from our keeper at (-47.0, 4.5): their #10 tackled the ball
+// from 1.2 m while our #4 stood 0.66 m from it; the ball ran 6 cycles into our box to the keeper.
+// Their tackler's mark showed in the see after the step; our #4, seen with its body, showed
+// none: theirs, though ours was nearer.
+TEST_F(GoalieCatchTest, KeeperCatchesABallTheirMarkedPlayerPlayedBesideOurNearerPlayer)
+{
+    enum Ours
+    {
+        NO_MARK,   // seen with its body and no mark
+        UNREADABLE, // seen without its body: no mark can show
+        KICKING,   // seen kicking
+    };
+    struct Row
+    {
+        const char* name;
+        Ours ours;
+        unsigned int gap; // cycles between the sights of the ball's velocity
+        float value;
+        bool theirKick = false; // their #10 marked kicking instead
+    };
+    const Row rows[] = {
+        {"their tackle, ours unmarked", NO_MARK, 1, 800.0f},
+        {"their tackle, ours unreadable", UNREADABLE, 1, -65535.0f},
+        {"their tackle, ours kicking too", KICKING, 1, -65535.0f},
+        // Over two steps ours may have kicked in the first, its mark gone by now, and a
+        // tackle mark stays on for cycles: it need not be the last touch.
+        {"their tackle seen two cycles on", NO_MARK, 2, -65535.0f},
+        // A kick mark shows a kick in the last step: theirs came after any of ours (against
+        // the peer their #9's kick was seen so, our #2 nearer the place).
+        {"their kick seen two cycles on", NO_MARK, 2, 800.0f, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        startBackPassScene(Point(-47.0f, 4.5f));
+        const float decay = wm->getBall().getDecay();
+        BackPassSight sight(*wm);
+        // Our #4 at the rolling ball (may be playing it), their #10 coming.
+        const Point tackled(-33.45f, 11.69f);
+        const Vector rolling(-0.61f, -0.15f);
+        placeFull(TI_TMM, 4, Point(-33.3f, 11.0f), 0.0f);
+        placeFull(TI_OPP, 10, Point(-32.3f, 11.6f), 0.0f);
+        sight.see(tackled, rolling, rolling / decay);
+        ASSERT_TRUE(wm->isBackPass());
+        // Tackled: their #10 marked, frozen; our #4 a step on.
+        Player& ours = placeFull(TI_TMM, 4, Point(-33.7f, 11.1f), 0.0f);
+        ours.setKicking(row.ours == KICKING);
+        if (row.ours == UNREADABLE)
+            ours.setRelativeBodyDir(Object::NO_VALUE);
+        Player& theirs = placeFull(TI_OPP, 10, Point(-32.7f, 11.4f), 0.0f);
+        theirs.setTackling(!row.theirKick);
+        theirs.setKicking(row.theirKick);
+        const Vector pushed(-2.32f, -1.17f);
+        wm->setCurTime(wm->getCurTime() + row.gap - 1);
+        const Point next(tackled.x + pushed.getX() / decay, tackled.y + pushed.getY() / decay);
+        Vector before = rolling;
+        for (unsigned int i = 0; i < row.gap; ++i)
+            before = before * decay;
+        sight.see(next, pushed, before);
+        // At our keeper, nobody near it on the way; it bounced off the keeper (no shot now).
+        placeFull(TI_TMM, 4, Point(0.0f, 30.0f), 0.0f).setKicking(false);
+        placeFull(TI_OPP, 10, Point(20.0f, -30.0f), 0.0f).setTackling(false);
+        wm->setFullPlayer(TI_OPP, 9).setKicking(false);
+        placeAgent(Point(-46.4f, 5.5f), 0.0f);
+        const Vector slowed(0.16f, 0.08f);
+        sight.see(Point(-46.0f, 5.4f), slowed, slowed / decay);
+        placeBall(Point(-46.0f, 5.4f), slowed);
+        ASSERT_TRUE(wm->isBallCatchable());
+        GoalieCatch behaviour(wm.get());
+        EXPECT_FLOAT_EQ(behaviour.getValue(*library), row.value);
+    }
+}
+
+// A self-match's back pass, from our keeper at (-46.85, 1.14): our #8 kicked the ball 51 m
+// away; the see after it gave the ball at 49 m without its velocity and a teammate without its
+// number, with a kick mark, 5 m from it. The ball ran on alone 30 cycles to the keeper, whose
+// catch the server called a back pass.
+TEST_F(GoalieCatchTest, KeeperKnowsATeammateSeenKickingFromAfarPlayedTheBall)
+{
+    struct Row
+    {
+        const char* name;
+        bool kickMark;
+        float value;
+    };
+    const Row rows[] = {
+        {"the teammate seen kicking", true, -65535.0f},
+        {"the teammate seen without a mark", false, 800.0f},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        startBackPassScene(Point(-46.85f, 1.14f));
+        const float decay = wm->getBall().getDecay();
+        BackPassSight sight(*wm);
+        ASSERT_FALSE(wm->isBackPass());
+        Player& kicker = wm->setHalfPlayer(TI_TMM, 0);
+        placePlayer(kicker, Point(6.0f, 15.3f), 0.8f, wm->getCurTime() + 1);
+        kicker.setKicking(row.kickMark);
+        sight.see(Point(0.97f, 13.95f), Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), false);
+        kicker.kill();
+        // At our keeper, nobody near it on the way.
+        placeAgent(Point(-38.04f, 9.58f), 0.0f);
+        const Vector rolling(-0.53f, -0.03f);
+        sight.see(Point(-37.3f, 10.3f), rolling, rolling / decay);
+        placeBall(Point(-37.3f, 10.3f), rolling);
+        ASSERT_TRUE(wm->isBallCatchable());
+        GoalieCatch behaviour(wm.get());
+        EXPECT_FLOAT_EQ(behaviour.getValue(*library), row.value);
+    }
 }
 
 } // namespace

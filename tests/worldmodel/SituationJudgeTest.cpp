@@ -229,6 +229,7 @@ TEST_F(Situation, BackPassFollowsWhoCouldHaveKickedTheBall)
         unsigned int opponentNumber = 8;
         bool lost = false;       // the near players' positions are unknown (never seen, or lost)
         float spotX = 20.0f;     // where the ball was kicked (metres from the agent at the origin)
+        bool velocitySeen = true; // false: too far for the see to give it
     };
     const Row rows[] = {
         {"nobody near keeps true", FAR, FAR, true, true, true},
@@ -251,6 +252,13 @@ TEST_F(Situation, BackPassFollowsWhoCouldHaveKickedTheBall)
         // Never-seen players stand at the origin, where the ball is at a kick-off.
         {"a lost teammate does not set it", 0.5f, FAR, true, false, false, 6, 8, true},
         {"a lost opponent does not clear it", FAR, 0.5f, true, true, true, 6, 8, true},
+        // Too far to see its velocity, no kick can be seen: the side at the ball plays it.
+        {"out of velocity sight: an opponent at it clears it", FAR, 1.0f, false, true, false, 6, 8,
+         false, 20.0f, false},
+        {"out of velocity sight: a teammate nearer sets it", 0.5f, 1.0f, false, false, true, 6, 8,
+         false, 20.0f, false},
+        {"out of velocity sight: an opponent 1.5 m off keeps it", FAR, 1.5f, false, true, true, 6,
+         8, false, 20.0f, false},
     };
     const Vector kick(0.0f, 2.0f);
     for (const Row& row : rows)
@@ -278,7 +286,7 @@ TEST_F(Situation, BackPassFollowsWhoCouldHaveKickedTheBall)
         Ball& ball = row.kicked ? placeBall(Point(spot.x, spot.y + kick.getY()), kick * decay)
                                 : placeBall(spot, Vector(0.0f, 0.0f));
         ball.setSeeTime(wm->getCurTime());
-        ball.setVelSeeTime(wm->getCurTime());
+        ball.setVelSeeTime(row.velocitySeen ? wm->getCurTime() : wm->getCurTime() - 1);
         EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, row.before, Vector(0.0f, 0.0f), 1), row.after);
     }
 }
