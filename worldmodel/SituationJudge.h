@@ -65,13 +65,12 @@ public:
     // gives true; an opponent seen kicking there (or tackling, when the change came in the
     // one step this see shows), with every player by it that may be ours seen with its body
     // and no mark, false (a tackle reaches farther than a kick); else the player nearest to
-    // that place, when within reach of it: a teammate
-    // nearer than every opponent gives true, an opponent nearer than every teammate false,
-    // nobody `backPass`; reach is BALL_CLOSE_DISTANCE plus the sight error of both seen from
-    // afar. With no change seen, a teammate at the ball the same way but within
-    // BALL_CLOSE_DISTANCE as seen may be playing it: true; with its velocity not seen in this
-    // see (too far), an opponent so at it false; else `backPass`. Players 2 to 11 of ours,
-    // every opponent, whose position is known.
+    // that place, when within reach of it: a teammate nearer than every opponent gives true,
+    // an opponent nearer than every teammate false, nobody `backPass`; reach is
+    // BALL_CLOSE_DISTANCE plus the sight error of both seen from afar. With no change seen, a
+    // teammate at the ball the same way but within BALL_CLOSE_DISTANCE as seen may be playing
+    // it: true; with its velocity not seen in this see (too far), an opponent so at it false;
+    // else `backPass`. Players 2 to 11 of ours, every opponent, whose position is known.
     static bool getBackPassAfterSee(const WorldModel& worldModel, bool backPass,
                                     const Vector& velocityBefore, unsigned int velocityGap);
     // Whether an opponent whose position is known is near the ball: it could be playing it.
