@@ -120,7 +120,10 @@ void SignalHandler::initSignalHandlers(SignalHandled* handled)
         sigaddset(&own, entry.signo);
         sigprocmask(SIG_UNBLOCK, &own, nullptr);
 
-        if (entry.signo == SIGALRM)
+        // An object that asks for its alarms gets no periodic one even for a moment: under
+        // load its first period could pass before scheduleAlarm below replaces it, and its
+        // alarm hook would run before anything was due.
+        if (entry.signo == SIGALRM && handled->nextAlarmDelayUS() < 0)
         {
             long firstMS = 0;
             long periodMS = 0;

@@ -396,6 +396,36 @@ TEST(SignalDispatch, AlarmComesOnlyAtTheMomentTheObjectAsksFor)
     EXPECT_GE(report()->value[1], 90000);
 }
 
+// An object that asks for its alarms gets none before the moment it asks for, however long
+// the installation takes: no periodic alarm is set meanwhile. The slow answer stands for a
+// loaded machine.
+TEST(SignalDispatch, AskingObjectGetsNoAlarmWhileTheHandlersAreInstalled)
+{
+    class SlowAsking : public SignalHandled
+    {
+    public:
+        int signalsMask() override { return SB_ALRM; }
+        long long nextAlarmDelayUS() override
+        {
+            usleep(30000);
+            return 1000000;
+        }
+        bool sigAlrmHandler() override
+        {
+            ++report()->count[0];
+            return true;
+        }
+    };
+    const ChildOutcome outcome = runInChild([] {
+        SlowAsking handled;
+        SignalHandler::initSignalHandlers(&handled);
+        SignalHandler::finalSignalHandlers();
+        return 0;
+    });
+    ASSERT_TRUE(outcome.exitedWith(0));
+    EXPECT_EQ(report()->count[0], 0);
+}
+
 TEST(SignalDispatch, WithoutHandledObjectNothingChanges)
 {
     const ChildOutcome outcome = runInChild([] {
