@@ -136,17 +136,26 @@ void SituationJudge::updateMarkingPlayers(const WorldModel& worldModel, unsigned
 
 namespace
 {
-// The distance (metres) from `spot` of the nearest of a team's players 2 to 11 (every number
-// with `withGoalie`) whose position is known, valid or not; infinity when there is none.
-// A player never seen or lost stands at the origin at first, which says nothing.
-float nearestKnownTo(const WorldModel& worldModel, const Vector& spot, TeamId team, bool withGoalie)
+// The distance (metres) from `spot`, where the ball was `stepsBack` cycles before now, of the
+// nearest of a team's players 2 to 11 (every number with `withGoalie`) whose position is
+// known, valid or not; infinity when there is none. A player never seen or lost stands at the
+// origin at first, which says nothing.
+float nearestKnownTo(const WorldModel& worldModel, const Vector& spot, TeamId team, bool withGoalie,
+                     unsigned int stepsBack = 0)
 {
     float nearest = std::numeric_limits<float>::infinity();
     for (unsigned int i = withGoalie ? 0 : 1; i < FULL_PLAYERS; ++i)
     {
         const Player& player = worldModel.getFullPlayer(team, i);
-        if (!player.isBody() && player.getPosDeviation() < Object::UNKNOWN_POS_DEVIATION)
-            nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
+        if (player.isBody() || !(player.getPosDeviation() < Object::UNKNOWN_POS_DEVIATION))
+            continue;
+        // A player seen moving has run on since: where it stood then, at the pace it runs
+        // now (a chaser that runs on past a kicker that stopped is not the kicker).
+        Vector then = player.getPos();
+        if (stepsBack != 0 && player.getVelSeeTime() == worldModel.getCurTime() &&
+            player.getDecay() > 0.0f)
+            then = then - player.getVel() * (static_cast<float>(stepsBack) / player.getDecay());
+        nearest = std::min(nearest, then.getDistanceTo(spot));
     }
     return nearest;
 }
@@ -219,7 +228,8 @@ bool teammatesMarksSeen(const WorldModel& worldModel, const Vector& spot, float 
     return true;
 }
 
-// Who of the two sides could have kicked the ball at one of `spots`: a teammate seen
+// Who of the two sides could have kicked the ball at one of `spots` (where it was
+// `firstStepBack` cycles before now, each next one a cycle earlier): a teammate seen
 // kicking or tackling within `markReach` (the server may have taken its touch after an
 // opponent's in the same step); an opponent seen so (the marks `opponentMarks` names) while
 // every teammate by it shows no mark; else the side whose player is nearest to one of them,
@@ -231,8 +241,9 @@ enum class Toucher
     OPPONENT
 };
 
-Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsigned int count, float reach,
-                       float markReach, OpponentMarks opponentMarks)
+Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsigned int count,
+                       unsigned int firstStepBack, float reach, float markReach,
+                       OpponentMarks opponentMarks)
 {
     float teammate = std::numeric_limits<float>::infinity();
     float opponent = std::numeric_limits<float>::infinity();
@@ -240,8 +251,8 @@ Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsign
     float opponentActing = std::numeric_limits<float>::infinity();
     for (unsigned int i = 0; i < count; ++i)
     {
-        teammate = std::min(teammate, nearestKnownTo(worldModel, spots[i], TI_TMM, false));
-        opponent = std::min(opponent, nearestKnownTo(worldModel, spots[i], TI_OPP, true));
+        teammate = std::min(teammate, nearestKnownTo(worldModel, spots[i], TI_TMM, false, firstStepBack + i));
+        opponent = std::min(opponent, nearestKnownTo(worldModel, spots[i], TI_OPP, true, firstStepBack + i));
         acting = std::min(acting, nearestActingTo(worldModel, spots[i], TI_TMM, true));
         if (opponentMarks != OpponentMarks::NONE)
             opponentActing =
@@ -304,7 +315,7 @@ bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool back
         // from afar is most often running by. One seen with a kick or tackle mark played it
         // in the step before this see: the ball has run a step on since.
         const float step = velocitySeen ? vel.getMagnitude() : ball.getSpeedMax();
-        const Toucher atBall = nearestToucher(worldModel, &pos, 1, BALL_CLOSE_DISTANCE,
+        const Toucher atBall = nearestToucher(worldModel, &pos, 1, 0, BALL_CLOSE_DISTANCE,
                                               reach + TACKLE_EXTRA_REACH + step, OpponentMarks::NONE);
         if (atBall == Toucher::TEAMMATE)
             return true;
@@ -328,7 +339,7 @@ bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool back
         spot = spot - back;
         spots[i] = spot;
     }
-    switch (nearestToucher(worldModel, spots.data(), velocityGap, reach, reach + TACKLE_EXTRA_REACH,
+    switch (nearestToucher(worldModel, spots.data(), velocityGap, 1, reach, reach + TACKLE_EXTRA_REACH,
                            velocityGap == 1 ? OpponentMarks::KICKS_AND_TACKLES : OpponentMarks::KICKS))
     {
     case Toucher::TEAMMATE:

@@ -291,6 +291,44 @@ TEST_F(Situation, BackPassFollowsWhoCouldHaveKickedTheBall)
     }
 }
 
+// From a self-match: the keeper, 17 m off, saw the ball's new motion two cycles after the
+// kick. The kicker had stopped by the ball while a chaser of the other side ran on past the
+// place of the kick: where each stood when the ball was kicked decides, not where each
+// stands at the see.
+TEST_F(Situation, BackPassTakesWhereThePlayersStoodAtTheKick)
+{
+    struct Row
+    {
+        const char* name;
+        TeamId kicker; // the side whose player stopped at the kick; the other side's ran on
+        bool before;
+        bool after;
+    };
+    const Row rows[] = {
+        {"their kicker stopped, ours ran on past it", TI_OPP, true, false},
+        {"our kicker stopped, theirs ran on past it", TI_TMM, false, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        SetUpScene(Point(-46.6f, -3.1f), 0.0f);
+        placeEveryone(Point(40.0f, 0.0f));
+        const TeamId chaserTeam = row.kicker == TI_OPP ? TI_TMM : TI_OPP;
+        placeFull(row.kicker, 10, Point(-27.6f, -9.9f), 0.0f).setValidPosDeviation(20.0f);
+        // 0.5 m a cycle, 0.5 m from the kick's place now and 1.5 m from it then.
+        Player& chaser = placeFull(chaserTeam, 5, Point(-28.1f, -10.4f), 180.0f);
+        chaser.setValidPosDeviation(20.0f);
+        chaser.setVel() = Vector(-0.21f, 0.02f);
+        chaser.setVelSeeTime(wm->getCurTime());
+        // Kicked at (-28.6, -10.33) two steps before this see.
+        Ball& ball = placeBall(Point(-30.73f, -9.83f), Vector(-0.97f, 0.23f));
+        ball.setSeeTime(wm->getCurTime());
+        ball.setVelSeeTime(wm->getCurTime());
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, row.before, Vector(-0.30f, -0.11f), 2),
+                  row.after);
+    }
+}
+
 // At a sense_body: false at their restart, true after the agent's own kick, else kept.
 TEST_F(Situation, BackPassAtASenseBodyFollowsTheirRestartAndOurOwnKick)
 {
