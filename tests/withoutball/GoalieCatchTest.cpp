@@ -335,6 +335,7 @@ TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallOurSideMayHavePlayedLast)
         bool shot = false;             // at the keeper it runs into our goal
         float opponentAtKeeper = FAR;  // an opponent that near the ball at the keeper
         bool teammateTackling = false; // the teammate was seen tackling where it was kicked
+        float keeperGap = 0.8f;        // metres from the keeper to the ball at it
     };
     const Row rows[] = {
         {"nobody kicked it", FAR, FAR, true, 800.0f},
@@ -355,8 +356,12 @@ TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallOurSideMayHavePlayedLast)
         {"a teammate kicked it, seen 2.5 m off", 2.5f, FAR, true, -65535.0f},
         {"a teammate kicked it, then an opponent by its path", 0.5f, FAR, true, -65535.0f, true},
         {"a teammate kicked it, then an opponent kicked it", 0.5f, FAR, true, 800.0f, false, true},
-        {"a teammate kicked it and it runs into the goal", 0.5f, FAR, true, 800.0f, false, false,
-         false, false, true},
+        // A free kick costs less than a goal, but a ball it can kick away costs neither (a
+        // self-match's back pass: caught 0.4 m from the keeper).
+        {"a teammate kicked it and it runs into the goal out of kick reach", 0.5f, FAR, true, 800.0f,
+         false, false, false, false, true, FAR, false, 1.15f},
+        {"a teammate kicked it and it runs into the goal within kick reach", 0.5f, FAR, true,
+         -65535.0f, false, false, false, false, true},
         {"a teammate kicked it, an opponent at it by the keeper", 0.5f, FAR, true, 800.0f, false,
          false, false, false, false, 0.6f},
         // The server calls a back pass on the keeper's catch of its own kick.
@@ -369,11 +374,11 @@ TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallOurSideMayHavePlayedLast)
     };
     const Point agent(-45.0f, 0.0f);
     const Point kicked(-30.0f, 10.0f);
-    const Point atKeeper(-44.2f, 0.0f);
     const Vector kick(-1.5f, -0.9f);
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
+        const Point atKeeper(agent.x + row.keeperGap, 0.0f);
         SetUp();
         placeAgent(agent, 0.0f);
         const float decay = wm->getBall().getDecay();
@@ -428,6 +433,7 @@ TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallOurSideMayHavePlayedLast)
         // Now at the goalkeeper.
         placeBall(atKeeper, row.shot ? Vector(-2.0f, 0.0f) : Vector(0.0f, 0.0f));
         ASSERT_TRUE(wm->isBallCatchable());
+        ASSERT_EQ(wm->isBallKickable(), row.keeperGap < 1.0f);
         ASSERT_EQ(wm->isOppBallShooted(wm->getBall()), row.shot);
         if (row.opponentAtKeeper != FAR)
             placeFull(TI_OPP, 9, Point(atKeeper.x, atKeeper.y - row.opponentAtKeeper), 0.0f);
