@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/Degree.h"
 #include "protocol/DashCommand.h"
@@ -35,6 +36,7 @@ struct GoalieShotPlan::Flight
     std::array<Point, MAX_CYCLES + 1> at;
     int last = 0; // the last index the ball is still in play at
     bool intoGoal = false; // the step after `last` crosses the goal line
+    Point beyond;          // then the ball's place after that step, behind the line
 };
 
 GoalieShotPlan::Result GoalieShotPlan::plan(const Body& body, const Ball& ball, int catchFrom)
@@ -50,6 +52,7 @@ GoalieShotPlan::Result GoalieShotPlan::plan(const Body& body, const Ball& ball, 
             if (copy.getPos().getX() < goalX)
             {
                 flight.intoGoal = true;
+                flight.beyond = copy.getPos();
                 break;
             }
             flight.at[t] = copy.getPos();
@@ -66,7 +69,9 @@ GoalieShotPlan::Result GoalieShotPlan::plan(const Body& body, const Ball& ball, 
 
     // One motion: `direction` is where the body turns to before it dashes (ignored for the
     // others). Returns the first cycle the ball is catchable (or -1), the distance then, the
-    // nearest pass otherwise and the first command.
+    // nearest pass otherwise and the first command. Without a catch, `late` is the distance
+    // at which the ball would be caught were it still before the line a cycle after it
+    // crosses (-1: not caught then either).
     struct Trial
     {
         Move first = GSP_STAND;
@@ -75,6 +80,7 @@ GoalieShotPlan::Result GoalieShotPlan::plan(const Body& body, const Ball& ball, 
         int cycle = -1;
         float distance = 0.0f;
         float pass = 1e9f;
+        float late = -1.0f;
         Point where;
     };
     enum Kind
@@ -90,7 +96,8 @@ GoalieShotPlan::Result GoalieShotPlan::plan(const Body& body, const Ball& ball, 
         Trial trial;
         Body k = body;
         DashCommand dash(AT_GOALIE_INTERCEPT, kind == BACKWARD ? backward : forward);
-        for (int t = 1; t <= flight.last; ++t)
+        const int end = flight.intoGoal ? flight.last + 1 : flight.last;
+        for (int t = 1; t <= end; ++t)
         {
             Move move = GSP_STAND;
             float moment = 0.0f;
@@ -123,8 +130,13 @@ GoalieShotPlan::Result GoalieShotPlan::plan(const Body& body, const Ball& ball, 
             k.simulateByDynamics(false);
 
             const Point keeper = k.getPos();
-            const Point& b = flight.at[t];
-            trial.pass = std::min(trial.pass, keeper.getDistanceToSegment(flight.at[t - 1], b));
+            const bool beyond = t > flight.last;
+            const Point& b = beyond ? flight.beyond : flight.at[t];
+            if (!beyond)
+            {
+                trial.pass = std::min(trial.pass, keeper.getDistanceToSegment(flight.at[t - 1], b));
+                trial.where = keeper;
+            }
             if (t < firstCheck || keeper.getDistance(b) > catchRadius || !GoalieCatch::isInBox(keeper) ||
                 !GoalieCatch::isInBox(b))
                 continue;
@@ -132,18 +144,34 @@ GoalieShotPlan::Result GoalieShotPlan::plan(const Body& body, const Ball& ball, 
             inBodyFrame.rotate(-k.getBodyDir());
             if (KickModel::getCatchDirection(inBodyFrame, catchLength, catchWidth))
             {
+                if (beyond)
+                {
+                    trial.late = keeper.getDistance(b);
+                    break;
+                }
                 trial.cycle = t;
                 trial.distance = keeper.getDistance(b);
-                trial.where = keeper;
                 return trial;
             }
         }
-        trial.where = k.getPos();
         return trial;
     };
 
-    // A trial is better when it catches sooner, or as soon with the ball nearer; without a
-    // catch, when the ball passes nearer. Ties keep the simpler motion tried first.
+    // A trial is better when it catches sooner, or as soon with the ball nearer. Without a
+    // catch: a ball that runs into the body, then one that would be caught were it still
+    // before the line a cycle later, then the ball passing nearer. A ball first seen a few
+    // metres away may be placed a few decimetres further along its path than it is and so
+    // cross the line a cycle later than simulated; the motion it passes nearest may run
+    // alongside its path, out of reach at every cycle. Ties keep the simpler motion tried
+    // first.
+    const float blockDistance = body.getSize() + ball.getSize();
+    auto missRank = [blockDistance](const Trial& trial) {
+        if (trial.pass < blockDistance)
+            return std::make_pair(0, trial.pass);
+        if (trial.late >= 0.0f)
+            return std::make_pair(1, trial.late);
+        return std::make_pair(2, trial.pass);
+    };
     Trial best = simulate(STAND, 0.0f);
     auto consider = [&](const Trial& trial) {
         if (trial.cycle >= 0)
@@ -152,7 +180,7 @@ GoalieShotPlan::Result GoalieShotPlan::plan(const Body& body, const Ball& ball, 
                 (trial.cycle == best.cycle && trial.distance < best.distance))
                 best = trial;
         }
-        else if (best.cycle < 0 && trial.pass < best.pass)
+        else if (best.cycle < 0 && missRank(trial) < missRank(best))
             best = trial;
     };
     consider(simulate(FORWARD, 0.0f));

@@ -13,7 +13,9 @@
 // body, or turn towards a direction (over as many cycles as the speed asks) and dash that
 // way. The catch test is the catch command's own box, in the box before the goal where a
 // catch is allowed, and not before `catchFrom` cycles (the ban after a catch). A ball that
-// no motion catches is met where it passes nearest the body, which may block it.
+// no motion catches is blocked if a motion puts the body in its way; else the motion is
+// taken that would catch it were it a cycle later at the line (a first sighting may place
+// it too far along its path), else the one it passes nearest.
 class GoalieShotPlan
 {
 public:

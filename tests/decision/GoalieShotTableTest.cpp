@@ -44,8 +44,8 @@ protected:
     // ball when the ball lies in the catch box along the command's direction (within 90
     // degrees of the body, catchable_area_l long and catchable_area_w wide). A ball that
     // runs into the keeper's body stops there (the server's collision), a tenth of its speed
-    // turned back.
-    Played play(Point keeper, float bodyDir, Point ball, Vector velocity)
+    // turned back. In the first cycle the keeper sees the ball `firstSightingError` off.
+    Played play(Point keeper, float bodyDir, Point ball, Vector velocity, Vector firstSightingError = Vector())
     {
         makeWorldModel(SIDE_LEFT, 1);
         config["Agent"]["Public"].add("LatestTrick", "false");
@@ -68,7 +68,7 @@ protected:
             wm->setCurCycle(100 + cycle);
             SetUpScene(k, body);
             wm->setBody().setVel() = kv;
-            placeBall(b, bv);
+            placeBall(cycle == 1 ? Point(b.x + firstSightingError.getX(), b.y + firstSightingError.getY()) : b, bv);
             wm->updateCurInterCalculate();
             wm->updateBallStatus();
             library->lastBodyCycleCommand = last.get();
@@ -182,6 +182,27 @@ TEST_F(GoalieShotTable, FromBehindItsGoalLineTheKeeperCatchesSlowShotsAtEitherPo
             velocity.setByPoints(ball, Point(-52.5f, y));
             velocity.setAsPolar(y == 0.0f ? 1.2f : 1.3f, velocity.getDirection());
             const Played played = play(wait, facing, ball, velocity);
+            EXPECT_EQ(played.outcome, Outcome::Caught) << "waiting at " << wait << "\n" << played.trace;
+        }
+}
+
+// The same free kick from (-46, 0) shot inside a post: the ball is caught only in the last
+// cycle before it crosses the line. The keeper's first sighting of the moving ball, 8-9 m
+// away, may be some decimetres off along the line of sight (the see's distance steps); with
+// the ball seen nearer, it seemed to cross the line a cycle early, nothing seemed to catch
+// it, and the keeper turned to run alongside its path where it passed nearest instead.
+TEST_F(GoalieShotTable, AFirstSightingOffAlongTheLineOfSightKeepsTheCatchBeforeTheLine)
+{
+    const Point ball(-46.0f, 0.0f);
+    const Point wait = GoaliePositioning::getSetPlayWaitPoint(ball);
+    for (const float nearer : {-0.4f, -0.2f, 0.2f, 0.4f})
+        for (const float y : {-6.0f, 6.0f})
+        {
+            SCOPED_TRACE(::testing::Message() << "first seen " << nearer << " m nearer, shot at y " << y);
+            Vector velocity;
+            velocity.setByPoints(ball, Point(-52.5f, y));
+            velocity.setAsPolar(1.3f, velocity.getDirection());
+            const Played played = play(wait, 0.0f, ball, velocity, Vector(-nearer, 0.0f));
             EXPECT_EQ(played.outcome, Outcome::Caught) << "waiting at " << wait << "\n" << played.trace;
         }
 }
