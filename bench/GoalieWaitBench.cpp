@@ -40,7 +40,7 @@ BENCHMARK(BM_WaitPointInFrontOfTheGoal)->Unit(benchmark::kMicrosecond);
 // The direction the keeper faces there: the shots worked out once more, two weighings.
 void BM_WaitFacingBehindTheGoal(benchmark::State& state)
 {
-    const Point ball(-45.0f, 2.5f);
+    const Point ball(-46.0f, 3.0f);
     const Point wait = GoaliePositioning::getSetPlayWaitPoint(ball);
     for (auto _ : state)
         benchmark::DoNotOptimize(GoaliePositioning::getSetPlayWaitFacing(ball, wait));

@@ -115,6 +115,10 @@ constexpr float STEP_WITHOUT_TURN = 0.5f;
 // A point off the line to the goal's centre is taken only when it reaches the hardest of those
 // shots with this much to spare (metres): the reckoning is rough.
 constexpr float REACH_ALL_MARGIN = 0.5f;
+// Waiting there, the keeper faces away from the ball by at most this many degrees: the turn to a
+// shot at the other post grows by as much, and a larger turn strays farther (the server's noise
+// scales with it).
+constexpr float FACING_MAX_TURN = 50.0f;
 // The goal is scored once the whole ball is behind this x (metres).
 constexpr float GOAL_LINE_X = -52.5f - static_cast<float>(KickModel::BALL_SIZE);
 // A set play's ball lies still: the keeper waits for the mean of its believed positions over up
@@ -586,6 +590,12 @@ Point GoaliePositioning::getSetPlayWaitFacing(const Point& ball, const Point& wa
     if (ownPost.cycles == 0)
         return ball;
     const Point met = ownPost.at[ownPost.cycles];
+    Vector toBall;
+    toBall.setByPoints(wait, ball);
+    Vector toMet;
+    toMet.setByPoints(wait, met);
+    if (std::fabs(Degree::getDeltaAngle(toMet.getDirection(), toBall.getDirection())) > FACING_MAX_TURN)
+        return ball;
     return shots.worstMargin(wait, met, keeper.catchDistance, REACH_ALL_MARGIN) >= REACH_ALL_MARGIN ? met : ball;
 }
 

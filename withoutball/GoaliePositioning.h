@@ -61,8 +61,9 @@ public:
     static Point getSetPlayWaitPoint(const Point& ball,
                                      const SaveKinematics& keeper = SaveKinematics());
     // The point the goalkeeper waiting at `wait` faces at that set play: the ball; behind the
-    // goal line, where the keeper meets the slow shot at the ball's own post, when it still
-    // reaches all those shots so (it runs after that shot without turning first).
+    // goal line, where the keeper meets the slow shot at the ball's own post (it runs after
+    // that shot without turning first), when that lies not far beside the ball and the keeper
+    // still reaches all those shots so.
     static Point getSetPlayWaitFacing(const Point& ball, const Point& wait,
                                       const SaveKinematics& keeper = SaveKinematics());
     // Whether the ball must be looked for at the opponents' set play: not known, believed
