@@ -38,6 +38,29 @@ protected:
         std::string trace; // one line a cycle
     };
 
+    // A fresh world model of our goalkeeper, rested, in `mode`.
+    void makeKeeper(PlayMode mode)
+    {
+        makeWorldModel(SIDE_LEFT, 1);
+        config["Agent"]["Public"].add("LatestTrick", "false");
+        scene().setPlayMode(mode);
+        wm->setBody().setGoalie(true);
+        library = std::make_unique<Library>(wm.get(), CONFIGS_DIR "/Formation.conf");
+        setStamina(8000.0f);
+    }
+
+    // The keeper of the world model moved a cycle on by `command`: its new place, velocity and
+    // body direction.
+    void moveKeeper(const Command* command, Point& at, Vector& velocity, float& bodyDir) const
+    {
+        Body next = wm->getBody();
+        next.simulateByAction(command, false);
+        next.simulateByDynamics(false);
+        at = next.getPos();
+        velocity = next.getVel();
+        bodyDir = next.getBodyDir();
+    }
+
     // The keeper at `keeper` facing `bodyDir`, still; the ball kicked from `ball` with
     // `velocity` a cycle ago. Every cycle the keeper decides on what it sees (the ball's
     // place and velocity as they are), its command moves it, and a catch command holds the
@@ -47,12 +70,7 @@ protected:
     // turned back.
     Played play(Point keeper, float bodyDir, Point ball, Vector velocity)
     {
-        makeWorldModel(SIDE_LEFT, 1);
-        config["Agent"]["Public"].add("LatestTrick", "false");
-        scene().setPlayMode(PLAY_ON);
-        wm->setBody().setGoalie(true);
-        library = std::make_unique<Library>(wm.get(), CONFIGS_DIR "/Formation.conf");
-        setStamina(8000.0f);
+        makeKeeper(PLAY_ON);
         const float decay = wm->getBall().getDecay();
         Point k = keeper;
         Vector kv(0.0f, 0.0f);
@@ -91,12 +109,7 @@ protected:
                     return played;
                 }
             }
-            Body next = wm->getBody();
-            next.simulateByAction(command.get(), false);
-            next.simulateByDynamics(false);
-            k = next.getPos();
-            kv = next.getVel();
-            body = next.getBodyDir();
+            moveKeeper(command.get(), k, kv, body);
             last = std::move(command);
 
             const Point nb(b.x + bv.getX(), b.y + bv.getY());
@@ -130,12 +143,7 @@ protected:
     // from `keeper` facing `bodyDir` (each command moves it); its body direction in `bodyDir`.
     Point waitAtFreeKick(Point keeper, float& bodyDir, Point ball, int cycles)
     {
-        makeWorldModel(SIDE_LEFT, 1);
-        config["Agent"]["Public"].add("LatestTrick", "false");
-        scene().setPlayMode(FREE_KICK_OPP);
-        wm->setBody().setGoalie(true);
-        library = std::make_unique<Library>(wm.get(), CONFIGS_DIR "/Formation.conf");
-        setStamina(8000.0f);
+        makeKeeper(FREE_KICK_OPP);
         GoaliePositioning positioning(wm.get());
         Vector velocity(0.0f, 0.0f);
         for (int cycle = 1; cycle <= cycles; ++cycle)
@@ -147,12 +155,7 @@ protected:
             positioning.getValue(*library);
             positioning.execute(form, *library);
             const std::unique_ptr<Command> command = positioning.getCommand();
-            Body next = wm->getBody();
-            next.simulateByAction(command.get(), false);
-            next.simulateByDynamics(false);
-            keeper = next.getPos();
-            velocity = next.getVel();
-            bodyDir = next.getBodyDir();
+            moveKeeper(command.get(), keeper, velocity, bodyDir);
         }
         return keeper;
     }
