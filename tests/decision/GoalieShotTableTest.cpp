@@ -220,8 +220,6 @@ TEST_F(GoalieShotTable, FromBehindItsGoalLineTheKeeperCatchesSlowShotsAtEitherPo
         }
 }
 
-} // namespace
-
 // Their free kick 7-8 m out beside our goal's centre: the keeper waits straight behind the ball
 // behind its goal line. The shot inside the ball's own post, a little harder than those its
 // waiting point is worked out for, comes soonest; the keeper stood a little short of its point
@@ -249,3 +247,5 @@ TEST_F(GoalieShotTable, BehindItsGoalLineTheKeeperWaitsReadyForTheShotAtTheBalls
         EXPECT_EQ(played.outcome, Outcome::Caught) << "facing " << body << "\n" << played.trace;
     }
 }
+
+} // namespace
