@@ -37,4 +37,14 @@ void BM_WaitPointInFrontOfTheGoal(benchmark::State& state)
 }
 BENCHMARK(BM_WaitPointInFrontOfTheGoal)->Unit(benchmark::kMicrosecond);
 
+// The direction the keeper faces there: the shots worked out once more, two weighings.
+void BM_WaitFacingBehindTheGoal(benchmark::State& state)
+{
+    const Point ball(-46.0f, 3.0f);
+    const Point wait = GoaliePositioning::getSetPlayWaitPoint(ball);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GoaliePositioning::getSetPlayWaitFacing(ball, wait));
+}
+BENCHMARK(BM_WaitFacingBehindTheGoal)->Unit(benchmark::kMicrosecond);
+
 } // namespace

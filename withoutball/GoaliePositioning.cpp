@@ -115,6 +115,10 @@ constexpr float STEP_WITHOUT_TURN = 0.5f;
 // A point off the line to the goal's centre is taken only when it reaches the hardest of those
 // shots with this much to spare (metres): the reckoning is rough.
 constexpr float REACH_ALL_MARGIN = 0.5f;
+// Waiting there, the keeper faces away from the ball by at most this many degrees: the turn to a
+// shot at the other post grows by as much, and a larger turn strays farther (the server's noise
+// scales with it).
+constexpr float FACING_MAX_TURN = 50.0f;
 // The goal is scored once the whole ball is behind this x (metres).
 constexpr float GOAL_LINE_X = -52.5f - static_cast<float>(KickModel::BALL_SIZE);
 // A set play's ball lies still: the keeper waits for the mean of its believed positions over up
@@ -240,13 +244,13 @@ ShotPath shotPath(const Point& ball, float targetY, const SaveKinematics& keeper
     return path;
 }
 
-// The most (metres) by which a keeper waiting at `wait`, facing `ball`, gets within its reach of
-// the shot along `path` before the ball is in the goal; negative when it never does.
-float saveMargin(const Point& wait, const Point& ball, const ShotPath& path, float catchDistance,
+// The most (metres) by which a keeper waiting at `wait`, facing the point `facing`, gets within
+// its reach of the shot along `path` before the ball is in the goal; negative when it never does.
+float saveMargin(const Point& wait, const Point& facing, const ShotPath& path, float catchDistance,
                  const RunTable& straight, const RunTable& turned)
 {
-    const float facingX = ball.x - wait.x;
-    const float facingY = ball.y - wait.y;
+    const float facingX = facing.x - wait.x;
+    const float facingY = facing.y - wait.y;
     const float facingLength = std::hypot(facingX, facingY);
     const float cosTurnFree = Degree::cos(RUN_WITHOUT_TURN_ANGLE);
     float best = -std::numeric_limits<float>::infinity();
@@ -263,16 +267,38 @@ float saveMargin(const Point& wait, const Point& ball, const ShotPath& path, flo
     return best;
 }
 
+// The slow shots from `ball` across the goal mouth and how far the keeper runs after them.
+struct SaveShots
+{
+    RunTable straight;
+    RunTable turned;
+    std::array<ShotPath, SAVE_TARGETS> shots;
+
+    SaveShots(const Point& ball, const SaveKinematics& keeper)
+        : straight(runDistances(keeper, 1)), turned(runDistances(keeper, 2))
+    {
+        for (int i = 0; i < SAVE_TARGETS; ++i)
+            shots[i] = shotPath(ball, -SAVE_TARGET_HALF_WIDTH + i * SAVE_TARGET_STEP, keeper);
+    }
+
+    // The margin at the hardest of the shots, from `wait` facing `facing`; the count stops
+    // once it falls below `enough`.
+    float worstMargin(const Point& wait, const Point& facing, float catchDistance,
+                      float enough = -std::numeric_limits<float>::infinity()) const
+    {
+        float worst = std::numeric_limits<float>::infinity();
+        for (int i = 0; i < SAVE_TARGETS && worst >= enough; ++i)
+            worst = std::min(worst, saveMargin(wait, facing, shots[i], catchDistance, straight, turned));
+        return worst;
+    }
+};
+
 // The rim point behind the goal line from which a keeper reaches the slow shots from `ball`
 // across the goal mouth with the most to spare at the hardest of them, of those nearest
 // `preferred` (degrees from the ball); none when no point has REACH_ALL_MARGIN to spare.
 std::optional<Point> rimPointReachingAll(const Point& ball, float preferred, const SaveKinematics& keeper)
 {
-    const RunTable straight = runDistances(keeper, 1);
-    const RunTable turned = runDistances(keeper, 2);
-    std::array<ShotPath, SAVE_TARGETS> shots;
-    for (int i = 0; i < SAVE_TARGETS; ++i)
-        shots[i] = shotPath(ball, -SAVE_TARGET_HALF_WIDTH + i * SAVE_TARGET_STEP, keeper);
+    const SaveShots shots(ball, keeper);
     const float radius = SET_PLAY_CIRCLE + BEHIND_MARGIN;
     std::optional<Point> best;
     float bestMargin = 0.0f;
@@ -282,9 +308,7 @@ std::optional<Point> rimPointReachingAll(const Point& ball, float preferred, con
         const Point wait = polarFrom(ball, radius, direction);
         if (wait.x < BEHIND_LIMIT_X || wait.x > FRONT_OF_GOAL_X)
             continue;
-        float worst = std::numeric_limits<float>::infinity();
-        for (int i = 0; i < SAVE_TARGETS && worst >= REACH_ALL_MARGIN; ++i)
-            worst = std::min(worst, saveMargin(wait, ball, shots[i], keeper.catchDistance, straight, turned));
+        const float worst = shots.worstMargin(wait, ball, keeper.catchDistance, REACH_ALL_MARGIN);
         const float off = std::fabs(Degree::getDeltaAngle(direction, preferred));
         if (worst >= REACH_ALL_MARGIN &&
             (!best || worst > bestMargin || (worst == bestMargin && off < bestOff)))
@@ -388,6 +412,7 @@ float GoaliePositioning::getValue(const Library&)
     if (mode == KICK_IN_OPP || mode == FREE_KICK_OPP || mode == CORNER_KICK_OPP ||
         (setPlay && target.x < FRONT_OF_GOAL_X))
     {
+        const Point facing = setPlay && waitFacing ? *waitFacing : ballPos;
         const float distance = body.getPos().asPoint().getDistance(target);
         // Behind the goal line every decimetre nearer the ball counts: settle closer there.
         const float tolerance = target.x < FRONT_OF_GOAL_X ? BEHIND_TOLERANCE : WAIT_TOLERANCE;
@@ -400,7 +425,7 @@ float GoaliePositioning::getValue(const Library&)
         const bool alongBody = off <= WAIT_ANGLE_TOLERANCE || off >= 180.0f - WAIT_ANGLE_TOLERANCE;
         if (distance < tolerance || (distance < SIDE_TOLERANCE && !alongBody))
             preparedCommand.reset(
-                TurnToPoint(AT_GOALIE_POSITIONING, ballPos, body, FACE_BALL_TOLERANCE).getCommand());
+                TurnToPoint(AT_GOALIE_POSITIONING, facing, body, FACE_BALL_TOLERANCE).getCommand());
         else if (distance < WAIT_STEP_DISTANCE)
             preparedCommand.reset(PreciseGotoPoint(AT_GOALIE_POSITIONING, target, tolerance,
                                                    body, true, WAIT_ANGLE_TOLERANCE)
@@ -427,7 +452,7 @@ float GoaliePositioning::getValue(const Library&)
         }
         if (!preparedCommand)
             preparedCommand.reset(
-                TurnToPoint(AT_GOALIE_POSITIONING, ballPos, body, FACE_BALL_TOLERANCE).getCommand());
+                TurnToPoint(AT_GOALIE_POSITIONING, facing, body, FACE_BALL_TOLERANCE).getCommand());
         return 10.0f;
     }
 
@@ -550,6 +575,30 @@ Point GoaliePositioning::getSetPlayWaitPoint(const Point& ball, const SaveKinema
     return rimPointReachingAll(ball, direction, keeper).value_or(behind);
 }
 
+Point GoaliePositioning::getSetPlayWaitFacing(const Point& ball, const Point& wait,
+                                              const SaveKinematics& keeper)
+{
+    if (wait.x >= GOAL_LINE_X || ball.y == 0.0f)
+        return ball;
+    // The shot at the ball's own post comes soonest: facing where it is met, the keeper runs at
+    // once, without a turn first. Only where the shots are all reached, and still all reached
+    // so.
+    const SaveShots shots(ball, keeper);
+    if (shots.worstMargin(wait, ball, keeper.catchDistance, REACH_ALL_MARGIN) < REACH_ALL_MARGIN)
+        return ball;
+    const ShotPath& ownPost = shots.shots[ball.y < 0.0f ? 0 : SAVE_TARGETS - 1];
+    if (ownPost.cycles == 0)
+        return ball;
+    const Point met = ownPost.at[ownPost.cycles];
+    Vector toBall;
+    toBall.setByPoints(wait, ball);
+    Vector toMet;
+    toMet.setByPoints(wait, met);
+    if (std::fabs(Degree::getDeltaAngle(toMet.getDirection(), toBall.getDirection())) > FACING_MAX_TURN)
+        return ball;
+    return shots.worstMargin(wait, met, keeper.catchDistance, REACH_ALL_MARGIN) >= REACH_ALL_MARGIN ? met : ball;
+}
+
 Point GoaliePositioning::getWaitPoint(const Point& ball)
 {
     if (!waitBall || waitBall->getDistance(ball) > WAIT_BALL_MOVED)
@@ -579,6 +628,10 @@ Point GoaliePositioning::getWaitPoint(const Point& ball)
         keeper.ballDecay = ballDecay;
     waitPointBall = waitBall;
     waitPoint = getSetPlayWaitPoint(*waitBall, keeper);
+    const Point facing = getSetPlayWaitFacing(*waitBall, waitPoint, keeper);
+    waitFacing.reset();
+    if (facing.getDistance(*waitBall) > 0.0f)
+        waitFacing = facing;
     return waitPoint;
 }
 

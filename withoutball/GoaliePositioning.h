@@ -60,6 +60,12 @@ public:
     // all, else on the line from the ball to the goal's centre.
     static Point getSetPlayWaitPoint(const Point& ball,
                                      const SaveKinematics& keeper = SaveKinematics());
+    // The point the goalkeeper waiting at `wait` faces at that set play: the ball; behind the
+    // goal line, where the keeper meets the slow shot at the ball's own post (it runs after
+    // that shot without turning first), when that lies not far beside the ball and the keeper
+    // still reaches all those shots so.
+    static Point getSetPlayWaitFacing(const Point& ball, const Point& wait,
+                                      const SaveKinematics& keeper = SaveKinematics());
     // Whether the ball must be looked for at the opponents' set play: not known, believed
     // where no set play's ball lies, nearer than the server lets the keeper stand and not seen
     // now, unseen for a while, or where a see since its last sighting did not show it.
@@ -93,6 +99,7 @@ private:
     int waitBallSamples = 0;                  // cycles in that mean
     std::optional<Point> waitPointBall;       // the mean the waiting point was worked out for
     Point waitPoint;                          // metres
+    std::optional<Point> waitFacing;          // faced at waitPoint instead of the ball
 };
 
 #endif

@@ -38,6 +38,29 @@ protected:
         std::string trace; // one line a cycle
     };
 
+    // A fresh world model of our goalkeeper, rested, in `mode`.
+    void makeKeeper(PlayMode mode)
+    {
+        makeWorldModel(SIDE_LEFT, 1);
+        config["Agent"]["Public"].add("LatestTrick", "false");
+        scene().setPlayMode(mode);
+        wm->setBody().setGoalie(true);
+        library = std::make_unique<Library>(wm.get(), CONFIGS_DIR "/Formation.conf");
+        setStamina(8000.0f);
+    }
+
+    // The keeper of the world model moved a cycle on by `command`: its new place, velocity and
+    // body direction.
+    void moveKeeper(const Command* command, Point& at, Vector& velocity, float& bodyDir) const
+    {
+        Body next = wm->getBody();
+        next.simulateByAction(command, false);
+        next.simulateByDynamics(false);
+        at = next.getPos();
+        velocity = next.getVel();
+        bodyDir = next.getBodyDir();
+    }
+
     // The keeper at `keeper` facing `bodyDir`, still; the ball kicked from `ball` with
     // `velocity` a cycle ago. Every cycle the keeper decides on what it sees (the ball's
     // place and velocity as they are), its command moves it, and a catch command holds the
@@ -47,12 +70,7 @@ protected:
     // turned back. In the first cycle the keeper sees the ball `firstSightingError` off.
     Played play(Point keeper, float bodyDir, Point ball, Vector velocity, Vector firstSightingError = Vector())
     {
-        makeWorldModel(SIDE_LEFT, 1);
-        config["Agent"]["Public"].add("LatestTrick", "false");
-        scene().setPlayMode(PLAY_ON);
-        wm->setBody().setGoalie(true);
-        library = std::make_unique<Library>(wm.get(), CONFIGS_DIR "/Formation.conf");
-        setStamina(8000.0f);
+        makeKeeper(PLAY_ON);
         const float decay = wm->getBall().getDecay();
         Point k = keeper;
         Vector kv(0.0f, 0.0f);
@@ -91,12 +109,7 @@ protected:
                     return played;
                 }
             }
-            Body next = wm->getBody();
-            next.simulateByAction(command.get(), false);
-            next.simulateByDynamics(false);
-            k = next.getPos();
-            kv = next.getVel();
-            body = next.getBodyDir();
+            moveKeeper(command.get(), k, kv, body);
             last = std::move(command);
 
             const Point nb(b.x + bv.getX(), b.y + bv.getY());
@@ -124,6 +137,27 @@ protected:
             bv = Vector(bv.getX() * decay, bv.getY() * decay);
         }
         return played;
+    }
+
+    // Where the keeper waits at their free kick from `ball` after `cycles` of its positioning,
+    // from `keeper` facing `bodyDir` (each command moves it); its body direction in `bodyDir`.
+    Point waitAtFreeKick(Point keeper, float& bodyDir, Point ball, int cycles)
+    {
+        makeKeeper(FREE_KICK_OPP);
+        GoaliePositioning positioning(wm.get());
+        Vector velocity(0.0f, 0.0f);
+        for (int cycle = 1; cycle <= cycles; ++cycle)
+        {
+            wm->setCurCycle(100 + cycle);
+            SetUpScene(keeper, bodyDir);
+            wm->setBody().setVel() = velocity;
+            placeBall(ball, Vector(0.0f, 0.0f));
+            positioning.getValue(*library);
+            positioning.execute(form, *library);
+            const std::unique_ptr<Command> command = positioning.getCommand();
+            moveKeeper(command.get(), keeper, velocity, bodyDir);
+        }
+        return keeper;
     }
 };
 
@@ -205,6 +239,34 @@ TEST_F(GoalieShotTable, AFirstSightingOffAlongTheLineOfSightKeepsTheCatchBeforeT
             const Played played = play(wait, 0.0f, ball, velocity, Vector(-nearer, 0.0f));
             EXPECT_EQ(played.outcome, Outcome::Caught) << "waiting at " << wait << "\n" << played.trace;
         }
+}
+
+// Their free kick 7-8 m out beside our goal's centre: the keeper waits straight behind the ball
+// behind its goal line. The shot inside the ball's own post, a little harder than those its
+// waiting point is worked out for, comes soonest; the keeper stood a little short of its point
+// towards the goal's centre (as the server's noise and its seeing leave it). Facing the ball,
+// it turned before its first dash and came a few decimetres short.
+TEST_F(GoalieShotTable, BehindItsGoalLineTheKeeperWaitsReadyForTheShotAtTheBallsOwnPost)
+{
+    const Point balls[] = {Point(-46.0f, 3.0f), Point(-46.0f, -3.0f), Point(-45.0f, 2.5f),
+                           Point(-45.0f, -2.5f)};
+    for (const Point& ball : balls)
+    {
+        const float side = ball.y > 0.0f ? 1.0f : -1.0f;
+        const Point wait = GoaliePositioning::getSetPlayWaitPoint(ball);
+        ASSERT_LT(wait.x, -52.5f) << wait;
+        ASSERT_NEAR(wait.y, ball.y, 0.1f) << wait;
+        const Point start(wait.x, wait.y - side * 0.6f);
+        SCOPED_TRACE(::testing::Message() << "ball " << ball << ", the keeper at " << start);
+        float body = 180.0f;
+        const Point keeper = waitAtFreeKick(start, body, ball, 5);
+        ASSERT_LT(keeper.getDistance(start), 0.1f) << "stepped to " << keeper;
+        Vector velocity;
+        velocity.setByPoints(ball, Point(-52.5f, side * 6.0f));
+        velocity.setAsPolar(1.3f, velocity.getDirection());
+        const Played played = play(keeper, body, ball, velocity);
+        EXPECT_EQ(played.outcome, Outcome::Caught) << "facing " << body << "\n" << played.trace;
+    }
 }
 
 } // namespace

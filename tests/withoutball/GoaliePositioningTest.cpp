@@ -656,7 +656,7 @@ TEST_F(GoaliePositioningTest, AtTheirFreeKickAFewMetresFromOurGoalTheKeeperWaits
     // It gets there round the circle, cycle by cycle as the server plays it, from where the
     // server put it as the free kick began (a keeper inside the circle is put on its rim,
     // straight away from the ball), within the 30 cycles the ball lay still in the shot test,
-    // and faces the ball.
+    // and faces its waiting direction.
     struct Case
     {
         Point ball;
@@ -709,12 +709,13 @@ TEST_F(GoaliePositioningTest, AtTheirFreeKickAFewMetresFromOurGoalTheKeeperWaits
         EXPECT_GT(nearest, 9.15f - 0.05f) << "through the circle";
         const Body& body = wm->getBody();
         const Point end = body.getPos().asPoint();
-        // Put on the rim by the server a little beside its point, it stays there facing the ball.
+        // Put on the rim by the server a little beside its point, it stays there facing the ball,
+        // or where it meets the shot at the ball's own post.
         EXPECT_LT(end.getDistance(wait), 1.5f) << end << " waiting for " << wait;
-        Vector toBall;
-        toBall.setByPoints(end, c.ball);
-        EXPECT_LT(std::fabs(Degree::getDeltaAngle(toBall.getDirection(), body.getBodyDir())), 20.0f)
-            << "facing " << body.getBodyDir() << ", the ball at " << toBall.getDirection();
+        Vector toFacing;
+        toFacing.setByPoints(end, GoaliePositioning::getSetPlayWaitFacing(c.ball, wait));
+        EXPECT_LT(std::fabs(Degree::getDeltaAngle(toFacing.getDirection(), body.getBodyDir())), 20.0f)
+            << "facing " << body.getBodyDir() << ", to face " << toFacing.getDirection();
     }
 }
 
