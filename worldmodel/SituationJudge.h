@@ -65,7 +65,8 @@ public:
     // gives true; an opponent seen kicking there (or tackling, when the change came in the
     // one step this see shows), with every player by it that may be ours seen with its body
     // and no mark, false (a tackle reaches farther than a kick); else the player nearest to
-    // that place, when within reach of it: a teammate nearer than every opponent gives true,
+    // that place where it stood then (one seen running taken back along its pace), when
+    // within reach of it: a teammate nearer than every opponent gives true,
     // an opponent nearer than every teammate false, nobody `backPass`; reach is
     // BALL_CLOSE_DISTANCE plus the sight error of both seen from afar. With no change seen, a
     // teammate at the ball the same way but within BALL_CLOSE_DISTANCE as seen may be playing
