@@ -127,6 +127,11 @@ constexpr float GOAL_LINE_X = -52.5f - static_cast<float>(KickModel::BALL_SIZE);
 constexpr int WAIT_BALL_SAMPLES = 20;
 constexpr float WAIT_BALL_MOVED = 0.5f;
 constexpr float WAIT_MEAN_MOVED = 0.05f;
+// In their free kicks, kick-ins and corner kicks the server holds our players a player's size
+// beyond the circle every cycle. Seen from there the ball's distance is rounded to one that
+// may be up to a twentieth nearer (about 0.45 m): a sighting nearer than the keeper can stand
+// is taken at that distance, which the keeper held on the rim is at.
+constexpr float HELD_OFF_BAND = 0.9f;
 
 // A set play's ball this near the goal's centre (metres) may be shot at once: the keeper sees
 // it every cycle (the narrow view), so that it meets the shot from its first cycle.
@@ -599,8 +604,28 @@ Point GoaliePositioning::getSetPlayWaitFacing(const Point& ball, const Point& wa
     return shots.worstMargin(wait, met, keeper.catchDistance, REACH_ALL_MARGIN) >= REACH_ALL_MARGIN ? met : ball;
 }
 
-Point GoaliePositioning::getWaitPoint(const Point& ball)
+Point GoaliePositioning::getHeldOffBall(const Point& ball) const
 {
+    const WorldModel& wm = *worldModel;
+    const PlayMode mode = wm.getPlayMode();
+    if (mode != FREE_KICK_OPP && mode != KICK_IN_OPP && mode != CORNER_KICK_OPP && mode != OFFSIDE)
+        return ball;
+    const Body& body = wm.getBody();
+    const float size = body.getSize() > 0.0f ? body.getSize() : static_cast<float>(KickModel::PLAYER_SIZE);
+    const float held = SET_PLAY_CIRCLE + size;
+    const Point self = body.getPos().asPoint();
+    const float distance = self.getDistance(ball);
+    // Only a sighting as far off as the seen distance's rounding goes: one much nearer is no
+    // rounding of a ball on the rim.
+    if (distance >= held || distance < held * HELD_OFF_BAND || distance <= 0.0f)
+        return ball;
+    const float stretch = held / distance;
+    return Point(self.x + (ball.x - self.x) * stretch, self.y + (ball.y - self.y) * stretch);
+}
+
+Point GoaliePositioning::getWaitPoint(const Point& rawBall)
+{
+    const Point ball = getHeldOffBall(rawBall);
     if (!waitBall || waitBall->getDistance(ball) > WAIT_BALL_MOVED)
     {
         waitBall = ball;

@@ -86,6 +86,9 @@ private:
     // getSetPlayWaitPoint for the agent and the mean of the set play's ball positions believed
     // so far (`ball` the latest).
     Point getWaitPoint(const Point& ball);
+    // `ball`, seen nearer than the server lets the agent stand at the opponents' set play,
+    // moved out along the line of sight to where the agent is held off.
+    Point getHeldOffBall(const Point& ball) const;
 
     std::unique_ptr<Command> preparedCommand; // owned until execute hands it over
     Point goalieHomePoint;                    // metres

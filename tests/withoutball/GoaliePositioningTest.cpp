@@ -740,6 +740,52 @@ TEST_F(GoaliePositioningTest, AtTheirFreeKickByOurGoalAFirstSightingOffTheBallDo
     EXPECT_LT(end.getDistance(wait), 1.5f) << end << " waiting for " << wait;
 }
 
+TEST_F(GoaliePositioningTest, AtTheirFreeKickByOurGoalTheRoundedDistanceFromTheRimDoesNotMoveTheWaitingPoint)
+{
+    // The server holds the keeper 9.45 m from the ball of their free kick (the circle and a
+    // player's size) and rounds the distance it sees: from there the ball reads 9.0 m, a few
+    // decimetres nearer along the line of sight. The keeper, played as the server plays it
+    // and shown the ball where that rounding puts it, still ends at the waiting point of the
+    // ball where it lies: from a point worked out for the nearer reading, the shots at one
+    // post are lost.
+    const auto seenAt = [](const Point& ball, const Point& keeper) {
+        Vector sight;
+        sight.setByPoints(keeper, ball);
+        const float logStep = std::rint(std::log(sight.getMagnitude()) / 0.1f) * 0.1f;
+        sight.setAsPolar(std::rint(std::exp(logStep) / 0.1f) * 0.1f, sight.getDirection());
+        return (Vector(keeper) + sight).asPoint();
+    };
+    const float held = 9.15f + 0.3f;
+    for (const Point ball : {Point(-46.0f, 3.0f), Point(-46.0f, -3.0f)})
+    {
+        SCOPED_TRACE(::testing::Message() << "ball " << ball);
+        const Point wait = GoaliePositioning::getSetPlayWaitPoint(ball);
+        setPlayMode("free_kick_r");
+        placeAgent(Point(-52.0f, ball.y > 0.0f ? 11.0f : -11.0f), -90.0f);
+        GoaliePositioning positioning(wm.get());
+        for (int cycle = 0; cycle < 40; ++cycle)
+        {
+            placeBall(seenAt(ball, wm->getBody().getPos().asPoint()), Vector(0.0f, 0.0f));
+            positioning.getValue(*library);
+            positioning.execute(form, *library);
+            const std::unique_ptr<Command> command = positioning.getCommand();
+            Body next = wm->getBody();
+            next.simulateByAction(command.get(), true);
+            next.simulateByDynamics(true);
+            Vector fromBall = next.getPos() - Vector(ball);
+            if (fromBall.getMagnitude() < held)
+            {
+                fromBall.setAsPolar(held, fromBall.getDirection());
+                next.setPos() = Vector(ball) + fromBall;
+                next.setVel() = Vector(0.0f, 0.0f);
+            }
+            placeAgent(next.getPos().asPoint(), next.getBodyDir(), next.getVel());
+        }
+        const Point end = wm->getBody().getPos().asPoint();
+        EXPECT_LT(end.getDistance(wait), 0.6f) << end << " waiting for " << wait;
+    }
+}
+
 TEST_F(GoaliePositioningTest, InTheCallOfOurFaultAFewMetresFromOurGoalTheKeeperHeadsBehindItsGoal)
 {
     // The back pass or free-kick fault is called with the ball 6 m before our goal; their
