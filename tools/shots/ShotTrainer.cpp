@@ -25,10 +25,13 @@ bool startsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// "goal_l_N" / "goal_r_N" (or without the count); not "goal_kick_l" / "goal_kick_r".
-bool isGoalCall(std::string_view mode)
+// A goal ("goal_l_N" / "goal_r_N", or without the count) or the ball out of play ("goal_kick_",
+// "corner_kick_", "kick_in_"): calls after which a match goes on far from a free kick near our
+// goal.
+bool isRestartCall(std::string_view mode)
 {
-    return mode == "goal_l" || mode == "goal_r" || startsWith(mode, "goal_l_") || startsWith(mode, "goal_r_");
+    return mode == "goal_l" || mode == "goal_r" || startsWith(mode, "goal_l_") || startsWith(mode, "goal_r_") ||
+           startsWith(mode, "goal_kick_") || startsWith(mode, "corner_kick_") || startsWith(mode, "kick_in_");
 }
 
 } // namespace
@@ -117,8 +120,8 @@ void ShotTrainer::onMessage(std::string_view text)
         const std::string_view name = mode->asString();
         if (sinceCall < 0 && name != "play_on")
             sinceCall = 0;
-        if (isGoalCall(name))
-            goalInFlight = true;
+        if (isRestartCall(name))
+            restartInFlight = true;
     }
 }
 
@@ -167,12 +170,13 @@ void ShotTrainer::layBall()
     send(MoveBallCommand(AT_ADVANCED_COACH, static_cast<float>(shot.x), static_cast<float>(shot.y), 0.0f, 0.0f, 0.0f)
              .toString());
     send(ChangePlayModeCommand(AT_ADVANCED_COACH, "free_kick_r").toString());
-    // After a goal the kick-off sequence has left the keeper at its kick-off place, maybe
-    // across the next ball's circle; in a match a kick-off, never a free kick near our goal,
-    // follows a goal, so the keeper starts that shot where it started the first.
-    if (settings.placeKeeper && (current == 0 || goalInFlight))
+    // After a goal the kick-off sequence has left the keeper at its kick-off place, after a
+    // ball out of play the keeper may have gone to take the goal kick: maybe across the next
+    // ball's circle. In a match a kick-off or a restart, never a free kick near our goal,
+    // follows those, so the keeper starts that shot where it started the first.
+    if (settings.placeKeeper && (current == 0 || restartInFlight))
         moveKeeper(KEEPER_START_X, KEEPER_START_Y, 0.0);
-    goalInFlight = false;
+    restartInFlight = false;
     send(RecoverCommand(AT_ADVANCED_COACH).toString());
     phase = Phase::Still;
     steps = 0;

@@ -26,7 +26,7 @@ int usage(std::ostream& out, int status)
            "  --host HOST      the server's host (default 127.0.0.1)\n"
            "  --team NAME      our team, whose goalkeeper (player 1) the trainer places (default Ours)\n"
            "  --place-keeper   put the goalkeeper at (-50, 0) facing the field as the first ball is laid,\n"
-           "                   and again as the ball after a goal is laid\n"
+           "                   and again as the ball after a goal or a ball out of play is laid\n"
            "  --bisector       put the goalkeeper on the goal's bisector at each shot\n"
            "  --still STEPS    steps the ball lies still in the free kick before the shot, 1-99 (default 15;\n"
            "                   the server drops a free kick's ball after 100)\n"

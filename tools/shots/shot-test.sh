@@ -206,7 +206,7 @@ keeper_ended()
 trainer_args=(--port $((port + 1)) --shots "$out/shots.txt" --team "$team" --still "$still")
 # A keeper that connected late stands where it connected: the server forbids its own move
 # in the free kicks, so the trainer puts it in front of its goal before the first shot; and
-# after a goal, which left it at its kick-off place.
+# after a goal or a ball out of play, whose restart moved it.
 (( keeper )) && trainer_args+=(--place-keeper)
 (( bisector )) && trainer_args+=(--bisector)
 (cd "$out" && exec setsid "$programs/shot_trainer" "${trainer_args[@]}" > shots.log 2> trainer.err) &

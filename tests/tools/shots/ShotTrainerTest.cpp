@@ -96,10 +96,10 @@ TEST(ShotTrainer, LaysTheBallStillThenShootsAndMovesOnAfterTheCallOrTheFlight)
     EXPECT_EQ(record.str(), "shot 1 line 4 cycle 3\nend 1 cycle 6 called\nshot 2 line 7 cycle 9\nend 2 cycle 14 timed_out\n");
 }
 
-// The keeper starts the shot after a goal where it started the first one (the goal's kick-off
-// sequence moved it), and only that shot; nothing else the referee calls moves it, and
+// The keeper starts the shot after a goal or a ball out of play where it started the first one
+// (the restart moved it), and only that shot; nothing else the referee calls moves it, and
 // without placeKeeper nothing does.
-TEST(ShotTrainer, PutsTheKeeperBackAfterAGoalOnly)
+TEST(ShotTrainer, PutsTheKeeperBackAfterAGoalOrAnOutOnly)
 {
     const std::string place = "(move (player Ours 1) -50.00 0.00 0.00 0 0)";
     struct Case
@@ -112,8 +112,10 @@ TEST(ShotTrainer, PutsTheKeeperBackAfterAGoalOnly)
         {"goal_r_1", true, true},
         {"goal_l_2", true, true},
         {"goalie_catch_ball_l", true, false},
-        {"goal_kick_r", true, false},
-        {"corner_kick_r", true, false},
+        {"goal_kick_l", true, true},
+        {"corner_kick_r", true, true},
+        {"kick_in_r", true, true},
+        {"free_kick_l", true, false},
         {"goal_r_1", false, false},
     };
     for (const Case& row : cases)
