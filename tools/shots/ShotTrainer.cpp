@@ -25,6 +25,15 @@ bool startsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
+// A goal ("goal_l_N" / "goal_r_N", or without the count) or the ball out of play ("goal_kick_",
+// "corner_kick_", "kick_in_"): calls after which a match goes on far from a free kick near our
+// goal.
+bool isRestartCall(std::string_view mode)
+{
+    return mode == "goal_l" || mode == "goal_r" || startsWith(mode, "goal_l_") || startsWith(mode, "goal_r_") ||
+           startsWith(mode, "goal_kick_") || startsWith(mode, "corner_kick_") || startsWith(mode, "kick_in_");
+}
+
 } // namespace
 
 ShotTrainer::ShotTrainer(Connection& connection, std::vector<Shot> shots, Settings settings, std::ostream& record)
@@ -102,12 +111,17 @@ void ShotTrainer::onMessage(std::string_view text)
         return;
     }
     // The trainer hears the referee as "(hear referee CYCLE MODE)".
-    if (phase == Phase::Flight && sinceCall < 0 && startsWith(text, "(hear referee "))
+    if (phase == Phase::Flight && startsWith(text, "(hear referee "))
     {
         const std::unique_ptr<SExpression> hear = SExpression::parse(text);
         const SExpAtomic* mode = hear ? hear->atomAt(3) : nullptr;
-        if (mode != nullptr && mode->asString() != "play_on")
+        if (mode == nullptr)
+            return;
+        const std::string_view name = mode->asString();
+        if (sinceCall < 0 && name != "play_on")
             sinceCall = 0;
+        if (isRestartCall(name))
+            restartInFlight = true;
     }
 }
 
@@ -156,8 +170,13 @@ void ShotTrainer::layBall()
     send(MoveBallCommand(AT_ADVANCED_COACH, static_cast<float>(shot.x), static_cast<float>(shot.y), 0.0f, 0.0f, 0.0f)
              .toString());
     send(ChangePlayModeCommand(AT_ADVANCED_COACH, "free_kick_r").toString());
-    if (settings.placeKeeper && current == 0)
+    // After a goal the kick-off sequence has left the keeper at its kick-off place, after a
+    // ball out of play the keeper may have gone to take the goal kick: maybe across the next
+    // ball's circle. In a match a kick-off or a restart, never a free kick near our goal,
+    // follows those, so the keeper starts that shot where it started the first.
+    if (settings.placeKeeper && (current == 0 || restartInFlight))
         moveKeeper(KEEPER_START_X, KEEPER_START_Y, 0.0);
+    restartInFlight = false;
     send(RecoverCommand(AT_ADVANCED_COACH).toString());
     phase = Phase::Still;
     steps = 0;

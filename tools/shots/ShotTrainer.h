@@ -13,12 +13,13 @@ class Connection;
 // The trainer of the goalkeeper's shot test: on the server's trainer port, shoots each shot
 // of a list at our (left) goal. It may first put our goalkeeper in front of its goal (in the
 // free kicks the server forbids a player's own move, so a keeper that connected late would
-// meet the first shot where it connected). Per shot it restores the players' stamina, lays the ball
-// still at the start point in an opponents' free kick for a while (the keeper positions
-// itself), then gives the ball its velocity with play_on and watches until the referee
-// calls something (goal, catch, out) or the flight time is over. It is paced by the
-// server's steps: with the eye on, one "see_global" arrives each step (also while the
-// clock stands still after a goal).
+// meet the first shot where it connected), and again after each goal or ball out of play
+// (whose restart moved the keeper). Per shot it restores the players'
+// stamina, lays the ball still at the start point in an opponents' free kick for a while
+// (the keeper positions itself), then gives the ball its velocity with play_on and watches
+// until the referee calls something (goal, catch, out) or the flight time is over. It is
+// paced by the server's steps: with the eye on, one "see_global" arrives each step (also
+// while the clock stands still after a goal).
 class ShotTrainer
 {
 public:
@@ -39,7 +40,8 @@ public:
         // posts, BISECTOR_X in front of the goal, at the moment of the shot.
         bool bisector = false;
         // Puts the goalkeeper at KEEPER_START, facing the field, as the first shot's ball is
-        // laid; later shots find it where the previous one left it.
+        // laid and as the ball of a shot after a goal or a ball out of play is; other shots
+        // find it where the previous one left it.
         bool placeKeeper = false;
     };
     // Where placeKeeper puts the goalkeeper: where it stands at a kick-off.
@@ -94,6 +96,8 @@ private:
     int cycle = 0;
     // Steps since the referee's first call in this shot's flight; -1 before it.
     int sinceCall = -1;
+    // The referee called a goal or the ball out of play in this shot's flight.
+    bool restartInFlight = false;
     int errors = 0;
 };
 

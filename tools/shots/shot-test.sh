@@ -2,8 +2,8 @@
 # The goalkeeper's shot test on the real simulation server: the server in coach mode with
 # its referee, one goalkeeper of ours on the left (or none) and a trainer (build/shot_trainer)
 # that shoots a list of shots at our goal, each after an opponents' free kick in which the
-# ball lies still while the keeper positions itself (before the first one the trainer puts
-# the keeper in front of its goal). Then it prints the report
+# ball lies still while the keeper positions itself (before the first one and after each goal
+# the trainer puts the keeper in front of its goal). Then it prints the report
 # (build/shot_report): outcomes per distance, where the keeper stood at each shot, refused
 # catch commands, and with --baseline the save rate on the shots that went in without a
 # keeper. Everything started here is ended by its PID: at the end, on Ctrl-C and on failure.
@@ -205,7 +205,8 @@ keeper_ended()
 
 trainer_args=(--port $((port + 1)) --shots "$out/shots.txt" --team "$team" --still "$still")
 # A keeper that connected late stands where it connected: the server forbids its own move
-# in the free kicks, so the trainer puts it in front of its goal before the first shot.
+# in the free kicks, so the trainer puts it in front of its goal before the first shot; and
+# after a goal or a ball out of play, whose restart moved it.
 (( keeper )) && trainer_args+=(--place-keeper)
 (( bisector )) && trainer_args+=(--bisector)
 (cd "$out" && exec setsid "$programs/shot_trainer" "${trainer_args[@]}" > shots.log 2> trainer.err) &

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,8 +33,7 @@ void steps(ShotTrainer& trainer, int from, int count)
 // Paced by the server's steps: the ball lies still in the opponents' free kick for the
 // still steps, then is shot with play_on; a call of the referee ends the flight a few steps
 // later, the flight time otherwise. The keeper is put in front of its goal as the first ball
-// is laid (only then: later shots find it where the previous one left it), and on the
-// bisector as the ball is shot.
+// is laid and as the ball after a goal is, and on the bisector as the ball is shot.
 TEST(ShotTrainer, LaysTheBallStillThenShootsAndMovesOnAfterTheCallOrTheFlight)
 {
     RecordingConnection connection;
@@ -80,9 +80,9 @@ TEST(ShotTrainer, LaysTheBallStillThenShootsAndMovesOnAfterTheCallOrTheFlight)
     // The ball is laid before the free kick is called: the server clears the circle round the
     // shot's spot, not round where the last shot left the ball (the keeper's hands after a
     // catch, which pushed it 9.15 m off).
-    ASSERT_EQ(connection.sent.size(), 3u);
-    EXPECT_EQ(connection.sent[0], "(move (ball) -36.50 -8.00 0.00 0.00 0.00)");
-    EXPECT_EQ(connection.sent[1], "(change_mode free_kick_r)");
+    EXPECT_EQ(connection.sent,
+              (std::vector<std::string>{"(move (ball) -36.50 -8.00 0.00 0.00 0.00)", "(change_mode free_kick_r)",
+                                        "(move (player Ours 1) -50.00 0.00 0.00 0 0)", "(recover)"}));
     connection.sent.clear();
 
     // No call: the flight ends after its five steps, and the last shot ends the run.
@@ -94,6 +94,63 @@ TEST(ShotTrainer, LaysTheBallStillThenShootsAndMovesOnAfterTheCallOrTheFlight)
     EXPECT_TRUE(trainer.finished());
     EXPECT_EQ(connection.sent.back(), "(bye)");
     EXPECT_EQ(record.str(), "shot 1 line 4 cycle 3\nend 1 cycle 6 called\nshot 2 line 7 cycle 9\nend 2 cycle 14 timed_out\n");
+}
+
+// The keeper starts the shot after a goal or a ball out of play where it started the first one
+// (the restart moved it), and only that shot; nothing else the referee calls moves it, and
+// without placeKeeper nothing does.
+TEST(ShotTrainer, PutsTheKeeperBackAfterAGoalOrAnOutOnly)
+{
+    const std::string place = "(move (player Ours 1) -50.00 0.00 0.00 0 0)";
+    struct Case
+    {
+        const char* call;
+        bool placeKeeper;
+        bool placed;
+    };
+    const Case cases[] = {
+        {"goal_r_1", true, true},
+        {"goal_l_2", true, true},
+        {"goalie_catch_ball_l", true, false},
+        {"goal_kick_l", true, true},
+        {"corner_kick_r", true, true},
+        {"kick_in_r", true, true},
+        {"free_kick_l", true, false},
+        {"goal_r_1", false, false},
+    };
+    for (const Case& row : cases)
+    {
+        SCOPED_TRACE(std::string(row.call) + (row.placeKeeper ? " placing" : " not placing"));
+        RecordingConnection connection;
+        std::ostringstream record;
+        ShotTrainer::Settings settings;
+        settings.stillSteps = 1;
+        settings.flightSteps = 5;
+        settings.afterCallSteps = 1;
+        settings.settleSteps = 1;
+        settings.placeKeeper = row.placeKeeper;
+        ShotTrainer trainer(connection, {Shot{1, -47, 0, -1.2, 0}, Shot{2, -47, 1, -1, 0.9}, Shot{3, -47, 3, -0.7, -1.1}},
+                            settings, record);
+        trainer.start();
+        trainer.onMessage("(init ok)");
+        steps(trainer, 0, 2);  // the first ball laid, then shot
+        connection.sent.clear();
+        // The call, in play_on's step; one step later the next ball is laid.
+        trainer.onMessage("(hear referee 2 play_on)");
+        trainer.onMessage(std::string("(hear referee 2 ") + row.call + ")");
+        steps(trainer, 2, 1);
+        ASSERT_GE(connection.sent.size(), 2u);
+        EXPECT_EQ(connection.sent[1], "(change_mode free_kick_r)");
+        EXPECT_EQ(std::count(connection.sent.begin(), connection.sent.end(), place), row.placed ? 1 : 0);
+        // A catch ends the second shot: the third finds the keeper where it caught.
+        steps(trainer, 3, 1);
+        connection.sent.clear();
+        trainer.onMessage("(hear referee 4 goalie_catch_ball_l)");
+        steps(trainer, 4, 1);
+        ASSERT_GE(connection.sent.size(), 2u);
+        EXPECT_EQ(connection.sent[1], "(change_mode free_kick_r)");
+        EXPECT_EQ(std::count(connection.sent.begin(), connection.sent.end(), place), 0);
+    }
 }
 
 TEST(ShotTrainer, BisectorPlaceLiesBetweenThePostsOnTheBallsSide)
