@@ -2,11 +2,11 @@
 # The goalkeeper's shot test on the real simulation server: the server in coach mode with
 # its referee, one goalkeeper of ours on the left (or none) and a trainer (build/shot_trainer)
 # that shoots a list of shots at our goal, each after an opponents' free kick in which the
-# ball lies still while the keeper positions itself (before the first one and after each goal
-# the trainer puts the keeper in front of its goal). Then it prints the report
-# (build/shot_report): outcomes per distance, where the keeper stood at each shot, refused
-# catch commands, and with --baseline the save rate on the shots that went in without a
-# keeper. Everything started here is ended by its PID: at the end, on Ctrl-C and on failure.
+# ball lies still while the keeper positions itself (before the first one, and after each goal
+# or ball out of play, the trainer puts the keeper in front of its goal). Then it prints the
+# report (build/shot_report): outcomes per distance, where the keeper stood at each shot,
+# refused catch commands, and with --baseline the save rate on the shots that went in without
+# a keeper. Everything started here is ended by its PID: at the end, on Ctrl-C and on failure.
 # A keeper that ends before the last shot fails the run (the shots after it would be counted
 # against an empty goal).
 #

@@ -33,7 +33,8 @@ void steps(ShotTrainer& trainer, int from, int count)
 // Paced by the server's steps: the ball lies still in the opponents' free kick for the
 // still steps, then is shot with play_on; a call of the referee ends the flight a few steps
 // later, the flight time otherwise. The keeper is put in front of its goal as the first ball
-// is laid and as the ball after a goal is, and on the bisector as the ball is shot.
+// is laid and as the ball after a goal or a ball out of play is, and on the bisector as the
+// ball is shot.
 TEST(ShotTrainer, LaysTheBallStillThenShootsAndMovesOnAfterTheCallOrTheFlight)
 {
     RecordingConnection connection;
