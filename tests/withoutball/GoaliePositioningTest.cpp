@@ -47,9 +47,10 @@ protected:
     }
 
     // One cycle as the server plays it: the keeper's command of the cycle applied to it, the
-    // cycle's motion and, with `clearCircle`, a keeper inside the 9.15 m circle around the ball
-    // put back onto its rim. The ball stays at `ball`. Returns the keeper's new position.
-    Point stepAsServer(GoaliePositioning& positioning, const Point& ball, bool clearCircle = false)
+    // cycle's motion and, with `clearCircle`, a keeper nearer the ball than `clearRadius` put
+    // back that far off. The ball stays at `ball`. Returns the keeper's new position.
+    Point stepAsServer(GoaliePositioning& positioning, const Point& ball, bool clearCircle = false,
+                       float clearRadius = 9.15f)
     {
         positioning.getValue(*library);
         positioning.execute(form, *library);
@@ -58,9 +59,9 @@ protected:
         next.simulateByAction(command.get(), true);
         next.simulateByDynamics(true);
         Vector fromBall = next.getPos() - Vector(ball);
-        if (clearCircle && fromBall.getMagnitude() < 9.15f)
+        if (clearCircle && fromBall.getMagnitude() < clearRadius)
         {
-            fromBall.setAsPolar(9.15f, fromBall.getDirection());
+            fromBall.setAsPolar(clearRadius, fromBall.getDirection());
             next.setPos() = Vector(ball) + fromBall;
             next.setVel() = Vector(0.0f, 0.0f);
         }
@@ -766,20 +767,7 @@ TEST_F(GoaliePositioningTest, AtTheirFreeKickByOurGoalTheRoundedDistanceFromTheR
         for (int cycle = 0; cycle < 40; ++cycle)
         {
             placeBall(seenAt(ball, wm->getBody().getPos().asPoint()), Vector(0.0f, 0.0f));
-            positioning.getValue(*library);
-            positioning.execute(form, *library);
-            const std::unique_ptr<Command> command = positioning.getCommand();
-            Body next = wm->getBody();
-            next.simulateByAction(command.get(), true);
-            next.simulateByDynamics(true);
-            Vector fromBall = next.getPos() - Vector(ball);
-            if (fromBall.getMagnitude() < held)
-            {
-                fromBall.setAsPolar(held, fromBall.getDirection());
-                next.setPos() = Vector(ball) + fromBall;
-                next.setVel() = Vector(0.0f, 0.0f);
-            }
-            placeAgent(next.getPos().asPoint(), next.getBodyDir(), next.getVel());
+            stepAsServer(positioning, ball, true, held);
         }
         const Point end = wm->getBody().getPos().asPoint();
         EXPECT_LT(end.getDistance(wait), 0.6f) << end << " waiting for " << wait;
