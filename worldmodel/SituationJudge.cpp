@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
+#include "foundation/Degree.h"
 #include "foundation/Logger.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
@@ -136,6 +138,16 @@ void SituationJudge::updateMarkingPlayers(const WorldModel& worldModel, unsigned
 
 namespace
 {
+// Where `player` stood `stepsBack` cycles before now. A player seen moving has run on since:
+// taken back at the pace it runs now (a chaser that runs on past a kicker that stopped is not
+// the kicker).
+Vector placeThen(const WorldModel& worldModel, const Player& player, unsigned int stepsBack)
+{
+    if (stepsBack != 0 && player.getVelSeeTime() == worldModel.getCurTime() && player.getDecay() > 0.0f)
+        return player.getPos() - player.getVel() * (static_cast<float>(stepsBack) / player.getDecay());
+    return player.getPos();
+}
+
 // The distance (metres) from `spot`, where the ball was `stepsBack` cycles before now, of the
 // nearest of a team's players 2 to 11 (every number with `withGoalie`) whose position is
 // known, valid or not; infinity when there is none. A player never seen or lost stands at the
@@ -149,13 +161,7 @@ float nearestKnownTo(const WorldModel& worldModel, const Vector& spot, TeamId te
         const Player& player = worldModel.getFullPlayer(team, i);
         if (player.isBody() || !(player.getPosDeviation() < Object::UNKNOWN_POS_DEVIATION))
             continue;
-        // A player seen moving has run on since: where it stood then, at the pace it runs
-        // now (a chaser that runs on past a kicker that stopped is not the kicker).
-        Vector then = player.getPos();
-        if (stepsBack != 0 && player.getVelSeeTime() == worldModel.getCurTime() &&
-            player.getDecay() > 0.0f)
-            then = then - player.getVel() * (static_cast<float>(stepsBack) / player.getDecay());
-        nearest = std::min(nearest, then.getDistanceTo(spot));
+        nearest = std::min(nearest, placeThen(worldModel, player, stepsBack).getDistanceTo(spot));
     }
     return nearest;
 }
@@ -205,22 +211,22 @@ float nearestActingTo(const WorldModel& worldModel, const Vector& spot, TeamId t
     return nearest;
 }
 
-// Whether every player by `spot` (within `reach`) that may be ours was seen in this see with
-// its body, and so with the kick or tackle mark the see gives it: none of them played the
-// ball unseen.
-bool teammatesMarksSeen(const WorldModel& worldModel, const Vector& spot, float reach)
+// Whether every player by `spot` (within `reach`) that may be of `team` was seen in this see
+// with its body, and so with the kick or tackle mark the see gives it: none of them played the
+// ball unseen. Our number 1 (the agent) left out.
+bool allMarksSeen(const WorldModel& worldModel, TeamId team, const Vector& spot, float reach)
 {
     const auto near = [&](const Player& player) { return player.getPos().getDistanceTo(spot) < reach; };
-    for (unsigned int n = 1; n < FULL_PLAYERS; ++n)
+    for (unsigned int n = team == TI_TMM ? 1 : 0; n < FULL_PLAYERS; ++n)
     {
-        const Player& player = worldModel.getFullPlayer(TI_TMM, n);
+        const Player& player = worldModel.getFullPlayer(team, n);
         if (player.isBody() || player.getPosDeviation() >= Object::UNKNOWN_POS_DEVIATION || !near(player))
             continue;
         if (player.getSeeTime() != worldModel.getCurTime() || player.getRelativeBodyDir() == Object::NO_VALUE)
             return false;
     }
     for (unsigned int n = 0; n < WorldModel::HALF_PLAYERS_PER_TEAM; ++n)
-        if (worldModel.getHalfPlayer(TI_TMM, n).isValid() && near(worldModel.getHalfPlayer(TI_TMM, n)))
+        if (worldModel.getHalfPlayer(team, n).isValid() && near(worldModel.getHalfPlayer(team, n)))
             return false;
     for (unsigned int n = 0; n < WorldModel::QUARTER_PLAYER_COUNT; ++n)
         if (worldModel.getQuarterPlayer(n).isValid() && near(worldModel.getQuarterPlayer(n)))
@@ -228,12 +234,32 @@ bool teammatesMarksSeen(const WorldModel& worldModel, const Vector& spot, float 
     return true;
 }
 
+// Whether a teammate seen in this see with its body, and so with no mark, stood within `reach`
+// of `spot` with it ahead (a tackle reaches forward only) `stepsBack` cycles before now.
+bool unmarkedTeammateFacing(const WorldModel& worldModel, const Vector& spot, float reach, unsigned int stepsBack)
+{
+    for (unsigned int n = 1; n < FULL_PLAYERS; ++n)
+    {
+        const Player& player = worldModel.getFullPlayer(TI_TMM, n);
+        if (player.isBody() || player.getSeeTime() != worldModel.getCurTime() ||
+            player.getRelativeBodyDir() == Object::NO_VALUE)
+            continue;
+        const Vector toSpot = spot - placeThen(worldModel, player, stepsBack);
+        if (toSpot.getMagnitude() < reach &&
+            std::fabs(Degree::getDeltaAngle(toSpot.getDirection(), player.getBodyDir())) < 90.0f)
+            return true;
+    }
+    return false;
+}
+
 // Who of the two sides could have kicked the ball at one of `spots` (where it was
 // `firstStepBack` cycles before now, each next one a cycle earlier): a teammate seen
 // kicking or tackling within `markReach` (the server may have taken its touch after an
 // opponent's in the same step); an opponent seen so (the marks `opponentMarks` names) while
-// every teammate by it shows no mark; else the side whose player is nearest to one of them,
-// within `reach` (metres); a teammate wins a tie.
+// every teammate by it shows no mark; tracing a change, nobody when the agent alone is
+// nearest (a bounce off it), and over one step a teammate facing it unmarked beside unmarked
+// opponents; else the side whose player is nearest to one of them, within `reach` (metres);
+// a teammate wins a tie.
 enum class Toucher
 {
     NOBODY,
@@ -249,10 +275,17 @@ Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsign
     float opponent = std::numeric_limits<float>::infinity();
     float acting = std::numeric_limits<float>::infinity();
     float opponentActing = std::numeric_limits<float>::infinity();
+    // The agent alone nearest to where the ball was: it bounced off the agent.
+    bool bounced = false;
     for (unsigned int i = 0; i < count; ++i)
     {
-        teammate = std::min(teammate, nearestKnownTo(worldModel, spots[i], TI_TMM, false, firstStepBack + i));
-        opponent = std::min(opponent, nearestKnownTo(worldModel, spots[i], TI_OPP, true, firstStepBack + i));
+        const float teammateThen = nearestKnownTo(worldModel, spots[i], TI_TMM, false, firstStepBack + i);
+        const float opponentThen = nearestKnownTo(worldModel, spots[i], TI_OPP, true, firstStepBack + i);
+        const float agentThen = worldModel.getBody().getPos().getDistanceTo(spots[i]);
+        bounced = bounced || (agentThen < SituationJudge::BALL_CLOSE_DISTANCE && agentThen < teammateThen &&
+                              agentThen < opponentThen);
+        teammate = std::min(teammate, teammateThen);
+        opponent = std::min(opponent, opponentThen);
         acting = std::min(acting, nearestActingTo(worldModel, spots[i], TI_TMM, true));
         if (opponentMarks != OpponentMarks::NONE)
             opponentActing =
@@ -267,10 +300,22 @@ Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsign
     {
         bool marksSeen = true;
         for (unsigned int i = 0; i < count && marksSeen; ++i)
-            marksSeen = teammatesMarksSeen(worldModel, spots[i], markReach);
+            marksSeen = allMarksSeen(worldModel, TI_TMM, spots[i], markReach);
         if (marksSeen)
             return Toucher::OPPONENT;
     }
+    // A change of its motion at the agent is its bounce off the agent, nobody's kick (the
+    // agent's own kicks count at the sense_body): the last touch stays whose it was.
+    if (opponentMarks != OpponentMarks::NONE && bounced)
+        return Toucher::NOBODY;
+    // Changed in the one step before this see with no mark on any opponent by it, each seen
+    // with its body: none of them kicked it. Our tackles go out as fouls, and a foul tackle
+    // beside an opponent shows no mark: a teammate facing the place within reach may have
+    // tackled it, though an opponent stood nearer.
+    if (opponentMarks == OpponentMarks::KICKS_AND_TACKLES && !(opponentActing < markReach) && count == 1 &&
+        unmarkedTeammateFacing(worldModel, spots[0], reach, firstStepBack) &&
+        allMarksSeen(worldModel, TI_OPP, spots[0], reach))
+        return Toucher::TEAMMATE;
     if (teammate < reach && teammate <= opponent)
         return Toucher::TEAMMATE;
     if (opponent < reach)

@@ -64,8 +64,11 @@ public:
     // kicking or tackling by where the ball was kicked (its path traced back over the gap)
     // gives true; an opponent seen kicking there (or tackling, when the change came in the
     // one step this see shows), with every player by it that may be ours seen with its body
-    // and no mark, false (a tackle reaches farther than a kick); else the player nearest to
-    // that place where it stood then (one seen running taken back along its pace), when
+    // and no mark, false (a tackle reaches farther than a kick); the agent alone nearest to
+    // that place (the ball bounced off it) `backPass`; over one step with no opponent by it
+    // marked, each seen with its body, a teammate seen facing it within reach true (our
+    // tackles go out as fouls, which beside an opponent show no mark); else the player nearest
+    // to that place where it stood then (one seen running taken back along its pace), when
     // within reach of it: a teammate nearer than every opponent gives true,
     // an opponent nearer than every teammate false, nobody `backPass`; reach is
     // BALL_CLOSE_DISTANCE plus the sight error of both seen from afar. With no change seen, a

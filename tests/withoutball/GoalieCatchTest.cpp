@@ -10,6 +10,7 @@
 #include "decision/Form.h"
 #include "decision/Library.h"
 #include "foundation/ConfigGroup.h"
+#include "support/MessageStreamFeeder.h"
 #include "withoutball/GoalieCatch.h"
 
 namespace
@@ -633,6 +634,70 @@ TEST_F(GoalieCatchTest, KeeperKnowsATeammateSeenKickingFromAfarPlayedTheBall)
         ASSERT_TRUE(wm->isBallCatchable());
         GoalieCatch behaviour(wm.get());
         EXPECT_FLOAT_EQ(behaviour.getValue(*library), row.value);
+    }
+}
+
+// A self-match's back pass, fed as the keeper's messages (the game log's places; our keeper on
+// the right, at (46.4, -0.7) in the server's frame, looking at the field with a narrow view).
+// Our #8 tackled the ball from 1.3 m beside their #9, 0.7 m from it, into our keeper; it
+// bounced off the keeper and the server called the catch a back pass. Our tackles go out as
+// fouls, and a foul tackle beside an opponent leaves no tackle mark: their #9, unmarked too,
+// did not kick it.
+TEST_F(GoalieCatchTest, KeeperKnowsOurFoulTackleBesideTheirNearerPlayerPlayedTheBall)
+{
+    struct Row
+    {
+        const char* name;
+        const char* mark; // our #8's mark in the see after the tackle
+    };
+    const Row rows[] = {
+        {"our foul tackle, no mark", ""},
+        {"our tackle marked", " t"},
+    };
+    const auto bodyAt = [](int cycle, int neck, const char* collision) {
+        char text[512];
+        std::snprintf(text, sizeof text,
+                      "(sense_body %d (view_mode high narrow) (stamina 8000 1 130600) (speed 0.05 89)"
+                      " (head_angle %d) (kick 0) (dash 455) (turn 5527) (say 300) (turn_neck 6245) (catch 0)"
+                      " (move 256) (change_view 6245) (arm (movable 0) (expires 0) (target 0 0) (count 0))"
+                      " (focus (target none) (count 0)) (tackle (expires 0) (count 0)) (collision %s))",
+                      cycle, neck, collision);
+        return std::string(text);
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        makeWorldModel(SIDE_RIGHT, 0);
+        library = std::make_unique<Library>(wm.get(), CONFIGS_DIR "/Formation.conf");
+        MessageStreamFeeder feeder(*wm);
+        feeder.setGoalie(true);
+        const std::string lines[] = {
+            "(init r 1 play_on)",
+            "(hear 5656 referee play_on)",
+            bodyAt(5657, -87, "none"),
+            "(see 5657 ((f p r c) 10.4 -8) ((f c) 46.5 -5) ((f t l 20) 76.7 26) ((f p l c) 82.3 -4)"
+            " ((b) 5.5 0 -0.33 -0.5) ((p \"Opp\" 9) 6.0 -1 -0.36 -1.7 -165 149)"
+            " ((p \"Zelvan\" 8) 6.7 -1 -0.402 -1.2 -171 -111) ((l l) 99.1 86))",
+            bodyAt(5658, -87, "none"),
+            "(see 5658 ((f p r c) 10.4 -7) ((f c) 46.5 -4) ((f t l 20) 76.7 27) ((f p l c) 82.3 -4)"
+            " ((b) 5.0 -1 -0.3 -0.5) ((p \"Opp\" 9) 5.5 -3 0 -0.1 148 72)"
+            " ((p \"Zelvan\" 8) 6.0 -3 0 -0.1 -170 -150) ((l l) 99.0 87))",
+            bodyAt(5659, -87, "none"),
+            "(see 5659 ((f p r c) 10.4 -7) ((f c) 46.5 -4) ((f t l 20) 76.7 26) ((f p l c) 82.3 -4)"
+            " ((b) 2.5 -4 -2.4 -7.6) ((p \"Opp\" 9) 5.5 -2 0 0.6 147 -169)"
+            " ((p \"Zelvan\" 8) 6.0 -2 0 0.5 -171 -81" + std::string(row.mark) + ") ((l l) 99.1 86))",
+            // Bounced off the keeper, whose neck turned towards it.
+            bodyAt(5660, -36, "(ball)"),
+            "(see 5660 ((f p r t) 22.6 8) ((f t r 40) 39.6 26) ((f t r 30) 42.1 12) ((f t r 20) 47.0 1)"
+            " ((b) 0.4 -26 0.208 -13.6) ((p \"Zelvan\" 3) 7.4 -16 -0.296 0.5 150 160) ((l t) 41.5 -55))",
+        };
+        for (const std::string& line : lines)
+            ASSERT_TRUE(feeder.feed(line)) << line;
+        ASSERT_NEAR(wm->getBody().getPos().getX(), -46.4f, 0.5f);
+        EXPECT_TRUE(wm->isBackPass());
+        ASSERT_TRUE(wm->isBallCatchable());
+        GoalieCatch behaviour(wm.get());
+        EXPECT_FLOAT_EQ(behaviour.getValue(*library), -65535.0f);
     }
 }
 

@@ -329,6 +329,67 @@ TEST_F(Situation, BackPassTakesWhereThePlayersStoodAtTheKick)
     }
 }
 
+// A change of the ball's motion in the one step before the see, nobody by it marked: a kick
+// shows its mark in that see, a foul tackle beside an opponent (ours always go out so) shows
+// none. A change at the agent is its bounce off the agent: nobody's touch.
+TEST_F(Situation, BackPassAtAnUnmarkedChangeTakesOurTacklerAndNotTheBounce)
+{
+    enum Opponent
+    {
+        UNMARKED,
+        KICKING,
+        NO_BODY, // seen without its body: no mark can show
+    };
+    struct Row
+    {
+        const char* name;
+        Point spot;        // where the ball was a step before the see (metres)
+        Vector vel;        // its velocity seen now (metres per cycle)
+        Point teammate;    // our #6 then, standing still
+        float teammateDir; // its body direction (degrees)
+        Point opponent;    // their #8
+        Opponent mark;
+        bool before;
+        bool after;
+    };
+    // Tackled from 1.2 m, their player 0.6 m from the ball; or bounced off the agent at the
+    // origin, the others 0.9 m beside it.
+    const Point spot(20.0f, 0.0f);
+    const Vector tackled(2.3f, 0.4f);
+    const Point ours(18.8f, 0.0f);
+    const Point theirs(20.0f, -0.6f);
+    const Point atAgent(0.2f, 0.0f);
+    const Vector bounced(0.2f, 0.03f);
+    const Point away(40.0f, 0.0f);
+    const Row rows[] = {
+        {"our tackle beside their nearer player", spot, tackled, ours, 0.0f, theirs, UNMARKED, false, true},
+        {"their nearer player kicked", spot, tackled, ours, 0.0f, theirs, KICKING, true, false},
+        {"their nearer player's mark unseen", spot, tackled, ours, 0.0f, theirs, NO_BODY, true, false},
+        // A tackle reaches forward only.
+        {"our player's back to the ball", spot, tackled, ours, 180.0f, theirs, UNMARKED, true, false},
+        {"a bounce off the agent beside our player", atAgent, bounced, Point(0.2f, 0.9f), -90.0f, away, UNMARKED,
+         false, false},
+        {"a bounce off the agent beside their player", atAgent, bounced, away, 0.0f, Point(0.2f, -0.9f), UNMARKED,
+         true, true},
+    };
+    const float decay = wm->getBall().getDecay();
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeEveryone(Point(40.0f, 0.0f));
+        placeFull(TI_TMM, 6, row.teammate, row.teammateDir);
+        Player& opponent = placeFull(TI_OPP, 8, row.opponent, 90.0f);
+        opponent.setKicking(row.mark == KICKING);
+        opponent.setRelativeBodyDir(row.mark == NO_BODY ? Object::NO_VALUE : 0.0f);
+        // A step on from the spot with its new motion.
+        Ball& ball = placeBall(
+            Point(row.spot.x + row.vel.getX() / decay, row.spot.y + row.vel.getY() / decay), row.vel);
+        ball.setSeeTime(wm->getCurTime());
+        ball.setVelSeeTime(wm->getCurTime());
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, row.before, Vector(-2.0f, 0.0f), 1), row.after);
+    }
+}
+
 // At a sense_body: false at their restart, true after the agent's own kick, else kept.
 TEST_F(Situation, BackPassAtASenseBodyFollowsTheirRestartAndOurOwnKick)
 {
