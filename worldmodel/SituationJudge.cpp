@@ -176,6 +176,9 @@ constexpr float TACKLE_EXTRA_REACH = 1.0f;
 // The least our tackle pushes the ball (m/cycle): full power with the ball 90 degrees off the
 // tackler's body. A smaller change is no tackle of ours.
 constexpr float MIN_TACKLE_PUSH = 1.0f;
+// The least speed (m/cycle) a ball has after our tackle. A ball a player ran into comes off it
+// at a tenth of its speed, a change as strong as a tackle's with no touch by anyone.
+constexpr float MIN_TACKLE_SPEED = 0.5f;
 
 // Which marks of an opponent's touch the judgement takes.
 enum class OpponentMarks
@@ -395,9 +398,11 @@ bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool back
         spot = spot - back;
         spots[i] = spot;
     }
-    // As strong a change as our tackles give: one of ours may have tackled it unmarked.
-    const bool tackleLike = (vel - velocityBefore).getMagnitude() >=
-                            MIN_TACKLE_PUSH * std::pow(decay, static_cast<float>(velocityGap - 1));
+    // As strong a change as our tackles give, the ball sent on as fast: one of ours may have
+    // tackled it unmarked.
+    const float sinceKick = std::pow(decay, static_cast<float>(velocityGap - 1));
+    const bool tackleLike = (vel - velocityBefore).getMagnitude() >= MIN_TACKLE_PUSH * sinceKick &&
+                            vel.getMagnitude() >= MIN_TACKLE_SPEED * sinceKick;
     switch (nearestToucher(worldModel, spots.data(), velocityGap, 1, reach, reach + TACKLE_EXTRA_REACH,
                            velocityGap == 1 ? OpponentMarks::KICKS_AND_TACKLES : OpponentMarks::KICKS, tackleLike))
     {
