@@ -173,6 +173,12 @@ float nearestKnownToBall(const WorldModel& worldModel, TeamId team, bool withGoa
 
 // A tackle reaches this much (metres) farther than a kick.
 constexpr float TACKLE_EXTRA_REACH = 1.0f;
+// The least our tackle pushes the ball (m/cycle): full power with the ball 90 degrees off the
+// tackler's body. A smaller change is no tackle of ours.
+constexpr float MIN_TACKLE_PUSH = 1.0f;
+// The least speed (m/cycle) a ball has after our tackle. A ball a player ran into comes off it
+// at a tenth of its speed, a change as strong as a tackle's with no touch by anyone.
+constexpr float MIN_TACKLE_SPEED = 0.5f;
 
 // Which marks of an opponent's touch the judgement takes.
 enum class OpponentMarks
@@ -257,9 +263,10 @@ bool unmarkedTeammateFacing(const WorldModel& worldModel, const Vector& spot, fl
 // kicking or tackling within `markReach` (the server may have taken its touch after an
 // opponent's in the same step); an opponent seen so (the marks `opponentMarks` names) while
 // every teammate by it shows no mark; tracing a change, nobody when the agent alone is
-// nearest (a bounce off it), and over one step a teammate facing it unmarked beside unmarked
-// opponents; else the side whose player is nearest to one of them, within `reach` (metres);
-// a teammate wins a tie.
+// nearest (a bounce off it); for a change as strong as our tackles give (`tackleLike`), over
+// one step a teammate facing it unmarked beside unmarked opponents, over more steps (the marks
+// gone) a teammate facing one of them; else the side whose player is nearest to one of them,
+// within `reach` (metres); a teammate wins a tie.
 enum class Toucher
 {
     NOBODY,
@@ -269,7 +276,7 @@ enum class Toucher
 
 Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsigned int count,
                        unsigned int firstStepBack, float reach, float markReach,
-                       OpponentMarks opponentMarks)
+                       OpponentMarks opponentMarks, bool tackleLike = false)
 {
     float teammate = std::numeric_limits<float>::infinity();
     float opponent = std::numeric_limits<float>::infinity();
@@ -312,10 +319,17 @@ Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsign
     // with its body: none of them kicked it. Our tackles go out as fouls, and a foul tackle
     // beside an opponent shows no mark: a teammate facing the place within reach may have
     // tackled it, though an opponent stood nearer.
-    if (opponentMarks == OpponentMarks::KICKS_AND_TACKLES && !(opponentActing < markReach) && count == 1 &&
-        unmarkedTeammateFacing(worldModel, spots[0], reach, firstStepBack) &&
+    if (tackleLike && opponentMarks == OpponentMarks::KICKS_AND_TACKLES && !(opponentActing < markReach) &&
+        count == 1 && unmarkedTeammateFacing(worldModel, spots[0], reach, firstStepBack) &&
         allMarksSeen(worldModel, TI_OPP, spots[0], reach))
         return Toucher::TEAMMATE;
+    // Changed over more than that one step: a kick's mark shows only in the see right after
+    // it, so an unmarked player by a place may have played it all the same. A teammate facing
+    // one of the places within reach may have tackled it, though an opponent stood nearer.
+    if (tackleLike && count > 1 && !(opponentActing < markReach))
+        for (unsigned int i = 0; i < count; ++i)
+            if (unmarkedTeammateFacing(worldModel, spots[i], reach, firstStepBack + i))
+                return Toucher::TEAMMATE;
     if (teammate < reach && teammate <= opponent)
         return Toucher::TEAMMATE;
     if (opponent < reach)
@@ -384,8 +398,13 @@ bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool back
         spot = spot - back;
         spots[i] = spot;
     }
+    // As strong a change as our tackles give, the ball sent on as fast: one of ours may have
+    // tackled it unmarked.
+    const float sinceKick = std::pow(decay, static_cast<float>(velocityGap - 1));
+    const bool tackleLike = (vel - velocityBefore).getMagnitude() >= MIN_TACKLE_PUSH * sinceKick &&
+                            vel.getMagnitude() >= MIN_TACKLE_SPEED * sinceKick;
     switch (nearestToucher(worldModel, spots.data(), velocityGap, 1, reach, reach + TACKLE_EXTRA_REACH,
-                           velocityGap == 1 ? OpponentMarks::KICKS_AND_TACKLES : OpponentMarks::KICKS))
+                           velocityGap == 1 ? OpponentMarks::KICKS_AND_TACKLES : OpponentMarks::KICKS, tackleLike))
     {
     case Toucher::TEAMMATE:
         return true;

@@ -65,9 +65,12 @@ public:
     // gives true; an opponent seen kicking there (or tackling, when the change came in the
     // one step this see shows), with every player by it that may be ours seen with its body
     // and no mark, false (a tackle reaches farther than a kick); the agent alone nearest to
-    // that place (the ball bounced off it) `backPass`; over one step with no opponent by it
-    // marked, each seen with its body, a teammate seen facing it within reach true (our
-    // tackles go out as fouls, which beside an opponent show no mark); else the player nearest
+    // that place (the ball bounced off it) `backPass`; for a change as strong as our tackles
+    // give, over one step with no opponent by it marked, each seen with its body, a teammate
+    // seen facing it within reach true (our tackles go out as fouls, which beside an opponent
+    // show no mark), over more steps with no opponent seen kicking a teammate seen facing one
+    // of the places within reach true (a mark shows only in the see right after the touch);
+    // else the player nearest
     // to that place where it stood then (one seen running taken back along its pace), when
     // within reach of it: a teammate nearer than every opponent gives true,
     // an opponent nearer than every teammate false, nobody `backPass`; reach is

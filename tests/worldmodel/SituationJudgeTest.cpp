@@ -390,6 +390,48 @@ TEST_F(Situation, BackPassAtAnUnmarkedChangeTakesOurTacklerAndNotTheBounce)
     }
 }
 
+// The same tackle seen two steps on (the keeper's normal view sees one cycle in three not at
+// all): the marks of the touch are gone by then, so their unmarked nearer player need not have
+// played it; our player facing the place may have.
+TEST_F(Situation, BackPassSeenTwoStepsOnTakesOurPlayerFacingThePlace)
+{
+    struct Row
+    {
+        const char* name;
+        float teammateDir; // our #6's body direction (degrees)
+        bool opponentKicking;
+        Vector before; // the ball's velocity the model held (metres per cycle)
+        Vector vel;    // its velocity seen now
+        bool after;
+    };
+    const Vector sent(2.1f, 0.35f);
+    const Row rows[] = {
+        {"our player facing the place", 0.0f, false, Vector(-2.0f, 0.0f), sent, true},
+        {"our player's back to the place", 180.0f, false, Vector(-2.0f, 0.0f), sent, false},
+        {"their player seen kicking", 0.0f, true, Vector(-2.0f, 0.0f), sent, false},
+        {"a push weaker than our tackles", 0.0f, false, Vector(1.5f, 0.2f), sent, false},
+        // Their player ran into the ball, which came off it at a tenth of its speed: no touch.
+        {"the ball run into", 0.0f, false, sent, Vector(-0.2f, -0.03f), false},
+    };
+    const Point spot(20.0f, 0.0f);
+    const float decay = wm->getBall().getDecay();
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeEveryone(Point(40.0f, 0.0f));
+        placeFull(TI_TMM, 6, Point(18.8f, 0.0f), row.teammateDir);
+        Player& opponent = placeFull(TI_OPP, 8, Point(20.0f, -0.6f), 90.0f);
+        opponent.setKicking(row.opponentKicking);
+        opponent.setRelativeBodyDir(0.0f);
+        // Two steps on from the spot with its new motion.
+        const Vector run = row.vel / decay / decay + row.vel / decay;
+        Ball& ball = placeBall(Point(spot.x + run.getX(), spot.y + run.getY()), row.vel);
+        ball.setSeeTime(wm->getCurTime());
+        ball.setVelSeeTime(wm->getCurTime());
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, row.before, 2), row.after);
+    }
+}
+
 // At a sense_body: false at their restart, true after the agent's own kick, else kept.
 TEST_F(Situation, BackPassAtASenseBodyFollowsTheirRestartAndOurOwnKick)
 {
