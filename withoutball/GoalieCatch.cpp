@@ -43,10 +43,12 @@ float GoalieCatch::getValue(const Library& library)
         return AD_MIN_VALUE;
     // A ball a teammate played last is a back pass: the server punishes its catch with an
     // indirect free kick in our box, so the goalkeeper clears or plays it instead. A ball an
-    // opponent near it could be playing is caught, and so is one running into our goal that
-    // the goalkeeper cannot kick away, a free kick costing less than a goal.
+    // opponent near it could be playing is caught, and so is one running into our goal's mouth
+    // (within a metre of a post, for the prediction's error) that the goalkeeper cannot kick
+    // away, a free kick costing less than a goal; one going wide costs neither.
+    Point crossing;
     if (wm.isBackPass() && !SituationJudge::isOpponentNearBall(wm) &&
-        !(wm.isOppBallShooted(wm.getBall()) && !wm.isBallKickable()))
+        !(wm.isOppBallShootedToTir(wm.getBall(), GOAL_POST_Y, -GOAL_POST_Y, crossing) && !wm.isBallKickable()))
         return AD_MIN_VALUE;
     if (catchFrom > 0)
         return AD_MIN_VALUE;

@@ -21,6 +21,8 @@ public:
     // The box before the own goal in which the goalkeeper may catch (strict bounds, metres).
     static constexpr float BOX_X = -36.4f;
     static constexpr float BOX_HALF_WIDTH = 19.6f;
+    // Half the goal's width (metres): a flagged ball is worth a free kick only if it would go in.
+    static constexpr float GOAL_POST_Y = 7.01f;
     static bool isInBox(const Point& p);
     // Cycles from the last evaluation's cycle until a catch may be sent again (0: now),
     // after the server's ban on the catch sent last.

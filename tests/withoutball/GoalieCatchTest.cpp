@@ -337,6 +337,7 @@ TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallOurSideMayHavePlayedLast)
         float opponentAtKeeper = FAR;  // an opponent that near the ball at the keeper
         bool teammateTackling = false; // the teammate was seen tackling where it was kicked
         float keeperGap = 0.8f;        // metres from the keeper to the ball at it
+        float crossingY = 0.0f;        // where a shot crosses our goal line
     };
     const Row rows[] = {
         {"nobody kicked it", FAR, FAR, true, 800.0f},
@@ -363,6 +364,9 @@ TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallOurSideMayHavePlayedLast)
          false, false, false, false, true, FAR, false, 1.15f},
         {"a teammate kicked it and it runs into the goal within kick reach", 0.5f, FAR, true,
          -65535.0f, false, false, false, false, true},
+        // Going wide it costs nothing (a peer match's back pass: crossing at -8.5).
+        {"a teammate kicked it and it runs wide of the goal out of kick reach", 0.5f, FAR, true, -65535.0f,
+         false, false, false, false, true, FAR, false, 1.15f, -8.4f},
         {"a teammate kicked it, an opponent at it by the keeper", 0.5f, FAR, true, 800.0f, false,
          false, false, false, false, 0.6f},
         // The server calls a back pass on the keeper's catch of its own kick.
@@ -432,7 +436,10 @@ TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallOurSideMayHavePlayedLast)
             setPlayMode("play_on");
         }
         // Now at the goalkeeper.
-        placeBall(atKeeper, row.shot ? Vector(-2.0f, 0.0f) : Vector(0.0f, 0.0f));
+        Vector shot;
+        shot.setByPoints(atKeeper, Point(-52.5f, row.crossingY));
+        shot.setAsPolar(2.0f, shot.getDirection());
+        placeBall(atKeeper, row.shot ? shot : Vector(0.0f, 0.0f));
         ASSERT_TRUE(wm->isBallCatchable());
         ASSERT_EQ(wm->isBallKickable(), row.keeperGap < 1.0f);
         ASSERT_EQ(wm->isOppBallShooted(wm->getBall()), row.shot);
