@@ -617,7 +617,7 @@ Point GoaliePositioning::getHeldOffBall(const Point& ball) const
     const float distance = self.getDistance(ball);
     // Only a sighting as far off as the seen distance's rounding goes: one much nearer is no
     // rounding of a ball on the rim.
-    if (distance >= held || distance < held * HELD_OFF_BAND || distance <= 0.0f)
+    if (distance >= held || distance < held * HELD_OFF_BAND)
         return ball;
     const float stretch = held / distance;
     return Point(self.x + (ball.x - self.x) * stretch, self.y + (ball.y - self.y) * stretch);

@@ -315,20 +315,15 @@ Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsign
     // agent's own kicks count at the sense_body): the last touch stays whose it was.
     if (opponentMarks != OpponentMarks::NONE && bounced)
         return Toucher::NOBODY;
-    // Changed in the one step before this see with no mark on any opponent by it, each seen
-    // with its body: none of them kicked it. Our tackles go out as fouls, and a foul tackle
-    // beside an opponent shows no mark: a teammate facing the place within reach may have
-    // tackled it, though an opponent stood nearer.
-    if (tackleLike && opponentMarks == OpponentMarks::KICKS_AND_TACKLES && !(opponentActing < markReach) &&
-        count == 1 && unmarkedTeammateFacing(worldModel, spots[0], reach, firstStepBack) &&
-        allMarksSeen(worldModel, TI_OPP, spots[0], reach))
-        return Toucher::TEAMMATE;
-    // Changed over more than that one step: a kick's mark shows only in the see right after
-    // it, so an unmarked player by a place may have played it all the same. A teammate facing
-    // one of the places within reach may have tackled it, though an opponent stood nearer.
-    if (tackleLike && count > 1 && !(opponentActing < markReach))
+    // Our tackles go out as fouls, and a foul tackle beside an opponent shows no mark: a
+    // teammate facing a place within reach may have tackled it, though an opponent stood
+    // nearer. Changed in the one step before this see, an opponent by the place seen with its
+    // body and no mark did not kick it, but one not seen so may have; over more steps a kick's
+    // mark is gone by the see, so an unmarked opponent may have played it all the same.
+    if (tackleLike && !(opponentActing < markReach))
         for (unsigned int i = 0; i < count; ++i)
-            if (unmarkedTeammateFacing(worldModel, spots[i], reach, firstStepBack + i))
+            if (unmarkedTeammateFacing(worldModel, spots[i], reach, firstStepBack + i) &&
+                (count > 1 || allMarksSeen(worldModel, TI_OPP, spots[i], reach)))
                 return Toucher::TEAMMATE;
     if (teammate < reach && teammate <= opponent)
         return Toucher::TEAMMATE;
