@@ -360,7 +360,7 @@ bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool back
                         SIGHT_ERROR_RATE * worldModel.getBody().getPos().getDistanceTo(pos);
     const Vector& vel = ball.getVel();
     const bool velocitySeen = ball.getVelSeeTime() == ball.getSeeTime();
-    const bool changed = velocitySeen && velocityGap != 0 && velocityGap <= MAX_MOTION_GAP &&
+    const bool changed = velocitySeen && velocityGap != 0 && velocityGap <= MAX_UNSEEN_GAP &&
                          (vel - velocityBefore).getMagnitude() >
                              MOTION_CHANGE_SPEED + MOTION_CHANGE_RATE * velocityBefore.getMagnitude();
     if (!changed)
@@ -383,7 +383,7 @@ bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool back
     }
     // Kicked within the gap: where the ball was at each cycle of it, traced back along its
     // new motion (the kick's place is one of them).
-    std::array<Vector, MAX_MOTION_GAP> spots;
+    std::array<Vector, MAX_UNSEEN_GAP> spots;
     Vector spot = pos;
     Vector back = vel;
     const float decay = ball.getDecay() > 0.0f ? ball.getDecay() : 1.0f;
@@ -404,7 +404,10 @@ bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool back
     case Toucher::TEAMMATE:
         return true;
     case Toucher::OPPONENT:
-        return false;
+        // Unseen longer, one of ours may have touched it after their player.
+        if (velocityGap <= MAX_MOTION_GAP)
+            return false;
+        break;
     case Toucher::NOBODY:
         break;
     }

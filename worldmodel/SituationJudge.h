@@ -49,8 +49,13 @@ public:
     static constexpr float MOTION_CHANGE_SPEED = 0.2f;
     static constexpr float MOTION_CHANGE_RATE = 0.1f;
     // Sightings of the ball's velocity at most this many cycles apart show a kick between
-    // them; from a longer gap the keeper cannot tell whether the ball was kicked.
+    // them and whose it was.
     static constexpr unsigned int MAX_MOTION_GAP = 3;
+    // Up to this many cycles apart a change still shows where the ball was last turned, but
+    // not that nobody else touched it in the gap: traced to our player it sets the flag, and
+    // nothing there clears it (a flag cleared wrongly gives a free kick by our goal away).
+    // From a longer gap the keeper cannot tell whether the ball was kicked.
+    static constexpr unsigned int MAX_UNSEEN_GAP = 5;
 
     // The back-pass flag after a sense_body: whether our side played the ball last as far as
     // the agent knows. False while the opponents restart play (the server clears its back
@@ -60,7 +65,8 @@ public:
     // The back-pass flag after a see in which the ball was seen. `velocityBefore` is the
     // ball's velocity the model held before the see, `velocityGap` the cycles since its
     // velocity was last seen before (0: never). When its velocity was seen in this see and
-    // at most MAX_MOTION_GAP cycles before, a change of it names the kicker: a teammate seen
+    // at most MAX_MOTION_GAP cycles before, a change of it names the kicker (seen at most
+    // MAX_UNSEEN_GAP cycles before, only what gives true counts): a teammate seen
     // kicking or tackling by where the ball was kicked (its path traced back over the gap)
     // gives true; an opponent seen kicking there (or tackling, when the change came in the
     // one step this see shows), with every player by it that may be ours seen with its body
@@ -70,10 +76,9 @@ public:
     // seen facing it within reach true (our tackles go out as fouls, which beside an opponent
     // show no mark), over more steps with no opponent seen kicking a teammate seen facing one
     // of the places within reach true (a mark shows only in the see right after the touch);
-    // else the player nearest
-    // to that place where it stood then (one seen running taken back along its pace), when
-    // within reach of it: a teammate nearer than every opponent gives true,
-    // an opponent nearer than every teammate false, nobody `backPass`; reach is
+    // else the player nearest to that place where it stood then (one seen running taken back
+    // along its pace), when within reach of it: a teammate nearer than every opponent gives
+    // true, an opponent nearer than every teammate false, nobody `backPass`; reach is
     // BALL_CLOSE_DISTANCE plus the sight error of both seen from afar. With no change seen, a
     // teammate at the ball the same way but within BALL_CLOSE_DISTANCE as seen may be playing
     // it: true; with its velocity not seen in this see (too far), an opponent so at it false;

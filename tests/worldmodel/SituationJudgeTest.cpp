@@ -432,6 +432,44 @@ TEST_F(Situation, BackPassSeenTwoStepsOnTakesOurPlayerFacingThePlace)
     }
 }
 
+// From a match: the keeper lost sight of the ball for some cycles while their cross and our
+// defender's deflection turned it, saw it again rolling slowly across its goal, and caught it:
+// a back pass. Unseen that long, the change still shows where the ball was turned last, though
+// not that nobody touched it after: our player by that place sets the flag, theirs keeps it.
+TEST_F(Situation, BackPassAfterTheBallWentUnseenIsSetByOurPlayerByTheTurnAndNeverCleared)
+{
+    struct Row
+    {
+        const char* name;
+        unsigned int gap; // cycles since its velocity was last seen
+        TeamId deflector; // whose player stood where ours did
+        bool before;
+        bool after;
+    };
+    const Row rows[] = {
+        {"unseen four cycles, our deflection", 4, TI_TMM, false, true},
+        {"unseen five cycles", 5, TI_TMM, false, true},
+        {"unseen six cycles: too long to trace", 6, TI_TMM, false, false},
+        {"their player there does not clear it", 4, TI_OPP, true, true},
+        {"their player there within three cycles clears it", 3, TI_OPP, true, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        SetUpScene(Point(-49.53f, -6.25f), -179.9f);
+        placeEveryone(Point(40.0f, 0.0f));
+        // Last seen before the gap; their crosser 3 m and more from the traced path.
+        placeFull(row.deflector, 5, Point(-49.4f, -15.0f), 80.0f).setValidPosDeviation(20.0f);
+        placeFull(TI_OPP, 10, Point(-50.3f, -19.2f), 100.0f).setValidPosDeviation(20.0f);
+        placeFull(TI_OPP, 11, Point(-45.2f, -10.8f), 160.0f);
+        Ball& ball = placeBall(Point(-48.11f, -13.03f), Vector(0.05f, 0.81f));
+        ball.setSeeTime(wm->getCurTime());
+        ball.setVelSeeTime(wm->getCurTime());
+        // The velocity last seen, (-0.09, 0.65), run on four cycles.
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, row.before, Vector(-0.07f, 0.51f), row.gap), row.after);
+    }
+}
+
 // At a sense_body: false at their restart, true after the agent's own kick, else kept.
 TEST_F(Situation, BackPassAtASenseBodyFollowsTheirRestartAndOurOwnKick)
 {
