@@ -264,9 +264,9 @@ bool unmarkedTeammateFacing(const WorldModel& worldModel, const Vector& spot, fl
 // opponent's in the same step); an opponent seen so (the marks `opponentMarks` names) while
 // every teammate by it shows no mark; tracing a change, nobody when the agent alone is
 // nearest (a bounce off it); for a change as strong as our tackles give (`tackleLike`), over
-// one step a teammate facing it unmarked beside unmarked opponents, over more steps (the marks
-// gone) a teammate facing one of them; else the side whose player is nearest to one of them,
-// within `reach` (metres); a teammate wins a tie.
+// one step a teammate facing it unmarked beside unmarked opponents, over more steps (the kick
+// marks gone) with no opponent by them seen tackling a teammate facing one of them; else the
+// side whose player is nearest to one of them, within `reach` (metres); a teammate wins a tie.
 enum class Toucher
 {
     NOBODY,
@@ -282,6 +282,8 @@ Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsign
     float opponent = std::numeric_limits<float>::infinity();
     float acting = std::numeric_limits<float>::infinity();
     float opponentActing = std::numeric_limits<float>::infinity();
+    // An opponent seen with either mark, a tackle's one however old: it may have played it.
+    float opponentMarked = std::numeric_limits<float>::infinity();
     // The agent alone nearest to where the ball was: it bounced off the agent.
     bool bounced = false;
     for (unsigned int i = 0; i < count; ++i)
@@ -294,6 +296,8 @@ Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsign
         teammate = std::min(teammate, teammateThen);
         opponent = std::min(opponent, opponentThen);
         acting = std::min(acting, nearestActingTo(worldModel, spots[i], TI_TMM, true));
+        if (tackleLike)
+            opponentMarked = std::min(opponentMarked, nearestActingTo(worldModel, spots[i], TI_OPP, true));
         if (opponentMarks != OpponentMarks::NONE)
             opponentActing =
                 std::min(opponentActing, nearestActingTo(worldModel, spots[i], TI_OPP,
@@ -319,8 +323,10 @@ Toucher nearestToucher(const WorldModel& worldModel, const Vector* spots, unsign
     // teammate facing a place within reach may have tackled it, though an opponent stood
     // nearer. Changed in the one step before this see, an opponent by the place seen with its
     // body and no mark did not kick it, but one not seen so may have; over more steps a kick's
-    // mark is gone by the see, so an unmarked opponent may have played it all the same.
-    if (tackleLike && !(opponentActing < markReach))
+    // mark is gone by the see, so an unmarked opponent may have played it all the same. A
+    // tackle's mark stays while the tackler is frozen: one seen by the place may have
+    // tackled it, so the players' places decide.
+    if (tackleLike && !(opponentMarked < markReach))
         for (unsigned int i = 0; i < count; ++i)
             if (unmarkedTeammateFacing(worldModel, spots[i], reach, firstStepBack + i) &&
                 (count > 1 || allMarksSeen(worldModel, TI_OPP, spots[i], reach)))

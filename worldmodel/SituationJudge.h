@@ -74,8 +74,9 @@ public:
     // that place (the ball bounced off it) `backPass`; for a change as strong as our tackles
     // give, over one step with no opponent by it marked, each seen with its body, a teammate
     // seen facing it within reach true (our tackles go out as fouls, which beside an opponent
-    // show no mark), over more steps with no opponent seen kicking a teammate seen facing one
-    // of the places within reach true (a mark shows only in the see right after the touch);
+    // show no mark), over more steps with no opponent seen kicking or tackling there a
+    // teammate seen facing one of the places within reach true (a kick's mark shows only in
+    // the see right after the touch);
     // else the player nearest to that place where it stood then (one seen running taken back
     // along its pace), when within reach of it: a teammate nearer than every opponent gives
     // true, an opponent nearer than every teammate false, nobody `backPass`; reach is

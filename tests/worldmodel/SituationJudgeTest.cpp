@@ -400,18 +400,22 @@ TEST_F(Situation, BackPassSeenTwoStepsOnTakesOurPlayerFacingThePlace)
         const char* name;
         float teammateDir; // our #6's body direction (degrees)
         bool opponentKicking;
+        bool opponentTackling; // its tackle mark stays while it is frozen
         Vector before; // the ball's velocity the model held (metres per cycle)
         Vector vel;    // its velocity seen now
         bool after;
     };
     const Vector sent(2.1f, 0.35f);
     const Row rows[] = {
-        {"our player facing the place", 0.0f, false, Vector(-2.0f, 0.0f), sent, true},
-        {"our player's back to the place", 180.0f, false, Vector(-2.0f, 0.0f), sent, false},
-        {"their player seen kicking", 0.0f, true, Vector(-2.0f, 0.0f), sent, false},
-        {"a push weaker than our tackles", 0.0f, false, Vector(1.5f, 0.2f), sent, false},
+        {"our player facing the place", 0.0f, false, false, Vector(-2.0f, 0.0f), sent, true},
+        {"our player's back to the place", 180.0f, false, false, Vector(-2.0f, 0.0f), sent, false},
+        {"their player seen kicking", 0.0f, true, false, Vector(-2.0f, 0.0f), sent, false},
+        // From a match: their tackle beside our player; the keeper kicked the ball away
+        // instead of catching it.
+        {"their player seen tackling", 0.0f, false, true, Vector(-2.0f, 0.0f), sent, false},
+        {"a push weaker than our tackles", 0.0f, false, false, Vector(1.5f, 0.2f), sent, false},
         // Their player ran into the ball, which came off it at a tenth of its speed: no touch.
-        {"the ball run into", 0.0f, false, sent, Vector(-0.2f, -0.03f), false},
+        {"the ball run into", 0.0f, false, false, sent, Vector(-0.2f, -0.03f), false},
     };
     const Point spot(20.0f, 0.0f);
     const float decay = wm->getBall().getDecay();
@@ -422,6 +426,7 @@ TEST_F(Situation, BackPassSeenTwoStepsOnTakesOurPlayerFacingThePlace)
         placeFull(TI_TMM, 6, Point(18.8f, 0.0f), row.teammateDir);
         Player& opponent = placeFull(TI_OPP, 8, Point(20.0f, -0.6f), 90.0f);
         opponent.setKicking(row.opponentKicking);
+        opponent.setTackling(row.opponentTackling);
         opponent.setRelativeBodyDir(0.0f);
         // Two steps on from the spot with its new motion.
         const Vector run = row.vel / decay / decay + row.vel / decay;
