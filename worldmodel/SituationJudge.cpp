@@ -369,54 +369,49 @@ bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool back
     const bool changed = velocitySeen && velocityGap != 0 && velocityGap <= MAX_UNSEEN_GAP &&
                          (vel - velocityBefore).getMagnitude() >
                              MOTION_CHANGE_SPEED + MOTION_CHANGE_RATE * velocityBefore.getMagnitude();
-    if (!changed)
+    if (changed)
     {
-        // Without a kick to go by, only a player seen within reach counts: one seen metres off
-        // from afar is most often running by. One seen with a kick or tackle mark played it
-        // in the step before this see: the ball has run a step on since.
-        const float step = velocitySeen ? vel.getMagnitude() : ball.getSpeedMax();
-        const Toucher atBall = nearestToucher(worldModel, &pos, 1, 0, BALL_CLOSE_DISTANCE,
-                                              reach + TACKLE_EXTRA_REACH + step, OpponentMarks::NONE);
-        if (atBall == Toucher::TEAMMATE)
+        // Kicked within the gap: where the ball was at each cycle of it, traced back along its
+        // new motion (the kick's place is one of them).
+        std::array<Vector, MAX_UNSEEN_GAP> spots;
+        Vector spot = pos;
+        Vector back = vel;
+        const float decay = ball.getDecay() > 0.0f ? ball.getDecay() : 1.0f;
+        for (unsigned int i = 0; i < velocityGap; ++i)
+        {
+            back = back / decay;
+            spot = spot - back;
+            spots[i] = spot;
+        }
+        // As strong a change as our tackles give, the ball sent on as fast: one of ours may
+        // have tackled it unmarked.
+        const float sinceKick = std::pow(decay, static_cast<float>(velocityGap - 1));
+        const bool tackleLike = (vel - velocityBefore).getMagnitude() >= MIN_TACKLE_PUSH * sinceKick &&
+                                vel.getMagnitude() >= MIN_TACKLE_SPEED * sinceKick;
+        const Toucher toucher =
+            nearestToucher(worldModel, spots.data(), velocityGap, 1, reach, reach + TACKLE_EXTRA_REACH,
+                           velocityGap == 1 ? OpponentMarks::KICKS_AND_TACKLES : OpponentMarks::KICKS, tackleLike);
+        if (toucher == Toucher::TEAMMATE)
             return true;
-        // No kick seen although its velocity was (a kick that hardly turns it is lost in the
-        // noise): an opponent merely near it need not be playing it. A ball too far for the
-        // see to give its velocity shows no kick at all: the side at it is playing it, or the
-        // flag would outlive every kick of theirs out there.
-        if (atBall == Toucher::OPPONENT && !velocitySeen)
-            return false;
-        return backPass;
-    }
-    // Kicked within the gap: where the ball was at each cycle of it, traced back along its
-    // new motion (the kick's place is one of them).
-    std::array<Vector, MAX_UNSEEN_GAP> spots;
-    Vector spot = pos;
-    Vector back = vel;
-    const float decay = ball.getDecay() > 0.0f ? ball.getDecay() : 1.0f;
-    for (unsigned int i = 0; i < velocityGap; ++i)
-    {
-        back = back / decay;
-        spot = spot - back;
-        spots[i] = spot;
-    }
-    // As strong a change as our tackles give, the ball sent on as fast: one of ours may have
-    // tackled it unmarked.
-    const float sinceKick = std::pow(decay, static_cast<float>(velocityGap - 1));
-    const bool tackleLike = (vel - velocityBefore).getMagnitude() >= MIN_TACKLE_PUSH * sinceKick &&
-                            vel.getMagnitude() >= MIN_TACKLE_SPEED * sinceKick;
-    switch (nearestToucher(worldModel, spots.data(), velocityGap, 1, reach, reach + TACKLE_EXTRA_REACH,
-                           velocityGap == 1 ? OpponentMarks::KICKS_AND_TACKLES : OpponentMarks::KICKS, tackleLike))
-    {
-    case Toucher::TEAMMATE:
-        return true;
-    case Toucher::OPPONENT:
-        // Unseen longer, one of ours may have touched it after their player.
         if (velocityGap <= MAX_MOTION_GAP)
-            return false;
-        break;
-    case Toucher::NOBODY:
-        break;
+            return toucher != Toucher::OPPONENT && backPass;
+        // Unseen longer, one of ours may have touched it after their player: the ball is
+        // judged as it is now, as when no change is seen.
     }
+    // Without a kick to go by, only a player seen within reach counts: one seen metres off
+    // from afar is most often running by. One seen with a kick or tackle mark played it in the
+    // step before this see: the ball has run a step on since.
+    const float step = velocitySeen ? vel.getMagnitude() : ball.getSpeedMax();
+    const Toucher atBall = nearestToucher(worldModel, &pos, 1, 0, BALL_CLOSE_DISTANCE,
+                                          reach + TACKLE_EXTRA_REACH + step, OpponentMarks::NONE);
+    if (atBall == Toucher::TEAMMATE)
+        return true;
+    // No kick seen although its velocity was (a kick that hardly turns it is lost in the
+    // noise): an opponent merely near it need not be playing it. A ball too far for the see
+    // to give its velocity shows no kick at all: the side at it is playing it, or the flag
+    // would outlive every kick of theirs out there.
+    if (atBall == Toucher::OPPONENT && !velocitySeen)
+        return false;
     return backPass;
 }
 

@@ -440,7 +440,8 @@ TEST_F(Situation, BackPassSeenTwoStepsOnTakesOurPlayerFacingThePlace)
 // From a match: the keeper lost sight of the ball for some cycles while their cross and our
 // defender's deflection turned it, saw it again rolling slowly across its goal, and caught it:
 // a back pass. Unseen that long, the change still shows where the ball was turned last, though
-// not that nobody touched it after: our player by that place sets the flag, theirs keeps it.
+// not that nobody touched it after: our player by that place sets the flag, theirs does not
+// clear it, and the ball is judged as it is now.
 TEST_F(Situation, BackPassAfterTheBallWentUnseenIsSetByOurPlayerByTheTurnAndNeverCleared)
 {
     struct Row
@@ -450,6 +451,7 @@ TEST_F(Situation, BackPassAfterTheBallWentUnseenIsSetByOurPlayerByTheTurnAndNeve
         TeamId deflector; // whose player stood where ours did
         bool before;
         bool after;
+        bool teammateAtBall = false; // our #4 0.8 m from the ball now
     };
     const Row rows[] = {
         {"unseen four cycles, our deflection", 4, TI_TMM, false, true},
@@ -457,6 +459,7 @@ TEST_F(Situation, BackPassAfterTheBallWentUnseenIsSetByOurPlayerByTheTurnAndNeve
         {"unseen six cycles: too long to trace", 6, TI_TMM, false, false},
         {"their player there does not clear it", 4, TI_OPP, true, true},
         {"their player there within three cycles clears it", 3, TI_OPP, true, false},
+        {"their player there, ours at the ball now", 4, TI_OPP, false, true, true},
     };
     for (const Row& row : rows)
     {
@@ -467,6 +470,8 @@ TEST_F(Situation, BackPassAfterTheBallWentUnseenIsSetByOurPlayerByTheTurnAndNeve
         placeFull(row.deflector, 5, Point(-49.4f, -15.0f), 80.0f).setValidPosDeviation(20.0f);
         placeFull(TI_OPP, 10, Point(-50.3f, -19.2f), 100.0f).setValidPosDeviation(20.0f);
         placeFull(TI_OPP, 11, Point(-45.2f, -10.8f), 160.0f);
+        if (row.teammateAtBall)
+            placeFull(TI_TMM, 4, Point(-48.11f, -12.2f), -90.0f);
         Ball& ball = placeBall(Point(-48.11f, -13.03f), Vector(0.05f, 0.81f));
         ball.setSeeTime(wm->getCurTime());
         ball.setVelSeeTime(wm->getCurTime());
