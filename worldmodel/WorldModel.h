@@ -105,7 +105,9 @@ public:
     // Reads the own coach's content list: the opponents' player types "(T ddddddddddd)".
     virtual bool parseTeammateCoachHear(const SExpression& content);
     // The say-message handlers: the agent's own message and a teammate's (TeammateSayHandler;
-    // `direction`, where the voice came from, is not used).
+    // `direction`, where the voice came from, is not used). A teammate's pass or clear, said
+    // as it kicks, counts as another player's touch for the set-play taker and sets the
+    // back-pass flag.
     virtual void selfHear(const std::string& message);
     virtual void teammateHear(float direction, unsigned int sender, const std::string& message);
     // At a shoot-out's "penalty_setup": the ball still on the penalty spot, "pen_dist_x" in
@@ -190,7 +192,8 @@ public:
     // (their restart, the agent's own kick)...
     void setBackPass();
     // ... and after each see in which the ball was seen (who was at it when its motion
-    // changed), with the ball's velocity the model held before that see.
+    // changed), with the ball's velocity the model held before that see; a teammate's pass
+    // or clear heard sets it too.
     void setBackPassAfterSee(const Vector& velocityBefore);
     // The player in possession of the ball, or null.
     const Player* getBallOwner() const;

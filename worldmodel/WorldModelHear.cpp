@@ -339,5 +339,9 @@ void WorldModel::teammateHear(float, unsigned int sender, const std::string& mes
     // A teammate announces its pass or clear as it kicks.
     const bool kickSaid = hearedHeader == 'A' || hearedHeader == 'B' || hearedHeader == 'T';
     if (kickSaid && sender != body->getUniNum())
+    {
         setPlayTaker.touchedByOther();
+        // Our side played the ball last: our keeper's catch of it would be a back pass.
+        backPass = true;
+    }
 }

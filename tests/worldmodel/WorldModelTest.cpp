@@ -6,6 +6,7 @@
 
 #include "foundation/OnlineTimer.h"
 #include "foundation/VirtualTimer.h"
+#include "protocol/SayLayout.h"
 #include "worldmodel/WorldModelFixture.h"
 
 using namespace wmtest;
@@ -351,3 +352,34 @@ TEST_F(WorldModelTest, PenaltyCheckAndPlayOnPastCycles)
 }
 
 } // namespace
+
+// A teammate announces its pass or clear as it kicks, and the keeper may hear it where it
+// cannot see who kicked: our side played the ball last. A routine ball report tells no kick.
+TEST_F(WorldModelTest, TeammatesKickAnnouncedSetsTheBackPassFlag)
+{
+    std::string pass, through, routine;
+    ASSERT_TRUE(SayLayout::writeBeforePass(Point(-40.0f, 20.0f), 2.9f, 275.0f, 5, pass));
+    ASSERT_TRUE(SayLayout::writeBeforeThroughPass(Point(-30.0f, 10.0f), 2.5f, 300.0f, 5, through));
+    ASSERT_TRUE(SayLayout::writeRoutineBall(Point(-40.0f, 20.0f), 2.9f, 275.0f, 5, true, 0, routine));
+    struct Row
+    {
+        const char* name;
+        const std::string& text;
+        unsigned int sender;
+        bool after;
+    };
+    const Row rows[] = {
+        {"a teammate's pass", pass, 2, true},
+        {"a teammate's through pass", through, 2, true},
+        {"a routine report by the player at the ball", routine, 2, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        makeWorldModel(SIDE_LEFT, 1);
+        ASSERT_TRUE(feedHear("(hear 10 referee play_on)"));
+        ASSERT_FALSE(wm->isBackPass());
+        ASSERT_TRUE(feedHear("(hear 12 60 our " + std::to_string(row.sender) + " \"" + row.text + "\")"));
+        EXPECT_EQ(wm->isBackPass(), row.after);
+    }
+}
