@@ -351,8 +351,6 @@ TEST_F(WorldModelTest, PenaltyCheckAndPlayOnPastCycles)
     EXPECT_EQ(wm->getPlayOnPastCycles(), 12u);
 }
 
-} // namespace
-
 // A teammate announces its pass or clear as it kicks, and the keeper may hear it where it
 // cannot see who kicked: our side played the ball last. A routine ball report tells no kick.
 TEST_F(WorldModelTest, TeammatesKickAnnouncedSetsTheBackPassFlag)
@@ -365,13 +363,12 @@ TEST_F(WorldModelTest, TeammatesKickAnnouncedSetsTheBackPassFlag)
     {
         const char* name;
         const std::string& text;
-        unsigned int sender;
         bool after;
     };
     const Row rows[] = {
-        {"a teammate's pass", pass, 2, true},
-        {"a teammate's through pass", through, 2, true},
-        {"a routine report by the player at the ball", routine, 2, false},
+        {"a teammate's pass", pass, true},
+        {"a teammate's through pass", through, true},
+        {"a routine report by the player at the ball", routine, false},
     };
     for (const Row& row : rows)
     {
@@ -379,7 +376,9 @@ TEST_F(WorldModelTest, TeammatesKickAnnouncedSetsTheBackPassFlag)
         makeWorldModel(SIDE_LEFT, 1);
         ASSERT_TRUE(feedHear("(hear 10 referee play_on)"));
         ASSERT_FALSE(wm->isBackPass());
-        ASSERT_TRUE(feedHear("(hear 12 60 our " + std::to_string(row.sender) + " \"" + row.text + "\")"));
+        ASSERT_TRUE(feedHear("(hear 12 60 our 2 \"" + row.text + "\")"));
         EXPECT_EQ(wm->isBackPass(), row.after);
     }
 }
+
+} // namespace
