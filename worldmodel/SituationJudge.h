@@ -48,42 +48,12 @@ public:
     // ball and the server's ball noise explain: this much, plus a share of its speed.
     static constexpr float MOTION_CHANGE_SPEED = 0.2f;
     static constexpr float MOTION_CHANGE_RATE = 0.1f;
-    // Sightings of the ball's velocity at most this many cycles apart show a kick between
-    // them and whose it was.
-    static constexpr unsigned int MAX_MOTION_GAP = 3;
-    // Up to this many cycles apart a change still shows where the ball was last turned, but
-    // not that nobody else touched it in the gap: traced to our player it sets the flag, else
-    // the ball is judged as with no change seen (a flag cleared wrongly gives a free kick by
-    // our goal away). From a longer gap the keeper cannot tell whether the ball was kicked.
-    static constexpr unsigned int MAX_UNSEEN_GAP = 5;
 
-    // The back-pass flag after a sense_body: whether our side played the ball last as far as
-    // the agent knows. False while the opponents restart play (the server clears its back
-    // passer then), true after the agent's own kick or tackle (the server counts a keeper's
-    // own kick as its side's); else `backPass`.
+    // The back-pass flag (whether our side played the ball last as far as the agent knows;
+    // see BackPassJudge) after a sense_body, and after a see in which the ball was seen:
+    // `velocityBefore` the ball's velocity the model held before the see, `velocityGap` the
+    // cycles since its velocity was last seen before (0: never).
     static bool getBackPass(const WorldModel& worldModel, bool backPass);
-    // The back-pass flag after a see in which the ball was seen. `velocityBefore` is the
-    // ball's velocity the model held before the see, `velocityGap` the cycles since its
-    // velocity was last seen before (0: never). When its velocity was seen in this see and
-    // at most MAX_MOTION_GAP cycles before, a change of it names the kicker (seen at most
-    // MAX_UNSEEN_GAP cycles before, only a kicker that gives true): a teammate seen
-    // kicking or tackling by where the ball was kicked (its path traced back over the gap)
-    // gives true; an opponent seen kicking there (or tackling, when the change came in the
-    // one step this see shows), with every player by it that may be ours seen with its body
-    // and no mark, false (a tackle reaches farther than a kick); the agent alone nearest to
-    // that place (the ball bounced off it) `backPass`; for a change as strong as our tackles
-    // give, over one step with no opponent by it marked, each seen with its body, a teammate
-    // seen facing it within reach true (our tackles go out as fouls, which beside an opponent
-    // show no mark), over more steps with no opponent seen kicking or tackling there a
-    // teammate seen facing one of the places within reach true (a kick's mark shows only in
-    // the see right after the touch); else the player nearest to that place where it stood
-    // then (one seen running taken back along its pace), when within reach of it: a teammate
-    // nearer than every opponent gives true, an opponent nearer than every teammate false,
-    // nobody `backPass`; reach is BALL_CLOSE_DISTANCE plus the sight error of both seen from
-    // afar. With no change seen (or one over the longer gap that gives no true), a teammate
-    // at the ball the same way but within BALL_CLOSE_DISTANCE as seen may be playing it: true;
-    // with its velocity not seen in this see (too far), an opponent so at it false; else
-    // `backPass`. Players 2 to 11 of ours, every opponent, whose position is known.
     static bool getBackPassAfterSee(const WorldModel& worldModel, bool backPass,
                                     const Vector& velocityBefore, unsigned int velocityGap);
     // Whether an opponent whose position is known is near the ball: it could be playing it.

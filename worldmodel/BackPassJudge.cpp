@@ -1,0 +1,321 @@
+#include "worldmodel/BackPassJudge.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "foundation/Degree.h"
+#include "worldmodel/Ball.h"
+#include "worldmodel/Body.h"
+#include "worldmodel/PlayMode.h"
+#include "worldmodel/Player.h"
+#include "worldmodel/SituationJudge.h"
+#include "worldmodel/WorldModel.h"
+
+namespace
+{
+constexpr unsigned int FULL_PLAYERS = 11;
+constexpr float NOBODY_NEAR = std::numeric_limits<float>::infinity();
+// A tackle reaches this much (metres) farther than a kick.
+constexpr float TACKLE_EXTRA_REACH = 1.0f;
+// The least our tackle pushes the ball (m/cycle): full power with the ball 90 degrees off the
+// tackler's body. A smaller change is no tackle of ours.
+constexpr float MIN_TACKLE_PUSH = 1.0f;
+// The least speed (m/cycle) a ball has after our tackle. A ball a player ran into comes off it
+// at a tenth of its speed, a change as strong as a tackle's with no touch by anyone.
+constexpr float MIN_TACKLE_SPEED = 0.5f;
+
+// The opponents restart play: the server forgets our side's last touch.
+bool theyRestart(PlayMode mode)
+{
+    return isOpponentsSetPlay(mode) || mode == GOAL_KICK_OPP || mode == KICK_OFF_OPP;
+}
+
+enum class Toucher
+{
+    NOBODY,
+    TEAMMATE,
+    OPPONENT
+};
+
+// Where the ball may have been touched: `count` places, the first `firstStepBack` cycles
+// before now, each next one a cycle earlier; a player touched it from within `reach`
+// (metres) of one, or `markReach` when seen with a kick or tackle mark.
+struct Places
+{
+    std::array<Vector, BackPassJudge::MAX_UNSEEN_GAP> spots;
+    unsigned int count = 0;
+    unsigned int firstStepBack = 0;
+    float reach = 0.0f;
+    float markReach = 0.0f;
+};
+
+// What one see shows of who stood by the places: distances (metres) to the nearest player of
+// each kind, infinity for nobody. Our number 1 (the agent) is never among them.
+struct Evidence
+{
+    // Teammates 2 to 11 and every opponent whose position is known, where each stood then (one
+    // seen running taken back along its pace).
+    float teammateThen = NOBODY_NEAR;
+    float opponentThen = NOBODY_NEAR;
+    // Seen in this see with a kick mark (a kick in the step before the see), or a tackle mark
+    // (it stays while the tackler is frozen).
+    float teammateKicking = NOBODY_NEAR;
+    float teammateTackling = NOBODY_NEAR;
+    float opponentKicking = NOBODY_NEAR;
+    float opponentTackling = NOBODY_NEAR;
+    // Every player of that side within mark reach (teammates) or reach (opponents) of a place
+    // was seen with its body, and so with any mark it had.
+    bool teammateMarksSeen = true;
+    bool opponentMarksSeen = true;
+    // A teammate seen with its body and no mark stood within reach of a place, facing it.
+    bool teammateFacing = false;
+    // The agent stood alone nearest to a place, within reach of it.
+    bool agentAlone = false;
+};
+
+// Where `player` stood `stepsBack` cycles before now. A player seen moving has run on since:
+// taken back at the pace it runs now (a chaser that runs on past a kicker that stopped is not
+// the kicker).
+Vector placeThen(const WorldModel& worldModel, const Player& player, unsigned int stepsBack)
+{
+    if (stepsBack != 0 && player.getVelSeeTime() == worldModel.getCurTime() && player.getDecay() > 0.0f)
+        return player.getPos() - player.getVel() * (static_cast<float>(stepsBack) / player.getDecay());
+    return player.getPos();
+}
+
+// Distance (metres) from `spot` to the nearest player of `team` seen in this see with a kick
+// mark (`tackles` false) or a tackle mark, with its number or without (the see gives the mark
+// to both).
+float nearestMarkedTo(const WorldModel& worldModel, const Vector& spot, TeamId team, bool tackles)
+{
+    const auto marked = [&](const Player& player) {
+        return player.getSeeTime() == worldModel.getCurTime() && (tackles ? player.isTackling() : player.isKicking());
+    };
+    float nearest = NOBODY_NEAR;
+    for (unsigned int n = team == TI_TMM ? 1 : 0; n < FULL_PLAYERS; ++n)
+    {
+        const Player& player = worldModel.getFullPlayer(team, n);
+        if (!player.isBody() && marked(player))
+            nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
+    }
+    for (unsigned int n = 0; n < WorldModel::HALF_PLAYERS_PER_TEAM; ++n)
+    {
+        const Player& player = worldModel.getHalfPlayer(team, n);
+        if (marked(player))
+            nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
+    }
+    return nearest;
+}
+
+// Whether every player by `spot` (within `reach`) that may be of `team` was seen in this see
+// with its body: none of them played the ball unseen.
+bool allMarksSeen(const WorldModel& worldModel, TeamId team, const Vector& spot, float reach)
+{
+    const auto near = [&](const Player& player) { return player.getPos().getDistanceTo(spot) < reach; };
+    for (unsigned int n = team == TI_TMM ? 1 : 0; n < FULL_PLAYERS; ++n)
+    {
+        const Player& player = worldModel.getFullPlayer(team, n);
+        if (player.isBody() || player.getPosDeviation() >= Object::UNKNOWN_POS_DEVIATION || !near(player))
+            continue;
+        if (player.getSeeTime() != worldModel.getCurTime() || player.getRelativeBodyDir() == Object::NO_VALUE)
+            return false;
+    }
+    for (unsigned int n = 0; n < WorldModel::HALF_PLAYERS_PER_TEAM; ++n)
+        if (worldModel.getHalfPlayer(team, n).isValid() && near(worldModel.getHalfPlayer(team, n)))
+            return false;
+    for (unsigned int n = 0; n < WorldModel::QUARTER_PLAYER_COUNT; ++n)
+        if (worldModel.getQuarterPlayer(n).isValid() && near(worldModel.getQuarterPlayer(n)))
+            return false;
+    return true;
+}
+
+// Whether a teammate seen in this see with its body, and so with no mark, stood within `reach`
+// of `spot` with it ahead (a tackle reaches forward only) `stepsBack` cycles before now.
+bool unmarkedTeammateFacing(const WorldModel& worldModel, const Vector& spot, float reach, unsigned int stepsBack)
+{
+    for (unsigned int n = 1; n < FULL_PLAYERS; ++n)
+    {
+        const Player& player = worldModel.getFullPlayer(TI_TMM, n);
+        if (player.isBody() || player.getSeeTime() != worldModel.getCurTime() ||
+            player.getRelativeBodyDir() == Object::NO_VALUE)
+            continue;
+        const Vector toSpot = spot - placeThen(worldModel, player, stepsBack);
+        if (toSpot.getMagnitude() < reach &&
+            std::fabs(Degree::getDeltaAngle(toSpot.getDirection(), player.getBodyDir())) < 90.0f)
+            return true;
+    }
+    return false;
+}
+
+Evidence gather(const WorldModel& worldModel, const Places& places)
+{
+    Evidence evidence;
+    const Vector& agent = worldModel.getBody().getPos();
+    for (unsigned int i = 0; i < places.count; ++i)
+    {
+        const Vector& spot = places.spots[i];
+        const unsigned int stepsBack = places.firstStepBack + i;
+        const float teammate = BackPassJudge::nearestKnownTo(worldModel, spot, TI_TMM, false, stepsBack);
+        const float opponent = BackPassJudge::nearestKnownTo(worldModel, spot, TI_OPP, true, stepsBack);
+        const float agentThen = agent.getDistanceTo(spot);
+        evidence.agentAlone = evidence.agentAlone || (agentThen < SituationJudge::BALL_CLOSE_DISTANCE &&
+                                                      agentThen < teammate && agentThen < opponent);
+        evidence.teammateThen = std::min(evidence.teammateThen, teammate);
+        evidence.opponentThen = std::min(evidence.opponentThen, opponent);
+        evidence.teammateKicking = std::min(evidence.teammateKicking, nearestMarkedTo(worldModel, spot, TI_TMM, false));
+        evidence.teammateTackling = std::min(evidence.teammateTackling, nearestMarkedTo(worldModel, spot, TI_TMM, true));
+        evidence.opponentKicking = std::min(evidence.opponentKicking, nearestMarkedTo(worldModel, spot, TI_OPP, false));
+        evidence.opponentTackling = std::min(evidence.opponentTackling, nearestMarkedTo(worldModel, spot, TI_OPP, true));
+        evidence.teammateMarksSeen =
+            evidence.teammateMarksSeen && allMarksSeen(worldModel, TI_TMM, spot, places.markReach);
+        evidence.opponentMarksSeen = evidence.opponentMarksSeen && allMarksSeen(worldModel, TI_OPP, spot, places.reach);
+        evidence.teammateFacing =
+            evidence.teammateFacing || unmarkedTeammateFacing(worldModel, spot, places.reach, stepsBack);
+    }
+    return evidence;
+}
+
+// The side whose player stood nearest to a place, within `reach`; a teammate wins a tie.
+Toucher nearestSide(const Evidence& evidence, float reach)
+{
+    if (evidence.teammateThen < reach && evidence.teammateThen <= evidence.opponentThen)
+        return Toucher::TEAMMATE;
+    if (evidence.opponentThen < reach)
+        return Toucher::OPPONENT;
+    return Toucher::NOBODY;
+}
+
+// Who turned the ball at one of the places traced back over `gap` cycles; `tackleLike`: as
+// strong a change as our tackles give, the ball sent on as fast.
+Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int gap, bool tackleLike)
+{
+    const float markReach = places.markReach;
+    // A teammate seen kicking or tackling by a place: the server may have taken its touch
+    // after an opponent's in the same step.
+    if (std::min(evidence.teammateKicking, evidence.teammateTackling) < markReach)
+        return Toucher::TEAMMATE;
+    // An opponent seen kicking by a place, or tackling when the change came in the one step
+    // this see shows (a tackle's mark outlives the touch), every teammate by it unmarked: a
+    // tackle reaches farther than a kick, so a teammate nearer the ball need not have touched it.
+    const float opponentMarked =
+        gap == 1 ? std::min(evidence.opponentKicking, evidence.opponentTackling) : evidence.opponentKicking;
+    if (opponentMarked < markReach && evidence.teammateMarksSeen)
+        return Toucher::OPPONENT;
+    // Turned at the agent: its bounce off the agent, nobody's touch (the agent's own kicks
+    // count at the sense_body).
+    if (evidence.agentAlone)
+        return Toucher::NOBODY;
+    // Our tackles go out as fouls, which beside an opponent show no mark: a teammate facing a
+    // place within reach may have tackled it, though an opponent stood nearer, unless an
+    // opponent by it shows a mark. Seen in the one step after, an opponent seen unmarked did
+    // not kick it; over more steps a kick's mark is gone by the see.
+    if (tackleLike && !(std::min(evidence.opponentKicking, evidence.opponentTackling) < markReach) &&
+        evidence.teammateFacing && (gap > 1 || evidence.opponentMarksSeen))
+        return Toucher::TEAMMATE;
+    // Else the players' places at the time decide.
+    return nearestSide(evidence, places.reach);
+}
+
+// Who plays the ball where it is now, with no turn of its motion seen.
+Toucher judgeAtBall(const Evidence& evidence, const Places& places)
+{
+    // One seen with a mark played it in the step before this see.
+    if (std::min(evidence.teammateKicking, evidence.teammateTackling) < places.markReach)
+        return Toucher::TEAMMATE;
+    // Else only a player seen within reach counts: one seen metres off from afar is most
+    // often running by.
+    return nearestSide(evidence, places.reach);
+}
+} // namespace
+
+float BackPassJudge::nearestKnownTo(const WorldModel& worldModel, const Vector& spot, TeamId team, bool withGoalie,
+                                    unsigned int stepsBack)
+{
+    float nearest = NOBODY_NEAR;
+    for (unsigned int i = withGoalie ? 0 : 1; i < FULL_PLAYERS; ++i)
+    {
+        const Player& player = worldModel.getFullPlayer(team, i);
+        // A player never seen or lost stands at the origin at first, which says nothing.
+        if (player.isBody() || !(player.getPosDeviation() < Object::UNKNOWN_POS_DEVIATION))
+            continue;
+        nearest = std::min(nearest, placeThen(worldModel, player, stepsBack).getDistanceTo(spot));
+    }
+    return nearest;
+}
+
+bool BackPassJudge::afterSenseBody(const WorldModel& worldModel, bool backPass)
+{
+    if (theyRestart(worldModel.getPlayMode()))
+        return false;
+    // The agent's own kick or tackle the sense_body counts was carried out: the server counts
+    // a goalkeeper's own kick as one by its side, and calls a back pass on its catch.
+    const Body& body = worldModel.getBody();
+    if (body.isKickCountChanged() || body.isTackleCountChanged())
+        return true;
+    return backPass;
+}
+
+bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const Vector& velocityBefore,
+                             unsigned int velocityGap)
+{
+    if (theyRestart(worldModel.getPlayMode()))
+        return false;
+    const Ball& ball = worldModel.getBall();
+    const Vector& pos = ball.getPos();
+    const Vector& vel = ball.getVel();
+    // Seen from afar, the ball and the players by it may each be off by a few metres.
+    const float reach = SituationJudge::BALL_CLOSE_DISTANCE +
+                        SituationJudge::SIGHT_ERROR_RATE * worldModel.getBody().getPos().getDistanceTo(pos);
+    const bool velocitySeen = ball.getVelSeeTime() == ball.getSeeTime();
+    const bool changed = velocitySeen && velocityGap != 0 && velocityGap <= MAX_UNSEEN_GAP &&
+                         (vel - velocityBefore).getMagnitude() > SituationJudge::MOTION_CHANGE_SPEED +
+                                                                     SituationJudge::MOTION_CHANGE_RATE *
+                                                                         velocityBefore.getMagnitude();
+    if (changed)
+    {
+        // Turned within the gap: where the ball was at each cycle of it, traced back along its
+        // new motion (the turn's place is one of them).
+        Places places;
+        places.count = velocityGap;
+        places.firstStepBack = 1;
+        places.reach = reach;
+        places.markReach = reach + TACKLE_EXTRA_REACH;
+        Vector spot = pos;
+        Vector back = vel;
+        const float decay = ball.getDecay() > 0.0f ? ball.getDecay() : 1.0f;
+        for (unsigned int i = 0; i < velocityGap; ++i)
+        {
+            back = back / decay;
+            spot = spot - back;
+            places.spots[i] = spot;
+        }
+        const float sinceKick = std::pow(decay, static_cast<float>(velocityGap - 1));
+        const bool tackleLike = (vel - velocityBefore).getMagnitude() >= MIN_TACKLE_PUSH * sinceKick &&
+                                vel.getMagnitude() >= MIN_TACKLE_SPEED * sinceKick;
+        const Toucher toucher = judgeChange(gather(worldModel, places), places, velocityGap, tackleLike);
+        if (toucher == Toucher::TEAMMATE)
+            return true;
+        if (velocityGap <= MAX_MOTION_GAP)
+            return toucher != Toucher::OPPONENT && backPass;
+        // Unseen longer, one of ours may have touched it after their player: the ball is
+        // judged as it is now, as when no change is seen.
+    }
+    // A mark seen now dates to the step before the see: the ball has run a step on since.
+    Places atBall;
+    atBall.spots[0] = pos;
+    atBall.count = 1;
+    atBall.reach = SituationJudge::BALL_CLOSE_DISTANCE;
+    atBall.markReach = reach + TACKLE_EXTRA_REACH + (velocitySeen ? vel.getMagnitude() : ball.getSpeedMax());
+    const Toucher atBallToucher = judgeAtBall(gather(worldModel, atBall), atBall);
+    if (atBallToucher == Toucher::TEAMMATE)
+        return true;
+    // No kick seen although its velocity was (a kick that hardly turns it is lost in the
+    // noise): an opponent merely near it need not be playing it. A ball too far for the see
+    // to give its velocity shows no kick at all: the side at it is playing it, or the flag
+    // would outlive every kick of theirs out there.
+    if (atBallToucher == Toucher::OPPONENT && !velocitySeen)
+        return false;
+    return backPass;
+}

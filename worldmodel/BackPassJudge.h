@@ -1,0 +1,46 @@
+#ifndef WORLDMODEL_BACKPASSJUDGE_H
+#define WORLDMODEL_BACKPASSJUDGE_H
+
+#include "foundation/Vector.h"
+#include "worldmodel/TeamId.h"
+
+class WorldModel;
+
+// Whether our side played the ball last, as far as the agent can tell: our keeper's catch of
+// such a ball is a back pass. The server's referee notes after each step which sides touched
+// the ball (a kick, a tackle, a player running into it); one side's touch makes it that side's
+// ball, both sides' touches in one step make it nobody's, and the opponents' restart clears it.
+// The agent sees few touches: each see gives places and marks, gathered once into evidence
+// about where the ball was turned, and judged by an ordered list of rules.
+class BackPassJudge
+{
+public:
+    virtual ~BackPassJudge() = default;
+
+    // Sightings of the ball's velocity at most this many cycles apart show a kick between
+    // them and whose it was.
+    static constexpr unsigned int MAX_MOTION_GAP = 3;
+    // Up to this many cycles apart a change still shows where the ball was last turned, but
+    // not that nobody else touched it in the gap: traced to our player it sets the flag, else
+    // the ball is judged as with no change seen (a flag cleared wrongly gives a free kick by
+    // our goal away). From a longer gap the keeper cannot tell whether the ball was kicked.
+    static constexpr unsigned int MAX_UNSEEN_GAP = 5;
+
+    // The flag after a sense_body: false while the opponents restart play, true after the
+    // agent's own kick or tackle (the server counts a keeper's own kick as its side's), else
+    // `backPass`.
+    static bool afterSenseBody(const WorldModel& worldModel, bool backPass);
+    // The flag after a see in which the ball was seen. `velocityBefore` is the ball's velocity
+    // the model held before the see, `velocityGap` the cycles since its velocity was last seen
+    // before (0: never).
+    static bool afterSee(const WorldModel& worldModel, bool backPass, const Vector& velocityBefore,
+                         unsigned int velocityGap);
+
+    // The distance (metres) from `spot` of the nearest of a team's players 2 to 11 (every
+    // number with `withGoalie`) whose position is known, where it stood `stepsBack` cycles
+    // before now; infinity when there is none.
+    static float nearestKnownTo(const WorldModel& worldModel, const Vector& spot, TeamId team,
+                                bool withGoalie, unsigned int stepsBack = 0);
+};
+
+#endif
