@@ -36,12 +36,16 @@ enum class Toucher
 {
     NOBODY,
     TEAMMATE,
-    OPPONENT
+    OPPONENT,
+    // Both sides touched it in one step: the server forgets the back passer.
+    BOTH
 };
 
 // Where the ball may have been touched: `count` places, the first `firstStepBack` cycles
 // before now, each next one a cycle earlier; a player touched it from within `reach`
-// (metres) of one, or `markReach` when seen with a kick or tackle mark.
+// (metres) of one, or `markReach` when seen with a kick or tackle mark. `push` is the turn of
+// its velocity as seen now (metres per cycle), `decay` the ball's: a turn at the place i
+// cycles back pushed it by `push` / `decay` to the i.
 struct Places
 {
     std::array<Vector, BackPassJudge::MAX_UNSEEN_GAP> spots;
@@ -49,6 +53,8 @@ struct Places
     unsigned int firstStepBack = 0;
     float reach = 0.0f;
     float markReach = 0.0f;
+    Vector push;
+    float decay = 1.0f;
 };
 
 // What one see shows of who stood by the places: distances (metres) to the nearest player of
@@ -69,8 +75,9 @@ struct Evidence
     // was seen with its body, and so with any mark it had.
     bool teammateMarksSeen = true;
     bool opponentMarksSeen = true;
-    // A teammate seen with its body and no mark stood within reach of a place, facing it.
-    bool teammateFacing = false;
+    // A teammate seen with its body and no mark stood within reach of a place, facing it,
+    // and the turn there is a push its tackle could give.
+    bool teammateCouldTackle = false;
     // The agent stood alone nearest to a place, within reach of it.
     bool agentAlone = false;
 };
@@ -132,9 +139,18 @@ bool allMarksSeen(const WorldModel& worldModel, TeamId team, const Vector& spot,
 }
 
 // Whether a teammate seen in this see with its body, and so with no mark, stood within `reach`
-// of `spot` with it ahead (a tackle reaches forward only) `stepsBack` cycles before now.
-bool unmarkedTeammateFacing(const WorldModel& worldModel, const Vector& spot, float reach, unsigned int stepsBack)
+// of `spot` with it ahead (a tackle reaches forward only) `stepsBack` cycles before now, and
+// could have given the ball the push `push` (metres per cycle) there: a tackle pushes it along
+// the tackler's body turned by the command's angle, with less power the more it turns it (to
+// half straight back; in a match our foul tackle pushed the ball at 2.3 m/cycle 95 degrees off
+// the tackler's body).
+bool teammateCouldTackle(const WorldModel& worldModel, const Vector& spot, float reach, unsigned int stepsBack,
+                         const Vector& push)
 {
+    const float most = worldModel.getBall().getAccelMax();
+    // The turn as seen is off by the sight of a moving ball and the server's noise.
+    const float least = push.getMagnitude() * (1.0f - SituationJudge::MOTION_CHANGE_RATE) -
+                        SituationJudge::MOTION_CHANGE_SPEED;
     for (unsigned int n = 1; n < FULL_PLAYERS; ++n)
     {
         const Player& player = worldModel.getFullPlayer(TI_TMM, n);
@@ -142,8 +158,11 @@ bool unmarkedTeammateFacing(const WorldModel& worldModel, const Vector& spot, fl
             player.getRelativeBodyDir() == Object::NO_VALUE)
             continue;
         const Vector toSpot = spot - placeThen(worldModel, player, stepsBack);
-        if (toSpot.getMagnitude() < reach &&
-            std::fabs(Degree::getDeltaAngle(toSpot.getDirection(), player.getBodyDir())) < 90.0f)
+        const float ballAngle = std::fabs(Degree::getDeltaAngle(toSpot.getDirection(), player.getBodyDir()));
+        if (!(toSpot.getMagnitude() < reach) || !(ballAngle < 90.0f))
+            continue;
+        const float pushAngle = std::fabs(Degree::getDeltaAngle(push.getDirection(), player.getBodyDir()));
+        if (least <= most * (1.0f - 0.5f * pushAngle / 180.0f))
             return true;
     }
     return false;
@@ -171,8 +190,9 @@ Evidence gather(const WorldModel& worldModel, const Places& places)
         evidence.teammateMarksSeen =
             evidence.teammateMarksSeen && allMarksSeen(worldModel, TI_TMM, spot, places.markReach);
         evidence.opponentMarksSeen = evidence.opponentMarksSeen && allMarksSeen(worldModel, TI_OPP, spot, places.reach);
-        evidence.teammateFacing =
-            evidence.teammateFacing || unmarkedTeammateFacing(worldModel, spot, places.reach, stepsBack);
+        const Vector pushThen = places.push / std::pow(places.decay, static_cast<float>(stepsBack));
+        evidence.teammateCouldTackle = evidence.teammateCouldTackle ||
+                                       teammateCouldTackle(worldModel, spot, places.reach, stepsBack, pushThen);
     }
     return evidence;
 }
@@ -192,27 +212,39 @@ Toucher nearestSide(const Evidence& evidence, float reach)
 Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int gap, bool tackleLike)
 {
     const float markReach = places.markReach;
-    // A teammate seen kicking or tackling by a place: the server may have taken its touch
-    // after an opponent's in the same step.
-    if (std::min(evidence.teammateKicking, evidence.teammateTackling) < markReach)
+    // Kick marks date the step before the see. Both sides kicking in it: nobody's ball.
+    if (evidence.teammateKicking < markReach && evidence.opponentKicking < markReach)
+        return Toucher::BOTH;
+    // A teammate seen kicking by a place: the server may have taken its touch after an
+    // opponent's in the same step.
+    if (evidence.teammateKicking < markReach)
         return Toucher::TEAMMATE;
-    // An opponent seen kicking by a place, or tackling when the change came in the one step
-    // this see shows (a tackle's mark outlives the touch), every teammate by it unmarked: a
-    // tackle reaches farther than a kick, so a teammate nearer the ball need not have touched it.
-    const float opponentMarked =
-        gap == 1 ? std::min(evidence.opponentKicking, evidence.opponentTackling) : evidence.opponentKicking;
-    if (opponentMarked < markReach && evidence.teammateMarksSeen)
+    // An opponent seen kicking by a place, every teammate by it unmarked: a kick of ours would
+    // show.
+    if (evidence.opponentKicking < markReach && evidence.teammateMarksSeen)
         return Toucher::OPPONENT;
+    // A tackle mark stays while the tackler is frozen: it names the touch only when the change
+    // came in the one step this see shows. A tackle reaches farther than a kick, so a teammate
+    // nearer the ball need not have touched it.
+    if (gap == 1)
+    {
+        if (evidence.teammateTackling < markReach && evidence.opponentTackling < markReach)
+            return Toucher::BOTH;
+        if (evidence.teammateTackling < markReach)
+            return Toucher::TEAMMATE;
+        if (evidence.opponentTackling < markReach && evidence.teammateMarksSeen)
+            return Toucher::OPPONENT;
+    }
     // Turned at the agent: its bounce off the agent, nobody's touch (the agent's own kicks
     // count at the sense_body).
     if (evidence.agentAlone)
         return Toucher::NOBODY;
     // Our tackles go out as fouls, which beside an opponent show no mark: a teammate facing a
-    // place within reach may have tackled it, though an opponent stood nearer, unless an
-    // opponent by it shows a mark. Seen in the one step after, an opponent seen unmarked did
-    // not kick it; over more steps a kick's mark is gone by the see.
+    // place within reach may have tackled it, though an opponent stood nearer, when its tackle
+    // could give that push, unless an opponent by it shows a mark. Seen in the one step after,
+    // an opponent seen unmarked did not kick it; over more steps a kick's mark is gone by the see.
     if (tackleLike && !(std::min(evidence.opponentKicking, evidence.opponentTackling) < markReach) &&
-        evidence.teammateFacing && (gap > 1 || evidence.opponentMarksSeen))
+        evidence.teammateCouldTackle && (gap > 1 || evidence.opponentMarksSeen))
         return Toucher::TEAMMATE;
     // Else the players' places at the time decide.
     return nearestSide(evidence, places.reach);
@@ -221,8 +253,11 @@ Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int
 // Who plays the ball where it is now, with no turn of its motion seen.
 Toucher judgeAtBall(const Evidence& evidence, const Places& places)
 {
-    // One seen with a mark played it in the step before this see.
-    if (std::min(evidence.teammateKicking, evidence.teammateTackling) < places.markReach)
+    // One seen with a kick mark played it in the step before this see; a tackle mark may be
+    // older than that, and the ball shows no tackle.
+    if (evidence.teammateKicking < places.markReach && evidence.opponentKicking < places.markReach)
+        return Toucher::BOTH;
+    if (evidence.teammateKicking < places.markReach)
         return Toucher::TEAMMATE;
     // Else only a player seen within reach counts: one seen metres off from afar is most
     // often running by.
@@ -282,9 +317,11 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
         places.firstStepBack = 1;
         places.reach = reach;
         places.markReach = reach + TACKLE_EXTRA_REACH;
+        places.push = vel - velocityBefore;
         Vector spot = pos;
         Vector back = vel;
         const float decay = ball.getDecay() > 0.0f ? ball.getDecay() : 1.0f;
+        places.decay = decay;
         for (unsigned int i = 0; i < velocityGap; ++i)
         {
             back = back / decay;
@@ -297,6 +334,9 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
         const Toucher toucher = judgeChange(gather(worldModel, places), places, velocityGap, tackleLike);
         if (toucher == Toucher::TEAMMATE)
             return true;
+        // The marks date the step before this see, however long the gap.
+        if (toucher == Toucher::BOTH)
+            return false;
         if (velocityGap <= MAX_MOTION_GAP)
             return toucher != Toucher::OPPONENT && backPass;
         // Unseen longer, one of ours may have touched it after their player: the ball is
@@ -311,6 +351,8 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     const Toucher atBallToucher = judgeAtBall(gather(worldModel, atBall), atBall);
     if (atBallToucher == Toucher::TEAMMATE)
         return true;
+    if (atBallToucher == Toucher::BOTH)
+        return false;
     // No kick seen although its velocity was (a kick that hardly turns it is lost in the
     // noise): an opponent merely near it need not be playing it. A ball too far for the see
     // to give its velocity shows no kick at all: the side at it is playing it, or the flag

@@ -1,5 +1,6 @@
 // Ball status, marking statistics, the back-pass flag and the ball owner.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -351,11 +352,14 @@ TEST_F(Situation, BackPassAtAnUnmarkedChangeTakesOurTacklerAndNotTheBounce)
         Opponent mark;
         bool before;
         bool after;
+        Vector held = Vector(-0.3f, 0.0f); // the ball's velocity the model held (metres per cycle)
     };
-    // Tackled from 1.2 m, their player 0.6 m from the ball; or bounced off the agent at the
-    // origin, the others 0.9 m beside it.
+    // Tackled from 1.2 m, their player 0.6 m from the ball: a tackle adds at most 2.7 m/cycle
+    // to the ball's velocity. Or bounced off the agent at the origin, the others 0.9 m beside
+    // it: a ball that runs into a player comes back at a tenth of its speed.
     const Point spot(20.0f, 0.0f);
     const Vector tackled(2.3f, 0.4f);
+    const Vector comingFast(-2.0f, 0.0f);
     const Point ours(18.8f, 0.0f);
     const Point theirs(20.0f, -0.6f);
     const Point atAgent(0.2f, 0.0f);
@@ -368,9 +372,9 @@ TEST_F(Situation, BackPassAtAnUnmarkedChangeTakesOurTacklerAndNotTheBounce)
         // A tackle reaches forward only.
         {"our player's back to the ball", spot, tackled, ours, 180.0f, theirs, UNMARKED, true, false},
         {"a bounce off the agent beside our player", atAgent, bounced, Point(0.2f, 0.9f), -90.0f, away, UNMARKED,
-         false, false},
+         false, false, comingFast},
         {"a bounce off the agent beside their player", atAgent, bounced, away, 0.0f, Point(0.2f, -0.9f), UNMARKED,
-         true, true},
+         true, true, comingFast},
     };
     const float decay = wm->getBall().getDecay();
     for (const Row& row : rows)
@@ -386,7 +390,7 @@ TEST_F(Situation, BackPassAtAnUnmarkedChangeTakesOurTacklerAndNotTheBounce)
             Point(row.spot.x + row.vel.getX() / decay, row.spot.y + row.vel.getY() / decay), row.vel);
         ball.setSeeTime(wm->getCurTime());
         ball.setVelSeeTime(wm->getCurTime());
-        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, row.before, Vector(-2.0f, 0.0f), 1), row.after);
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, row.before, row.held, 1), row.after);
     }
 }
 
@@ -406,13 +410,18 @@ TEST_F(Situation, BackPassSeenTwoStepsOnTakesOurPlayerFacingThePlace)
         bool after;
     };
     const Vector sent(2.1f, 0.35f);
+    const Vector slow(-0.3f, 0.0f);
     const Row rows[] = {
-        {"our player facing the place", 0.0f, false, false, Vector(-2.0f, 0.0f), sent, true},
-        {"our player's back to the place", 180.0f, false, false, Vector(-2.0f, 0.0f), sent, false},
-        {"their player seen kicking", 0.0f, true, false, Vector(-2.0f, 0.0f), sent, false},
+        {"our player facing the place", 0.0f, false, false, slow, sent, true},
+        {"our player's back to the place", 180.0f, false, false, slow, sent, false},
+        {"their player seen kicking", 0.0f, true, false, slow, sent, false},
         // From a match: their tackle beside our player; the keeper kicked the ball away
         // instead of catching it.
-        {"their player seen tackling", 0.0f, false, true, Vector(-2.0f, 0.0f), sent, false},
+        {"their player seen tackling", 0.0f, false, true, slow, sent, false},
+        // Their shot past our player facing the shooter: a tackle sends the ball along the
+        // tackler's body, weaker the more it turns it.
+        {"a push back past our player facing the place", 0.0f, false, false, Vector(0.3f, 0.0f),
+         Vector(-2.1f, -0.35f), false},
         {"a push weaker than our tackles", 0.0f, false, false, Vector(1.5f, 0.2f), sent, false},
         // Their player ran into the ball, which came off it at a tenth of its speed: no touch.
         {"the ball run into", 0.0f, false, false, sent, Vector(-0.2f, -0.03f), false},
@@ -477,6 +486,64 @@ TEST_F(Situation, BackPassAfterTheBallWentUnseenIsSetByOurPlayerByTheTurnAndNeve
         ball.setVelSeeTime(wm->getCurTime());
         // The velocity last seen, (-0.09, 0.65), run on four cycles.
         EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, row.before, Vector(-0.07f, 0.51f), row.gap), row.after);
+    }
+}
+
+// Marks by their age: a kick mark shows a kick in the step before the see, a tackle mark stays
+// while the tackler is frozen (also after a tackle that missed). Both sides kicking in one step
+// leave the ball nobody's, as the server's referee takes it: from matches, the keeper kicked
+// away balls it could have caught.
+TEST_F(Situation, BackPassTakesKickMarksAsFreshAndTackleMarksOnlyWithATurnInTheirStep)
+{
+    enum Mark
+    {
+        NONE,
+        KICK,
+        TACKLE
+    };
+    struct Row
+    {
+        const char* name;
+        Mark ours;       // our #6's mark, 1 m from the ball's place
+        Mark theirs;     // their #8's, 0.6 m from it
+        unsigned int gap; // cycles since the ball's velocity was seen (0: no turn seen)
+        bool before;
+        bool after;
+    };
+    const Row rows[] = {
+        {"both kicked at the turn", KICK, KICK, 1, true, false},
+        {"both kicked, no turn seen", KICK, KICK, 0, true, false},
+        {"both kicked, seen two steps on", KICK, KICK, 2, true, false},
+        {"our kick at the turn", KICK, NONE, 1, false, true},
+        {"our old tackle, their kick two steps before", TACKLE, KICK, 2, true, false},
+        {"our old tackle, no turn seen", TACKLE, NONE, 0, false, false},
+        {"our tackle at the turn", TACKLE, NONE, 1, false, true},
+        {"both tackled at the turn", TACKLE, TACKLE, 1, true, false},
+    };
+    const Point spot(20.0f, 0.0f);
+    const Vector sent(0.0f, 2.0f);
+    const float decay = wm->getBall().getDecay();
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeEveryone(Point(40.0f, 0.0f));
+        Player& teammate = placeFull(TI_TMM, 6, Point(spot.x + 1.0f, spot.y), 180.0f);
+        teammate.setKicking(row.ours == KICK);
+        teammate.setTackling(row.ours == TACKLE);
+        teammate.setRelativeBodyDir(0.0f);
+        Player& opponent = placeFull(TI_OPP, 8, Point(spot.x - 0.6f, spot.y), 0.0f);
+        opponent.setKicking(row.theirs == KICK);
+        opponent.setTackling(row.theirs == TACKLE);
+        opponent.setRelativeBodyDir(0.0f);
+        // The ball run on from the spot since the turn, or lying at it.
+        Vector run(0.0f, 0.0f);
+        for (unsigned int i = row.gap; i > 0; --i)
+            run = run + sent / std::pow(decay, static_cast<float>(i));
+        Ball& ball = placeBall(Point(spot.x + run.getX(), spot.y + run.getY()), row.gap == 0 ? Vector(0.0f, 0.0f) : sent);
+        ball.setSeeTime(wm->getCurTime());
+        ball.setVelSeeTime(wm->getCurTime());
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, row.before, Vector(0.0f, 0.0f), row.gap == 0 ? 1 : row.gap),
+                  row.after);
     }
 }
 
