@@ -301,13 +301,11 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     const Vector& pos = ball.getPos();
     const Vector& vel = ball.getVel();
     // Seen from afar, the ball and the players by it may each be off by a few metres.
-    const float reach = SituationJudge::BALL_CLOSE_DISTANCE +
-                        SituationJudge::SIGHT_ERROR_RATE * worldModel.getBody().getPos().getDistanceTo(pos);
+    const float distance = worldModel.getBody().getPos().getDistanceTo(pos);
+    const float reach = SituationJudge::BALL_CLOSE_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance;
     const bool velocitySeen = ball.getVelSeeTime() == ball.getSeeTime();
     const bool changed = velocitySeen && velocityGap != 0 && velocityGap <= MAX_UNSEEN_GAP &&
-                         (vel - velocityBefore).getMagnitude() > SituationJudge::MOTION_CHANGE_SPEED +
-                                                                     SituationJudge::MOTION_CHANGE_RATE *
-                                                                         velocityBefore.getMagnitude();
+                         SituationJudge::isBallMotionChanged(velocityBefore, vel, distance);
     if (changed)
     {
         // Turned within the gap: where the ball was at each cycle of it, traced back along its

@@ -1,5 +1,6 @@
 #include "worldmodel/SetPlayTaker.h"
 
+#include "worldmodel/BackPassJudge.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/Player.h"
@@ -8,17 +9,17 @@
 
 namespace
 {
-// A velocity change (metres per cycle) the see's quantized distance changes and the ball's
-// noise do not make: a fixed part, a part per metre of the ball's distance, and a part of
-// its speed.
-constexpr float VEL_CHANGE_BASE = 0.5f;
-constexpr float VEL_CHANGE_PER_METRE = 0.05f;
-constexpr float VEL_CHANGE_PER_SPEED = 0.1f;
 // A player this near the ball (metres), before or after its last step, can have kicked
 // or tackled it: the server's tackle reach and a player's step.
 constexpr float TOUCH_REACH = 2.5f;
-// A prediction older than this (cycles since the ball was last seen) is not trusted.
-constexpr unsigned int FRESH_SIGHTING = 2;
+
+// Whether the ball seen at `seen`, `distance` metres from the agent, lies farther from where it
+// was carried to than both sightings' error and a kick's reach explain.
+bool isAwayFromPrediction(const Vector& seen, const Vector& predicted, float distance)
+{
+    return seen.getDistanceTo(predicted) >
+           SituationJudge::BALL_CLOSE_DISTANCE + 2.0f * SituationJudge::SIGHT_ERROR_RATE * distance;
+}
 
 bool nearEither(const Player& player, const Vector& ballNow, const Vector& ballBefore, float reach)
 {
@@ -78,21 +79,21 @@ void SetPlayTaker::touchedByOther()
     dashedSinceKick = false;
 }
 
-bool SetPlayTaker::isPlayedByOther(const WorldModel& worldModel, const Vector& predictedVel,
-                                   unsigned int previousSeeTime)
+bool SetPlayTaker::isPlayedByOther(const WorldModel& worldModel, const Vector& predictedPos,
+                                   const Vector& predictedVel, unsigned int previousSeeTime)
 {
     const Ball& ball = worldModel.getBall();
     const Body& body = worldModel.getBody();
     const unsigned int now = worldModel.getCurTime();
-    if (ball.getSeeTime() != now || previousSeeTime + FRESH_SIGHTING < now || previousSeeTime >= now)
+    // The wide view sees every third cycle.
+    if (ball.getSeeTime() != now || previousSeeTime + BackPassJudge::MAX_MOTION_GAP < now || previousSeeTime >= now)
         return false;
     if (body.isKickCountChanged() || body.isTackleCountChanged() || ball.isCollision())
         return false;
 
     const float distance = body.getPos().getDistanceTo(ball.getPos());
-    const float change = (ball.getVel() - predictedVel).getMagnitude();
-    if (change <= VEL_CHANGE_BASE + VEL_CHANGE_PER_METRE * distance
-                      + VEL_CHANGE_PER_SPEED * predictedVel.getMagnitude())
+    if (ball.getVelSeeTime() == now ? !SituationJudge::isBallMotionChanged(predictedVel, ball.getVel(), distance)
+                                    : !isAwayFromPrediction(ball.getPos(), predictedPos, distance))
         return false;
 
     // The ball was touched before its last step: where it stood then.

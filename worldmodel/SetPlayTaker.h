@@ -32,12 +32,13 @@ public:
     // The taker has dashed since its kick: kicking now would be the fault.
     bool isSecondTouchBanned() const { return taker && dashedSinceKick; }
 
-    // Whether the ball seen now moves otherwise than `predictedVel` (metres per cycle,
-    // carried on from the last cycle) says, beside another player who can have played it.
-    // Only a ball also seen within the last cycles, and a step without the agent's own
-    // kick, tackle or collision, tells that.
-    static bool isPlayedByOther(const WorldModel& worldModel, const Vector& predictedVel,
-                                unsigned int previousSeeTime);
+    // Whether the ball seen now moves otherwise than `predictedVel` (metres per cycle, carried
+    // on from its sighting at `previousSeeTime`) says, or, too far for the see to give its
+    // velocity, lies away from `predictedPos`, beside another player who can have played it.
+    // Only a ball also seen within the last cycles, and a step without the agent's own kick,
+    // tackle or collision, tells that.
+    static bool isPlayedByOther(const WorldModel& worldModel, const Vector& predictedPos,
+                                const Vector& predictedVel, unsigned int previousSeeTime);
 
 private:
     bool taker = false;

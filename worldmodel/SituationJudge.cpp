@@ -132,6 +132,12 @@ void SituationJudge::updateMarkingPlayers(const WorldModel& worldModel, unsigned
     }
 }
 
+bool SituationJudge::isBallMotionChanged(const Vector& before, const Vector& now, float distance)
+{
+    return (now - before).getMagnitude() >
+           MOTION_CHANGE_SPEED + MOTION_CHANGE_PER_METRE * distance + MOTION_CHANGE_RATE * before.getMagnitude();
+}
+
 bool SituationJudge::getBackPass(const WorldModel& worldModel, bool backPass)
 {
     return BackPassJudge::afterSenseBody(worldModel, backPass);

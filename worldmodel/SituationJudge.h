@@ -45,9 +45,14 @@ public:
                                      std::set<unsigned int>& markers);
 
     // A change of the ball's velocity (metres per cycle) beyond what the sight of a moving
-    // ball and the server's ball noise explain: this much, plus a share of its speed.
+    // ball and the server's ball noise explain: this much, plus a part per metre of its
+    // distance (the see's velocity grows coarser with distance) and a part of its speed.
     static constexpr float MOTION_CHANGE_SPEED = 0.2f;
+    static constexpr float MOTION_CHANGE_PER_METRE = 0.01f;
     static constexpr float MOTION_CHANGE_RATE = 0.1f;
+    // Whether the ball's velocity seen now, `now`, shows a touch since `before` was carried on
+    // (both metres per cycle), the ball `distance` metres from the agent.
+    static bool isBallMotionChanged(const Vector& before, const Vector& now, float distance);
 
     // The back-pass flag (whether our side played the ball last as far as the agent knows;
     // see BackPassJudge) after a sense_body, and after a see in which the ball was seen:

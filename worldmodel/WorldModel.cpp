@@ -324,6 +324,7 @@ void WorldModel::copyValueMembers(const WorldModel& other)
     playMode = other.playMode;
     senseBodyPlayMode = other.senseBodyPlayMode;
     setPlayTaker = other.setPlayTaker;
+    ballPosBeforeSee = other.ballPosBeforeSee;
     ballVelBeforeSee = other.ballVelBeforeSee;
     ballSeeTimeBeforeSee = other.ballSeeTimeBeforeSee;
     virtualPlayMode = other.virtualPlayMode;

@@ -490,8 +490,10 @@ protected:
     unsigned int linesNum = 0;
     bool backPass = false;
     // The agent as the taker of our set play, and the ball as the see before this one left
-    // it (velocity carried on to now, metres per cycle; time of that sighting).
+    // it (place and velocity carried on to now, metres and metres per cycle; time of that
+    // sighting).
     SetPlayTaker setPlayTaker;
+    Vector ballPosBeforeSee{0.0f, 0.0f};
     Vector ballVelBeforeSee{0.0f, 0.0f};
     unsigned int ballSeeTimeBeforeSee = 0;
     unsigned int ballVelSeenTime = 0; // world-model time the ball's velocity was last seen (0: never)

@@ -42,6 +42,7 @@ using worldmodel_detail::mainLog;
 
 void WorldModel::resetObjects()
 {
+    ballPosBeforeSee = ball->getPos();
     ballVelBeforeSee = ball->getVel();
     ballSeeTimeBeforeSee = ball->getSeeTime();
     flagsNum = 0;
@@ -271,7 +272,7 @@ void WorldModel::updateObjects()
 
     completeUpdateObjects();
     if (setPlayTaker.isTaker()
-        && SetPlayTaker::isPlayedByOther(*this, ballVelBeforeSee, ballSeeTimeBeforeSee))
+        && SetPlayTaker::isPlayedByOther(*this, ballPosBeforeSee, ballVelBeforeSee, ballSeeTimeBeforeSee))
         setPlayTaker.touchedByOther();
     if (ballSeen)
         setBackPassAfterSee(ballVelBeforeSee);

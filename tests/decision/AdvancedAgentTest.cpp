@@ -48,12 +48,17 @@ std::string senseBody(int cycle, int kicks = 0, int dashes = 0)
 }
 
 // Flags around the agent standing near (-20, 0) facing the opponents' goal, and the ball
-// `ballDistance` metres straight ahead, going away at `ballDistChange` metres a cycle;
-// `others` are further entries (players).
-std::string see(int cycle, float ballDistance, float ballDistChange = 0.0f, const std::string& others = "")
+// `ballDistance` metres straight ahead, going away at `ballDistChange` metres a cycle (no
+// velocity given with `ballVelocity` false: too far for the see); `others` are further entries
+// (players).
+std::string see(int cycle, float ballDistance, float ballDistChange = 0.0f, const std::string& others = "",
+                bool ballVelocity = true)
 {
     char ball[64];
-    std::snprintf(ball, sizeof ball, "((b) %.1f 0 %.1f 0)", ballDistance, ballDistChange);
+    if (ballVelocity)
+        std::snprintf(ball, sizeof ball, "((b) %.1f 0 %.1f 0)", ballDistance, ballDistChange);
+    else
+        std::snprintf(ball, sizeof ball, "((b) %.1f 0)", ballDistance);
     return "(see " + std::to_string(cycle)
            + " ((f r t) 78.3 -25.7) ((f r b) 78.3 25.7) ((g r) 72.5 0) ((f c) 20 0)"
              " ((f p r c) 56 0) ((f t 0) 40 -30) ((f b 0) 40 30) " + ball + " " + others + " ((l r) 72.5 90))";
@@ -225,7 +230,17 @@ TEST_F(AdvancedAgentTest, SetPlayTakerKicksAgainOnlyWithoutADashOrAfterAnotherTo
         {"free_kick_fault_r", false}, {"back_pass_r", false},  {"foul_charge_r", false},
         {"goalie_catch_ball_l free_kick_l", true},
     };
-    enum Then { NOTHING, OPPONENT_KICKS, TEAMMATE_PASSES, NEW_PLAY_MODE };
+    enum Then
+    {
+        NOTHING,
+        OPPONENT_KICKS,
+        // Seen three cycles after the last sighting, as the wide view sees.
+        OPPONENT_KICKS_SEEN_LATER,
+        // Seen away from where it lay, too far for the see to give its velocity.
+        TEAMMATE_TRAPS_IT_AWAY,
+        TEAMMATE_PASSES,
+        NEW_PLAY_MODE
+    };
     struct Row
     {
         const char* name;
@@ -238,6 +253,8 @@ TEST_F(AdvancedAgentTest, SetPlayTakerKicksAgainOnlyWithoutADashOrAfterAnotherTo
         {"kick, dash, the ball at its feet", 1, 1, NOTHING, false},
         {"kick, kick: one kick in two parts", 2, 0, NOTHING, true},
         {"kick, dash, an opponent kicks the ball", 1, 1, OPPONENT_KICKS, true},
+        {"kick, dash, an opponent's kick seen three cycles on", 1, 1, OPPONENT_KICKS_SEEN_LATER, true},
+        {"kick, dash, a teammate has it away from its place", 1, 1, TEAMMATE_TRAPS_IT_AWAY, true},
         {"kick, dash, a teammate passes", 1, 1, TEAMMATE_PASSES, true},
         {"kick, dash, the referee calls their kick-in", 1, 1, NEW_PLAY_MODE, true},
     };
@@ -264,6 +281,16 @@ TEST_F(AdvancedAgentTest, SetPlayTakerKicksAgainOnlyWithoutADashOrAfterAnotherTo
             {
                 handle(senseBody(4, row.kicks, RUN_UP + row.dashes));
                 handle(see(4, 3.0f, 1.5f, "((p \"Opp\" 5) 2.5 0)"));
+            }
+            else if (row.then == OPPONENT_KICKS_SEEN_LATER || row.then == TEAMMATE_TRAPS_IT_AWAY)
+            {
+                handle(senseBody(4, row.kicks, RUN_UP + row.dashes));
+                handle(senseBody(5, row.kicks, RUN_UP + row.dashes));
+                handle(senseBody(6, row.kicks, RUN_UP + row.dashes));
+                if (row.then == OPPONENT_KICKS_SEEN_LATER)
+                    handle(see(6, 4.5f, 1.5f, "((p \"Opp\" 5) 2.5 0)"));
+                else
+                    handle(see(6, 5.0f, 0.0f, "((p \"Zelvan\" 9) 5.8 0)", false));
             }
             else if (row.then == TEAMMATE_PASSES)
                 handle("(hear 3 30 our 8 \"" + pass + "\")");

@@ -231,6 +231,7 @@ TEST_F(Situation, BackPassFollowsWhoCouldHaveKickedTheBall)
         bool lost = false;       // the near players' positions are unknown (never seen, or lost)
         float spotX = 20.0f;     // where the ball was kicked (metres from the agent at the origin)
         bool velocitySeen = true; // false: too far for the see to give it
+        float kickSpeed = 2.0f;   // metres per cycle
     };
     const Row rows[] = {
         {"nobody near keeps true", FAR, FAR, true, true, true},
@@ -260,11 +261,15 @@ TEST_F(Situation, BackPassFollowsWhoCouldHaveKickedTheBall)
          false, 20.0f, false},
         {"out of velocity sight: an opponent 1.5 m off keeps it", FAR, 1.5f, false, true, true, 6,
          8, false, 20.0f, false},
+        // The see's velocity is off by up to 0.2 m/cycle at 20 m: so small a turn is no kick.
+        {"a turn of 0.36 m/cycle seen from 20 m beside an opponent", FAR, 1.0f, true, true, true, 6, 8,
+         false, 20.0f, true, 0.38f},
+        {"the same seen from 5 m is its kick", FAR, 1.0f, true, true, false, 6, 8, false, 5.0f, true, 0.38f},
     };
-    const Vector kick(0.0f, 2.0f);
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
+        const Vector kick(0.0f, row.kickSpeed);
         placeEveryone(Point(40.0f, 0.0f));
         // Offsets along one axis from the spot keep the distances exact.
         const Point spot(row.spotX, 0.0f);
