@@ -10,7 +10,7 @@
 #include "tools/common/GameLogSummary.h"
 #include "tools/match/MatchProcesses.h"
 #include "tools/match/MatchTally.h"
-#include "tools/match/TrainerActions.h"
+#include "tools/trainer/TrainerActions.h"
 
 // The report on one match played by tools/match/play-match.sh: score, referee calls, set plays,
 // body commands per play_on cycle, the server's error replies, CPU per cycle and the
