@@ -67,7 +67,8 @@ int main(int argc, char** argv)
             return 1;
         }
         std::ifstream gameLog(folder + "/match.rcg");
-        const std::optional<GameLogSummary> game = GameLogSummary::read(gameLog);
+        std::string unread;
+        const std::optional<GameLogSummary> game = GameLogSummary::read(gameLog, unread);
         const std::string names[2] = {game ? game->leftName : "left team", game ? game->rightName : "right team"};
         if (game && !named)
         {
