@@ -10,8 +10,13 @@ ShootOutFolder ShootOutFolder::load(const std::string& folder)
     fs::path path(folder);
     if (!path.has_filename())
         path = path.parent_path();
+    // The shoot-outs' runner writes match-N and its output match-N.txt side by side; a match
+    // folder of the match runner alone is reported as it is.
+    const std::string name = path.filename().string();
+    const bool ofShootOutRunner = name.size() > 6 && name.compare(0, 6, "match-") == 0
+                                  && name.find_first_not_of("0123456789", 6) == std::string::npos;
     std::error_code ignored;
-    if (fs::exists(path.parent_path() / (path.filename().string() + ".txt"), ignored)
+    if (ofShootOutRunner && fs::exists(path.parent_path() / (name + ".txt"), ignored)
         && !fs::exists(path / "complete", ignored))
     {
         result.skipped = "the shoot-outs' runner did not end this match normally (no file \"complete\" in it)";

@@ -10,7 +10,7 @@
 
 // One match folder given to the shoot-out report: its shoot-out (match.rcl) and team names
 // (match.rcg), what in them could not be read, or why the folder is left out: a match of
-// the shoot-outs' runner (a folder NAME beside its output NAME.txt) that did not end
+// the shoot-outs' runner (a folder match-N beside its output match-N.txt) that did not end
 // normally has no file "complete".
 struct ShootOutFolder
 {

@@ -61,6 +61,7 @@ TEST(ShootOutFolder, LeavesOutUnfinishedRunsAndNamesWhatCannotBeRead)
         {"a finished run's match", WHOLE_TEXT_LOG, GAME_LOG, true, true, false, "", true},
         {"an interrupted run's match", "", nullptr, true, false, true, "", false},
         {"a match of play-match.sh alone", WHOLE_TEXT_LOG, GAME_LOG, false, false, false, "", true},
+        {"a match of play-match.sh alone, its output beside it", WHOLE_TEXT_LOG, GAME_LOG, true, false, false, "", true},
         {"no text log", nullptr, GAME_LOG, false, false, false, "cannot read the text log", false},
         {"an empty text log", "", GAME_LOG, true, true, false, "match.rcl holds no line of a server's text log", false},
         {"a cut text log", cut.c_str(), GAME_LOG, true, true, false, "match.rcl ends at cycle 281 without time_over",
@@ -73,7 +74,9 @@ TEST(ShootOutFolder, LeavesOutUnfinishedRunsAndNamesWhatCannotBeRead)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        const std::string name = "match-" + std::to_string(++number);
+        // The shoot-outs' runner names its matches match-N; the match runner takes any name.
+        const bool alone = std::string(row.name).find("play-match.sh alone") != std::string::npos;
+        const std::string name = (alone ? "single-" : "match-") + std::to_string(++number);
         makeMatch(root, name, row.textLog, row.gameLog, row.runner, row.complete);
         const ShootOutFolder folder = ShootOutFolder::load((root / name).string() + "/");
         EXPECT_EQ(!folder.skipped.empty(), row.skipped) << folder.skipped;
