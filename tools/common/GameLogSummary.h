@@ -14,9 +14,11 @@ struct GameLogSummary
     // Largest count of goals or penalty kicks a team line may hold: far beyond any match.
     static constexpr int MAX_COUNT = 99999;
 
-    // Empty when the log holds no readable team line. A team line with a count below 0 or
-    // above MAX_COUNT is damaged and passed over like one that cannot be read.
-    static std::optional<GameLogSummary> read(std::istream& in);
+    // The last sound team line. A team line that cannot be read, or with a count below 0 or
+    // above MAX_COUNT, is damaged: it is passed over, and the first one is kept in
+    // `damagedLine`. Empty when no team line is sound, with `error` saying whether the log
+    // holds none or only damaged ones.
+    static std::optional<GameLogSummary> read(std::istream& in, std::string& error);
 
     // Penalty kicks of one side: scored and missed.
     struct Penalties
@@ -31,6 +33,8 @@ struct GameLogSummary
     int rightScore = 0;
     // Set when the team line counts penalty kicks.
     std::optional<std::array<Penalties, 2>> penalties;
+    // "line N: (team ...)" of the first damaged team line (cut to a bound); empty when none.
+    std::string damagedLine;
 };
 
 #endif

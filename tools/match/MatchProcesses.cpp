@@ -80,6 +80,7 @@ bool MatchProcesses::read(std::istream& in, std::string& error)
         {
             if (const std::optional<long> ticks = ticksOf(*entry, "clock_ticks_per_second"); ticks && *ticks > 0)
                 clockTicksPerSecond = *ticks;
+            halfCycles = ticksOf(*entry, "half_cycles").value_or(0);
             if (const SExpAtomic* why = valueOf(*entry, "aborted"))
                 aborted = why->asString();
             continue;

@@ -23,6 +23,8 @@ public:
     void readOutputs(const std::string& folder);
 
     long clockTicksPerSecond = 100;
+    // Cycles of a half the runner played; 0 when it named none (a trainer's run has no halves).
+    long halfCycles = 0;
     // Why the runner stopped the match before its end; empty when it was played out.
     std::string aborted;
     std::vector<ProcessRecord> processes;

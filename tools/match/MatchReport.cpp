@@ -97,14 +97,12 @@ std::optional<MatchReport> MatchReport::load(const std::string& folder, std::str
 std::optional<MatchReport> MatchReport::read(std::istream& gameLog, std::istream& textLog, const MatchProcesses* processes,
                                              std::string& error)
 {
-    std::optional<GameLogSummary> game = GameLogSummary::read(gameLog);
+    std::optional<GameLogSummary> game = GameLogSummary::read(gameLog, error);
     if (!game)
-    {
-        error = "no team line \"(team ...)\" in the game log";
         return std::nullopt;
-    }
     MatchTally counts(game->leftName, game->rightName);
     TrainerActions trainer;
+    TextLogEnd end;
     BoundedLineReader reader(textLog);
     std::string_view text;
     TextLogLine line;
@@ -114,6 +112,7 @@ std::optional<MatchReport> MatchReport::read(std::istream& gameLog, std::istream
             continue;
         counts.add(line);
         trainer.add(line);
+        end.add(line);
     }
     counts.finish();
     // A trainer's moves are looked up in the game log, read again from its start.
@@ -125,6 +124,7 @@ std::optional<MatchReport> MatchReport::read(std::istream& gameLog, std::istream
     }
     MatchReport report(std::move(*game), std::move(counts), processes ? *processes : MatchProcesses());
     report.trainer = std::move(trainer);
+    report.textLogEnd = end;
     report.hasProcessList = processes != nullptr;
     return report;
 }
@@ -144,9 +144,32 @@ double MatchReport::shareWithoutBody(int side) const
 
 int MatchReport::playCycles() const
 {
-    const int first = std::max(counts.firstPlayOnCycle(), 0);
-    const int end = counts.timeOverCycle() >= 0 ? counts.timeOverCycle() : counts.lastCycle();
-    return end - first;
+    // Without time_over the log does not hold every cycle the CPU was spent in.
+    if (counts.firstPlayOnCycle() < 0 || counts.timeOverCycle() < 0)
+        return 0;
+    return counts.timeOverCycle() - counts.firstPlayOnCycle();
+}
+
+std::vector<std::string> MatchReport::damage() const
+{
+    std::vector<std::string> found;
+    if (!game.damagedLine.empty())
+        found.push_back("the game log holds a damaged team line (" + game.damagedLine
+                        + "); the score is the last sound one's");
+    // A runner that played the match to its end (the trainer's run names no halves) saw
+    // time_over in the text log as it was written.
+    const bool playedOut = hasProcessList && processes.aborted.empty() && processes.halfCycles > 0;
+    if (textLogEnd.empty() && (playedOut || !hasProcessList))
+        found.push_back("the text log " + textLogEnd.shortfall());
+    else if (!textLogEnd.hasTimeOver() && playedOut)
+        found.push_back("the text log " + textLogEnd.shortfall() + ", though the match was played to its end: it is cut");
+    for (const ProcessRecord& process : processes.processes)
+    {
+        if (process.cpuTicksAtPlayOn && process.cpuTicksAtEnd && *process.cpuTicksAtEnd < *process.cpuTicksAtPlayOn)
+            found.push_back(processLabel(process) + ": CPU ticks at the end (" + std::to_string(*process.cpuTicksAtEnd)
+                            + ") below those at play_on (" + std::to_string(*process.cpuTicksAtPlayOn) + ")");
+    }
+    return found;
 }
 
 std::string MatchReport::processLabel(const ProcessRecord& process) const
@@ -202,10 +225,15 @@ void MatchReport::print(std::ostream& out) const
     out << headline() << "\n";
     if (!processes.aborted.empty())
         out << "NOT played to its end: " << unquoted(processes.aborted) << "\n";
-    out << "Play from cycle " << std::max(counts.firstPlayOnCycle(), 0) << " to "
-        << (counts.timeOverCycle() >= 0 ? std::to_string(counts.timeOverCycle()) + " (time_over)"
-                                        : std::to_string(counts.lastCycle()) + " (no time_over)")
-        << "\n";
+    for (const std::string& text : damage())
+        out << "DAMAGED: " << text << "\n";
+    if (textLogEnd.empty())
+        out << "Play: none (the text log " << textLogEnd.shortfall() << ")\n";
+    else
+        out << "Play from cycle " << std::max(counts.firstPlayOnCycle(), 0) << " to "
+            << (counts.timeOverCycle() >= 0 ? std::to_string(counts.timeOverCycle()) + " (time_over)"
+                                            : std::to_string(counts.lastCycle()) + " (no time_over)")
+            << "\n";
     if (!trainer.empty())
         trainer.print(out);
 
@@ -296,10 +324,14 @@ void MatchReport::print(std::ostream& out) const
     }
 
     const int cycles = playCycles();
-    out << "\nCPU milliseconds per cycle during play (" << cycles << " cycles)\n";
-    out << "  " << column("team", -16) << column("players mean", 13) << column("worst", 8) << "  " << column("", -22)
-        << column("goalkeeper", 11) << column("coach", 8) << "\n";
-    for (int side = 0; side < 2; ++side)
+    if (cycles <= 0)
+        out << "\nCPU milliseconds per cycle during play: not known (the text log has no "
+            << (counts.firstPlayOnCycle() < 0 ? "play_on" : "time_over") << ")\n";
+    else
+        out << "\nCPU milliseconds per cycle during play (" << cycles << " cycles)\n  " << column("team", -16)
+            << column("players mean", 13) << column("worst", 8) << "  " << column("", -22) << column("goalkeeper", 11)
+            << column("coach", 8) << "\n";
+    for (int side = 0; side < 2 && cycles > 0; ++side)
     {
         if (!hasTeam(side))
             continue;
@@ -311,7 +343,8 @@ void MatchReport::print(std::ostream& out) const
         std::string coach = "-";
         for (const ProcessRecord& process : processes.processes)
         {
-            if (process.team != names[side] || !process.cpuTicksAtPlayOn || !process.cpuTicksAtEnd || cycles <= 0)
+            if (process.team != names[side] || !process.cpuTicksAtPlayOn || !process.cpuTicksAtEnd
+                || *process.cpuTicksAtEnd < *process.cpuTicksAtPlayOn)
                 continue;
             const double ms = static_cast<double>(*process.cpuTicksAtEnd - *process.cpuTicksAtPlayOn) * 1000.0
                               / static_cast<double>(processes.clockTicksPerSecond) / cycles;
@@ -362,6 +395,8 @@ void MatchReport::print(std::ostream& out) const
 std::vector<std::string> MatchReport::failedChecks() const
 {
     std::vector<std::string> failed;
+    for (const std::string& text : damage())
+        failed.push_back("damaged input: " + text);
     if (!hasProcessList)
         failed.push_back("no process list from the runner");
     if (!processes.aborted.empty())

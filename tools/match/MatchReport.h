@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "tools/common/GameLogSummary.h"
+#include "tools/common/TextLogEnd.h"
 #include "tools/match/MatchProcesses.h"
 #include "tools/match/MatchTally.h"
-#include "tools/match/TrainerActions.h"
+#include "tools/trainer/TrainerActions.h"
 
 // The report on one match played by tools/match/play-match.sh: score, referee calls, set plays,
 // body commands per play_on cycle, the server's error replies, CPU per cycle and the
@@ -34,6 +35,11 @@ public:
     // commands in one cycle, and each team sent a body command in at least 97 % of its
     // players' play_on cycles.
     std::vector<std::string> failedChecks() const;
+    // What is wrong with the files themselves, one text each: a damaged team line in the
+    // game log (the score is then the last sound one's), a text log that is empty or cut
+    // before time_over in a match the runner saw to its end, CPU ticks that run backwards.
+    // The figures these touch are left out; each also fails a check.
+    std::vector<std::string> damage() const;
 
     // A team's play_on cycles of its players without a body command, as a share (0..1);
     // 0 when it has none.
@@ -46,7 +52,8 @@ public:
 private:
     MatchReport(GameLogSummary game, MatchTally counts, MatchProcesses processes);
 
-    // Cycles of play between the runner's two CPU samples (first play_on to time_over).
+    // Cycles of play between the runner's two CPU samples (first play_on to time_over); 0
+    // when the text log lacks either.
     int playCycles() const;
     // Whether a team played on `side`: the server names an empty side "null", and no player
     // or coach of it sent a command.
@@ -59,6 +66,7 @@ private:
     MatchTally counts;
     MatchProcesses processes;
     TrainerActions trainer;
+    TextLogEnd textLogEnd;
     bool hasProcessList = false;
 };
 

@@ -1,5 +1,7 @@
 // match_report [--check] FOLDER: prints the report on the match played into FOLDER by
 // tools/match/play-match.sh; with --check it also lists the checks that failed and exits 1 if any.
+// Damaged logs (an unreadable team line, a cut text log, CPU ticks that run backwards) are named
+// on standard error and give status 1 with or without --check.
 
 #include <cstring>
 #include <iostream>
@@ -14,7 +16,8 @@ int usage(std::ostream& out, int status)
 {
     out << "Usage: match_report [--check] FOLDER\n"
            "  Prints the report on the match whose logs (match.rcg, match.rcl) and process list are in FOLDER.\n"
-           "  --check  also applies the checks of the real-match CI stage; exit status 1 when one fails\n";
+           "  --check  also applies the checks of the real-match CI stage; exit status 1 when one fails\n"
+           "Exit status 1 also when a log is damaged (named on standard error).\n";
     return status;
 }
 
@@ -57,8 +60,12 @@ int main(int argc, char** argv)
         return 1;
     }
     report->print(std::cout);
+    // Figures of damaged files are left out of the report: never a success.
+    const std::vector<std::string> damage = report->damage();
+    for (const std::string& text : damage)
+        std::cerr << "match_report: " << folder << ": " << text << "\n";
     if (!check)
-        return 0;
+        return damage.empty() ? 0 : 1;
     const std::vector<std::string> failed = report->failedChecks();
     std::cout << "\nChecks: " << (failed.empty() ? "all passed" : "FAILED") << "\n";
     for (const std::string& text : failed)

@@ -60,6 +60,7 @@ ShootOut ShootOut::read(std::istream& textLog)
 
 void ShootOut::add(const TextLogLine& line)
 {
+    logEnd.add(line);
     if (line.kind != TextLogLine::Kind::Referee)
         return;
     const std::string_view call = line.text;

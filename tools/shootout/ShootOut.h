@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/TextLogEnd.h"
 #include "tools/common/TextLogLine.h"
 
 // The penalty shoot-out of one match, from the server's referee calls in its text log
@@ -62,6 +63,8 @@ public:
 
     // Lines in the order of the log; only referee calls count.
     void add(const TextLogLine& line);
+    // How far the log reaches: an empty or cut one leaves rounds out.
+    const TextLogEnd& textLogEnd() const { return logEnd; }
 
     // Whether the log has a shoot-out ("penalty_onfield_X").
     bool held() const { return goal >= 0; }
@@ -79,6 +82,7 @@ public:
     static void printRow(std::ostream& out, const std::string& label, int labelWidth, const Figures& figures);
 
 private:
+    TextLogEnd logEnd;
     int goal = -1;
     int winnerSide = -1;
     std::vector<Round> allRounds;

@@ -2,18 +2,18 @@
 // (--penalties), from the referee calls in each folder's match.rcl: for each match the goal
 // it was held at and each team's rounds, kicks taken, goals, misses, rounds without a kick
 // and the fouls called on it as the kicking and as the defending team; then the totals of
-// each team at each goal.
+// each team at each goal. A match of the shoot-outs' runner that did not end normally is left
+// out with a note; the exit status is 1 when a folder reported could not be read whole (a
+// missing, empty or cut log, a damaged team line) or none was left to report.
 
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "tools/common/GameLogSummary.h"
-#include "tools/shootout/ShootOut.h"
+#include "tools/shootout/ShootOutFolder.h"
 
 namespace
 {
@@ -24,7 +24,9 @@ int usage(std::ostream& out, int status)
 {
     out << "Usage: shootout_report FOLDER...\n"
            "  Prints the penalty shoot-out of each match folder (match.rcl, match.rcg) and the totals of\n"
-           "  each team at each goal.\n";
+           "  each team at each goal. A folder of tools/shootout/play-shootouts.sh without the file\n"
+           "  \"complete\" (a match that did not end normally) is left out, with a note on standard error.\n"
+           "  Exit status 1 when a folder reported could not be read whole, or none was left.\n";
     return status;
 }
 
@@ -55,19 +57,23 @@ int main(int argc, char** argv)
     std::string teamNames[2] = {"left team", "right team"};
     bool named = false;
     int held = 0;
+    int reported = 0;
+    bool anyFault = false;
     std::cout << "Penalty shoot-outs (from the referee calls); fouls kicking cost the kicking team the round, "
                  "fouls keeping give it the goal\n";
     for (const std::string& folder : folders)
     {
-        std::string error;
-        const std::optional<ShootOut> shootOut = ShootOut::load(folder, error);
-        if (!shootOut)
+        const ShootOutFolder match = ShootOutFolder::load(folder);
+        if (!match.skipped.empty())
         {
-            std::cerr << "shootout_report: " << error << "\n";
-            return 1;
+            std::cerr << "shootout_report: left out " << folder << ": " << match.skipped << "\n";
+            continue;
         }
-        std::ifstream gameLog(folder + "/match.rcg");
-        const std::optional<GameLogSummary> game = GameLogSummary::read(gameLog);
+        ++reported;
+        for (const std::string& fault : match.faults)
+            std::cerr << "shootout_report: " << fault << "\n";
+        anyFault = anyFault || !match.faults.empty();
+        const std::optional<GameLogSummary>& game = match.game;
         const std::string names[2] = {game ? game->leftName : "left team", game ? game->rightName : "right team"};
         if (game && !named)
         {
@@ -76,31 +82,40 @@ int main(int argc, char** argv)
             named = true;
         }
         std::cout << "\n" << folder << ": ";
-        if (!shootOut->held())
+        if (!match.shootOut)
+        {
+            std::cout << "not read (its text log cannot be read)\n";
+            continue;
+        }
+        // A cut log's rounds are shown as far as it goes, and left out of the totals.
+        const ShootOut& shootOut = *match.shootOut;
+        const char* const cut = match.whole() ? "" : " (the text log is cut: not in the totals)";
+        if (!shootOut.held())
         {
             std::cout << "no shoot-out";
             if (game)
                 std::cout << " (" << names[0] << " " << game->leftScore << " - " << game->rightScore << " "
                           << names[1] << ")";
-            std::cout << "\n";
+            std::cout << cut << "\n";
             continue;
         }
-        ++held;
-        std::cout << "at the " << shootOut->goalName() << " goal";
-        if (shootOut->winner() >= 0)
-            std::cout << ", won by " << names[shootOut->winner()];
-        std::cout << "\n";
+        held += match.whole() ? 1 : 0;
+        std::cout << "at the " << shootOut.goalName() << " goal";
+        if (shootOut.winner() >= 0)
+            std::cout << ", won by " << names[shootOut.winner()];
+        std::cout << cut << "\n";
         ShootOut::printHead(std::cout, LABEL_WIDTH);
         for (int side = 0; side < 2; ++side)
         {
-            const ShootOut::Figures figures = shootOut->figures(side);
+            const ShootOut::Figures figures = shootOut.figures(side);
             ShootOut::printRow(std::cout, names[side], LABEL_WIDTH, figures);
-            totals[{side, shootOut->goalSide()}] += figures;
+            if (match.whole())
+                totals[{side, shootOut.goalSide()}] += figures;
         }
     }
 
-    std::cout << "\nTotals of " << held << " shoot-out" << (held == 1 ? "" : "s") << " in " << folders.size()
-              << " match" << (folders.size() == 1 ? "" : "es") << ", by team and goal\n";
+    std::cout << "\nTotals of " << held << " shoot-out" << (held == 1 ? "" : "s") << " in " << reported
+              << " match" << (reported == 1 ? "" : "es") << ", by team and goal\n";
     ShootOut::printHead(std::cout, LABEL_WIDTH);
     for (int side = 0; side < 2; ++side)
         for (int goal = 0; goal < 2; ++goal)
@@ -112,5 +127,10 @@ int main(int argc, char** argv)
             else
                 ShootOut::printRow(std::cout, label, LABEL_WIDTH, found->second);
         }
-    return 0;
+    if (reported == 0)
+    {
+        std::cerr << "shootout_report: no match folder left to report\n";
+        return 1;
+    }
+    return anyFault ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 // shot_report FOLDER [--baseline FOLDER]: prints the report on a run of the goalkeeper's shot
 // test (tools/shots/shot-test.sh); with --baseline, a run without a keeper over the same shots, it
-// adds the save rate on the shots that went in there.
+// adds the save rate on the shots that went in there. The exit status is 1 when the run's logs
+// cannot be read or do not hold every shot of its list.
 
 #include <cstring>
 #include <iostream>
@@ -15,7 +16,8 @@ int usage(std::ostream& out, int status)
 {
     out << "Usage: shot_report FOLDER [--baseline FOLDER]\n"
            "  Prints the report on the shot test run in FOLDER (shots.txt, match.rcg, match.rcl).\n"
-           "  --baseline FOLDER  a run without a keeper over the same shots: adds the save rate\n";
+           "  --baseline FOLDER  a run without a keeper over the same shots: adds the save rate\n"
+           "Exit status 1 when a log cannot be read or does not hold every shot of the list.\n";
     return status;
 }
 
@@ -67,5 +69,12 @@ int main(int argc, char** argv)
         }
     }
     report->print(std::cout, baseline ? &*baseline : nullptr);
+    // A run that stopped early, or a text log cut short, leaves shots out of every figure.
+    if (report->shotsTaken() < static_cast<int>(report->results().size()))
+    {
+        std::cerr << "shot_report: " << folder << ": the text log holds " << report->shotsTaken() << " of the "
+                  << report->results().size() << " shots of the list\n";
+        return 1;
+    }
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "foundation/SExpression.h"
 #include "tools/common/BoundedLineReader.h"
+#include "tools/common/TextLogEnd.h"
 #include "tools/common/TextLogLine.h"
 
 namespace
@@ -135,7 +136,9 @@ std::optional<ShotTestReport> ShotTestReport::load(const std::string& folder, st
         return std::nullopt;
     }
     std::optional<ShotTestReport> report = read(gameLog, textLog, std::move(list), error);
-    if (report)
+    if (!report)
+        error = folder + ": " + error;
+    else
     {
         report->folder = folder;
         // "KEY VALUE" lines: the mode, and the steps the ball lay still before each shot.
@@ -180,6 +183,7 @@ std::optional<ShotTestReport> ShotTestReport::read(std::istream& gameLogStream, 
     int placedCycle = -1;
     double placedX = 0.0, placedY = 0.0, placedBody = 0.0;
     std::string mode = "before_kick_off";
+    TextLogEnd textLogEnd;
     BoundedLineReader reader(textLog);
     std::string_view text;
     TextLogLine line;
@@ -187,6 +191,7 @@ std::optional<ShotTestReport> ShotTestReport::read(std::istream& gameLogStream, 
     {
         if (!TextLogLine::read(text, line))
             continue;
+        textLogEnd.add(line);
         if (line.kind == TextLogLine::Kind::Referee)
         {
             mode = std::string(line.text);
@@ -258,6 +263,24 @@ std::optional<ShotTestReport> ShotTestReport::read(std::istream& gameLogStream, 
                 catchCommand.held = mode == "play_on";
                 report.catchCommands.push_back(catchCommand);
             }
+        }
+    }
+
+    if (textLogEnd.empty())
+    {
+        error = "the text log " + textLogEnd.shortfall();
+        return std::nullopt;
+    }
+    // Without the game log's cycles a shot's keeper and touches are not known.
+    const int lastStep = gameLog.steps().empty() ? -1 : gameLog.steps().back().cycle;
+    for (std::size_t i = 0; i < next; ++i)
+    {
+        if (report.shots[i].cycle > lastStep)
+        {
+            error = "the game log " + (lastStep < 0 ? std::string("holds no cycle") : "ends at cycle " + std::to_string(lastStep))
+                    + ", before shot " + std::to_string(i + 1) + " (cycle " + std::to_string(report.shots[i].cycle)
+                    + "): it is cut";
+            return std::nullopt;
         }
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -157,6 +158,7 @@ struct CleanMatch
                 processes.processes.push_back(record);
             }
         }
+        processes.halfCycles = 20;
     }
 
     // Keeps the lines of the text log for which `edit` (which may change them) is true.
@@ -244,6 +246,67 @@ TEST(MatchReportChecks, EachFaultFailsItsCheck)
     warned.processes.processes[5].serverReplies["warning message_not_null_terminated"] = 1;
     warned.processes.processes[11].serverReplies["error cannot_say_freeform_while_playon"] = 1;
     EXPECT_EQ(warned.failedChecks(), std::vector<std::string>{});
+}
+
+// Damaged files: each is named as what it is, fails the checks, and leaves out the figures
+// it would make wrong; what the runner itself explains (an aborted match, a trainer's run
+// without halves) is no damage.
+TEST(MatchReportChecks, DamagedFilesAreNamedAndTheirFiguresLeftOut)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void(CleanMatch&)> spoil;
+        const char* damage; // empty: none
+        const char* printed;
+    };
+    const Row rows[] = {
+        {"a damaged team line after a sound one", [](CleanMatch& m) { m.gameLog += "(team 600 A B -1 0)\n"; },
+         "the game log holds a damaged team line (line 3: (team 600 A B -1 0)); the score is the last sound one's",
+         "Match A 1 - 0 B"},
+        {"an empty text log", [](CleanMatch& m) { m.textLog.clear(); },
+         "the text log holds no line of a server's text log", "\nPlay: none (the text log holds no line"},
+        {"a text log cut in half", [](CleanMatch& m) { m.textLog.resize(m.textLog.find("21,0\t")); },
+         "the text log ends at cycle 20 without time_over, though the match was played to its end: it is cut",
+         "CPU milliseconds per cycle during play: not known (the text log has no time_over)\n"},
+        {"CPU ticks that run backwards", [](CleanMatch& m) { m.processes.processes[3].cpuTicksAtEnd = 5; },
+         "A-4 (A): CPU ticks at the end (5) below those at play_on (10)",
+         // The mean and worst of the other ten, 10 ticks of 10 ms in 41 cycles.
+         "  A                        2.44    2.44  (A-2)"},
+        {"an aborted match without time_over", [](CleanMatch& m) {
+             m.processes.aborted = "\"the server ended before time_over\"";
+             m.textLog.resize(m.textLog.find("21,0\t"));
+         }, "", "Play from cycle 0 to 20 (no time_over)\n"},
+        {"a trainer's run", [](CleanMatch& m) {
+             m.processes.halfCycles = 0;
+             m.textLog.resize(m.textLog.find("21,0\t"));
+         }, "", "Play from cycle 0 to 20 (no time_over)\n"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        CleanMatch match;
+        row.spoil(match);
+        const std::optional<MatchReport> report = match.report();
+        ASSERT_TRUE(report);
+        const std::vector<std::string> damage = report->damage();
+        if (*row.damage == '\0')
+            EXPECT_EQ(damage, std::vector<std::string>{});
+        else
+        {
+            EXPECT_EQ(damage, std::vector<std::string>{row.damage});
+            EXPECT_TRUE(anyContains(report->failedChecks(), std::string("damaged input: ") + row.damage));
+        }
+        const std::string text = printed(*report);
+        EXPECT_TRUE(contains(text, row.printed)) << text;
+        EXPECT_FALSE(contains(text, "cycle 0 to -1")) << text;
+        // No figure went negative (the damage lines quote the files).
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            for (std::size_t at = line.find(" -"); at != std::string::npos && line.rfind("DAMAGED: ", 0) != 0;
+                 at = line.find(" -", at + 1))
+                EXPECT_FALSE(at + 2 < line.size() && std::isdigit(static_cast<unsigned char>(line[at + 2]))) << line;
+    }
 }
 
 // A team started by a command: its processes are found by the runner, but what the server
@@ -373,7 +436,10 @@ TEST(MatchReportInput, BadFilesGetAnErrorNamingThem)
     };
     const Case cases[] = {
         {"no team line", "ULG6\n(show 1 ((b) 0 0 0 0))\n", nullptr, "no team line"},
-        {"team line unreadable", "ULG6\n(team 1 A B x 0)\n(team 2 A\n", nullptr, "no team line"},
+        {"team line unreadable", "ULG6\n(team 1 A B x 0)\n(team 2 A\n", nullptr,
+         "the game log's team line is damaged (line 2: (team 1 A B x 0))"},
+        {"the only team line with a negative score", "ULG6\n(team 600 A B -1 0)\n", nullptr,
+         "the game log's team line is damaged (line 2: (team 600 A B -1 0))"},
         {"process named with a path", "(team 1 A B 0 0)\n", "(process (name ../x) (team A) (role player))\n", "line 1"},
         {"process without a role", "(team 1 A B 0 0)\n", "(runner)\n(process (name x) (team A))\n", "line 2"},
         {"process list not lists", "(team 1 A B 0 0)\n", "(runner)\nhello\n", "line 2 is not one list"},

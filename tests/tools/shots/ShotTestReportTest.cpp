@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -204,6 +205,52 @@ TEST(ShotTestReport, JudgesACatchOnTheStateItWasSentInAndNotesTheBackPass)
     for (const char* line : {"back passes called on the keeper's catch (a free kick for the opponents): 1\n",
                              "catch goalie_catch_ball_l back_pass_l\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nnot in\n" << text;
+}
+
+// Damaged logs of the real run: each is named, and no shot is judged on cycles a log lacks. A
+// text log cut after a shot leaves the later shots untaken (shot_report then fails).
+TEST(ShotTestReport, EmptyOrCutLogsAreNamed)
+{
+    std::stringstream wholeGame;
+    wholeGame << std::ifstream(FOLDER + "/match.rcg").rdbuf();
+    std::stringstream wholeText;
+    wholeText << std::ifstream(FOLDER + "/match.rcl").rdbuf();
+    const std::string game = wholeGame.str();
+    const std::string text = wholeText.str();
+    struct Row
+    {
+        const char* name;
+        std::string gameLog;
+        std::string textLog;
+        const char* error; // empty: read, with `taken` shots
+        int taken;
+    };
+    const Row rows[] = {
+        {"an empty text log", game, "", "the text log holds no line of a server's text log", 0},
+        {"an empty game log", "", text, "the game log holds no cycle, before shot 1 (cycle 44): it is cut", 0},
+        {"a game log cut after the first shot", game.substr(0, game.find("(show 974 ")), text,
+         ", before shot 2 (cycle 974): it is cut", 0},
+        {"a text log cut after the first shot", game, text.substr(0, text.find("959,0\t")), "", 1},
+    };
+    std::vector<Shot> list;
+    std::string error;
+    ASSERT_TRUE(ShotList::readFile(FOLDER + "/shots.txt", list, error)) << error;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::istringstream gameLog(row.gameLog);
+        std::istringstream textLog(row.textLog);
+        error.clear();
+        const std::optional<ShotTestReport> report = ShotTestReport::read(gameLog, textLog, list, error);
+        if (*row.error != '\0')
+        {
+            EXPECT_FALSE(report);
+            EXPECT_NE(error.find(row.error), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(report) << error;
+        EXPECT_EQ(report->shotsTaken(), row.taken);
+    }
 }
 
 TEST(ShotTestReport, RefusesARunThatShotAnotherList)

@@ -1,4 +1,4 @@
-#include "tools/match/TrainerActions.h"
+#include "tools/trainer/TrainerActions.h"
 
 #include <cstdio>
 #include <memory>
