@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,8 @@ TEST_F(WithBallDecisionTest, CrowdedInTheOwnThirdClearsAndElsewhereDribbles)
 // The self-match's back pass: their kick sent the ball at our goal; our #7 got it behind
 // its back, at the edge of its reach, and its full-power kick only slowed it: the keeper's
 // catch of it was called a back pass. A ball on its way to our keeper is let go; one the
-// kick turns away from our goal, or one going wide, is kicked.
+// kick turns away from our goal, one going wide, and one our keeper does not reach before it
+// crosses the goal line are kicked.
 TEST_F(WithBallDecisionTest, ABallRunningToOurKeeperIsLetGoWhenNoKickTurnsItAway)
 {
     struct Case
@@ -138,13 +140,18 @@ TEST_F(WithBallDecisionTest, ABallRunningToOurKeeperIsLetGoWhenNoKickTurnsItAway
         float ballDirection; // degrees from the body direction, ball 1.0 m from the agent
         float ballDistance;
         float velocityDirection; // degrees, the ball's motion at 3.0 m a cycle
+        std::optional<Point> keeper;
         bool kicked;
     };
+    const Point inGoal(-48.0f, -1.0f);
+    const Point aside(-40.0f, 17.0f);
     const Case cases[] = {
-        {"at our goal, behind the kicker at the edge of its reach", 180.0f, 1.0f, 181.0f, false},
-        {"at our goal, behind the kicker, slightly aside", 160.0f, 1.05f, 181.0f, false},
-        {"at our goal, in front of the kicker", 0.0f, 0.7f, 181.0f, true},
-        {"wide of our goal", 180.0f, 1.0f, 200.0f, true},
+        {"at our goal, behind the kicker at the edge of its reach", 180, 1.0f, 181, inGoal, false},
+        {"at our goal, behind the kicker, slightly aside", 160, 1.05f, 181, inGoal, false},
+        {"at our goal, in front of the kicker", 0, 0.7f, 181, inGoal, true},
+        {"wide of our goal", 180, 1.0f, 200, inGoal, true},
+        {"at our goal, our keeper far out at the side", 180, 1.0f, 181, aside, true},
+        {"at our goal, our keeper not known", 180, 1.0f, 181, std::nullopt, true},
     };
     const Point agent(-25.1f, -0.6f);
     for (const Case& c : cases)
@@ -164,7 +171,8 @@ TEST_F(WithBallDecisionTest, ABallRunningToOurKeeperIsLetGoWhenNoKickTurnsItAway
         placeFull(TI_OPP, 9, Point(-21.5f, -1.3f), 180.0f);
         placeFull(TI_OPP, 10, Point(-18.0f, 8.0f), 180.0f);
         placeFull(TI_OPP, 11, Point(-17.0f, -9.0f), 180.0f);
-        placeFull(TI_TMM, 1, Point(-48.0f, -1.0f), 0.0f, true);
+        if (c.keeper)
+            placeFull(TI_TMM, 1, *c.keeper, 0.0f, true);
         placeFull(TI_TMM, 4, Point(-35.0f, 8.0f), 0.0f);
         placeFull(TI_TMM, 5, Point(-35.0f, -8.0f), 0.0f);
         wm->updateCurInterCalculate();
@@ -177,6 +185,40 @@ TEST_F(WithBallDecisionTest, ABallRunningToOurKeeperIsLetGoWhenNoKickTurnsItAway
         const bool kick = dynamic_cast<const KickCommand*>(command.get()) != nullptr;
         EXPECT_EQ(kick, c.kicked) << command->toString();
         EXPECT_FALSE(WithBallDecision::givesCatchAway(*wm, command.get())) << command->toString();
+    }
+}
+
+// The let-go leaves the ball to our keeper only where the keeper takes it: in its box, before
+// the ball crosses the goal line (with a cycle to spare), or where the ball stops in the box.
+// Where the ball enters the box or lies at the start is no answer.
+TEST_F(WithBallDecisionTest, ARunToOurGoalIsOurKeepersWhereItTakesTheBallInItsBox)
+{
+    struct Case
+    {
+        const char* name;
+        Point ball;
+        Vector vel; // metres per cycle
+        std::optional<Point> keeper;
+        bool keepers;
+    };
+    const Case cases[] = {
+        {"fast at the keeper in its goal", {-30, 0}, {-3, 0}, Point(-50, 0), true},
+        {"fast at the goal, the keeper far out at the side", {-30, 0}, {-3, 0}, Point(-40, 18), false},
+        {"in the box at the start, the keeper too far to meet it", {-45, 3}, {-2, 0}, Point(-40, -15),
+         false},
+        {"at the goal, no keeper known", {-30, 0}, {-3, 0}, std::nullopt, false},
+        {"stops in the box, the keeper walks to it", {-30, 0}, {-1, 0}, Point(-40, 15), true},
+        {"stops short of the box", {-20, 0}, {-0.8f, 0}, Point(-50, 0), false},
+        {"wide of the goal", {-30, 0}, {-3, -1.5f}, Point(-50, -10), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        makeWorldModel(SIDE_LEFT, 4);
+        placeAgentAndBall(Point(-10.0f, 20.0f), 0.0f, Point(-9.0f, 20.0f), BS_NONE);
+        if (c.keeper)
+            placeFull(TI_TMM, 1, *c.keeper, 0.0f, true);
+        EXPECT_EQ(WithBallDecision::runsToOurKeeper(*wm, ballAt(c.ball, c.vel)), c.keepers);
     }
 }
 
