@@ -125,16 +125,22 @@ void WithBallDecision::decide(Form& form, const Library& library)
     // The kick cannot turn the ball away from our keeper, and its catch of a ball we kicked
     // last is a back pass. A ball on its way to our keeper anyway is let go on as it came
     // (the catch of their ball is allowed); one the kick would send there is cleared
-    // instead, when the clear sends it elsewhere.
+    // instead, when the clear sends it elsewhere. A kick's announcement goes out only with
+    // that kick: our keeper takes a heard pass for our touch, and would refuse the catch the
+    // let-go keeps legal.
     LogStream& log = *logger.mainLog;
+    SayDecisionForm& say = form.sayDecisionForm;
     if (runsToOurKeeper(*worldModel, worldModel->getBall()))
     {
         log << "WithBallDecision: the ball runs to our keeper, let go" << std::endl;
         command = std::make_unique<EmptyCommand>(AT_NONE);
+        say.beforePass = false;
+        say.throughPass = false;
         return;
     }
     if (command->getCreator() == AT_CLEAR)
         return;
+    const SayDecisionForm beforeClear = say;
     clear->getValue(library);
     clear->execute(form, library);
     std::unique_ptr<Command> cleared = clear->getCommand();
@@ -142,7 +148,9 @@ void WithBallDecision::decide(Form& form, const Library& library)
     {
         log << "WithBallDecision: the kick sends the ball to our keeper, cleared instead" << std::endl;
         command = std::move(cleared);
+        return;
     }
+    say = beforeClear;
 }
 
 void WithBallDecision::decideKick(Form& form, const Library& library)

@@ -129,8 +129,9 @@ TEST_F(WithBallDecisionTest, CrowdedInTheOwnThirdClearsAndElsewhereDribbles)
 
 // The self-match's back pass: their kick sent the ball at our goal; our #7 got it behind
 // its back, at the edge of its reach, and its full-power kick only slowed it: the keeper's
-// catch of it was called a back pass. A ball on its way to our keeper is let go; one the
-// kick turns away from our goal, one going wide, and one our keeper does not reach before it
+// catch of it was called a back pass. A ball on its way to our keeper is let go, and no pass
+// is announced for it (the keeper would take the heard pass for our touch); one the kick
+// turns away from our goal, one going wide, and one our keeper does not reach before it
 // crosses the goal line are kicked.
 TEST_F(WithBallDecisionTest, ABallRunningToOurKeeperIsLetGoWhenNoKickTurnsItAway)
 {
@@ -141,25 +142,34 @@ TEST_F(WithBallDecisionTest, ABallRunningToOurKeeperIsLetGoWhenNoKickTurnsItAway
         float ballDistance;
         float velocityDirection; // degrees, the ball's motion at 3.0 m a cycle
         std::optional<Point> keeper;
+        Point agent;
+        bool hemmedIn; // opponents close round the kicker: no dribble, the clear is chosen
         bool kicked;
     };
     const Point inGoal(-48.0f, -1.0f);
+    const Point midway(-25.1f, -0.6f);
+    // Nearer our goal than the clear can turn the ball wide of it.
+    const Point nearGoal(-40.0f, -0.6f);
     const Point aside(-40.0f, 17.0f);
     const Case cases[] = {
-        {"at our goal, behind the kicker at the edge of its reach", 180, 1.0f, 181, inGoal, false},
-        {"at our goal, behind the kicker, slightly aside", 160, 1.05f, 181, inGoal, false},
-        {"at our goal, in front of the kicker", 0, 0.7f, 181, inGoal, true},
-        {"wide of our goal", 180, 1.0f, 200, inGoal, true},
-        {"at our goal, our keeper far out at the side", 180, 1.0f, 181, aside, true},
-        {"at our goal, our keeper not known", 180, 1.0f, 181, std::nullopt, true},
+        {"at our goal, behind the kicker at the edge of its reach", 180, 1.0f, 181, inGoal, midway,
+         false, false},
+        {"at our goal, behind the kicker, slightly aside", 160, 1.05f, 181, inGoal, midway, false, false},
+        {"at our goal, behind the hemmed-in kicker near it", 180, 1.0f, 181, inGoal, nearGoal, true,
+         false},
+        {"at our goal, in front of the kicker", 0, 0.7f, 181, inGoal, midway, false, true},
+        {"wide of our goal", 180, 1.0f, 200, inGoal, midway, false, true},
+        {"at our goal, our keeper far out at the side", 180, 1.0f, 181, aside, midway, false, true},
+        {"at our goal, our keeper not known", 180, 1.0f, 181, std::nullopt, midway, false, true},
     };
-    const Point agent(-25.1f, -0.6f);
     for (const Case& c : cases)
     {
+        const Point& agent = c.agent;
         SCOPED_TRACE(c.name);
         makeWorldModel(SIDE_LEFT, 7);
         scene().setPlayMode(PLAY_ON);
         library = std::make_unique<Library>(wm.get(), CONFIGS_DIR "/Formation.conf");
+        form.reset();
         Vector offset;
         offset.setAsPolar(c.ballDistance, c.ballDirection);
         placeAgentAndBall(agent, 0.0f, Point(agent.x + offset.getX(), agent.y + offset.getY()),
@@ -173,6 +183,13 @@ TEST_F(WithBallDecisionTest, ABallRunningToOurKeeperIsLetGoWhenNoKickTurnsItAway
         placeFull(TI_OPP, 11, Point(-17.0f, -9.0f), 180.0f);
         if (c.keeper)
             placeFull(TI_TMM, 1, *c.keeper, 0.0f, true);
+        if (c.hemmedIn)
+        {
+            placeFull(TI_OPP, 2, Point(agent.x + 1.2f, agent.y + 0.5f), 180.0f);
+            placeFull(TI_OPP, 3, Point(agent.x + 1.5f, agent.y - 1.5f), 180.0f);
+            placeFull(TI_OPP, 4, Point(agent.x, agent.y + 1.5f), 180.0f);
+            placeFull(TI_OPP, 5, Point(agent.x - 0.5f, agent.y - 1.5f), 180.0f);
+        }
         placeFull(TI_TMM, 4, Point(-35.0f, 8.0f), 0.0f);
         placeFull(TI_TMM, 5, Point(-35.0f, -8.0f), 0.0f);
         wm->updateCurInterCalculate();
@@ -185,6 +202,11 @@ TEST_F(WithBallDecisionTest, ABallRunningToOurKeeperIsLetGoWhenNoKickTurnsItAway
         const bool kick = dynamic_cast<const KickCommand*>(command.get()) != nullptr;
         EXPECT_EQ(kick, c.kicked) << command->toString();
         EXPECT_FALSE(WithBallDecision::givesCatchAway(*wm, command.get())) << command->toString();
+        if (!kick)
+        {
+            EXPECT_FALSE(form.sayDecisionForm.beforePass);
+            EXPECT_FALSE(form.sayDecisionForm.throughPass);
+        }
     }
 }
 
@@ -220,6 +242,34 @@ TEST_F(WithBallDecisionTest, ARunToOurGoalIsOurKeepersWhereItTakesTheBallInItsBo
             placeFull(TI_TMM, 1, *c.keeper, 0.0f, true);
         EXPECT_EQ(WithBallDecision::runsToOurKeeper(*wm, ballAt(c.ball, c.vel)), c.keepers);
     }
+}
+
+// The dribble's kick would only slow a ball on its way into our goal, for our keeper to catch
+// (the keeper, off to the side, cannot reach it as it runs now), and so would the clear's: the
+// dribble's kick stays, and the clear tried in between leaves no announcement of its own.
+TEST_F(WithBallDecisionTest, AClearTriedAndLeftLeavesNoAnnouncement)
+{
+    const Point agent(-36.0f, -0.6f);
+    placeAgentAndBall(agent, 0.0f, Point(agent.x - 0.9f, agent.y), BS_KICKABLE_BODY);
+    Vector vel;
+    vel.setAsPolar(3.0f, 175.0f);
+    wm->setBall().setVel() = vel;
+    placeFull(TI_OPP, 1, Point(50.0f, 0.0f), 180.0f, true);
+    placeFull(TI_OPP, 9, Point(agent.x + 3.5f, -1.3f), 180.0f);
+    placeFull(TI_TMM, 1, Point(-51.0f, -6.0f), 0.0f, true);
+    wm->updateCurInterCalculate();
+    wm->updateCurKickCalculate();
+    ASSERT_FALSE(WithBallDecision::runsToOurKeeper(*wm, wm->getBall()));
+
+    MainLogCapture log;
+    WithBallDecision decision(wm.get());
+    decision.decide(form, *library);
+    ASSERT_TRUE(log.contains("Clear::execute")) << log.str();
+    const std::unique_ptr<Command> command = decision.getCommand();
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->getCreator(), AT_DRIBBLE) << command->toString();
+    EXPECT_FALSE(form.sayDecisionForm.beforePass);
+    EXPECT_EQ(form.sayDecisionForm.receiverNum, 0u);
 }
 
 } // namespace
