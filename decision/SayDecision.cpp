@@ -2,6 +2,7 @@
 
 #include "foundation/Logger.h"
 #include "protocol/EmptyCommand.h"
+#include "protocol/KickCommand.h"
 #include "protocol/SayCommand.h"
 #include "protocol/SayLayout.h"
 #include "worldmodel/Ball.h"
@@ -19,6 +20,18 @@ constexpr float WELL_KNOWN_BALL = 5.0f;
 // Block numbers are uniform numbers + 11.
 constexpr unsigned BLOCK_SHIFT = 11;
 constexpr unsigned MAX_BLOCK_NUM = 22;
+
+// Whether the body command is the kick of a pass or a clear. Teammates take a pass message
+// for that kick (the receiver runs to the ball it tells of, our keeper treats the ball as
+// ours), so one is said only with the kick itself: not with a request left by a decision
+// the cycle's last one replaced, nor with a kick the decision withheld.
+bool isPassOrClearKick(const Command* bodyCommand)
+{
+    if (dynamic_cast<const KickCommand*>(bodyCommand) == nullptr)
+        return false;
+    const ActionType creator = bodyCommand->getCreator();
+    return creator == AT_PASS || creator == AT_CLEAR;
+}
 
 } // namespace
 
@@ -65,9 +78,9 @@ void SayDecision::decide(const Command* bodyCommand, SayDecisionForm& form)
         sayRadar(form);
     else if (form.freeKick)
         sayFreeKick(form);
-    else if (form.beforePass)
+    else if (form.beforePass && isPassOrClearKick(bodyCommand))
         sayBeforePass(bodyCommand, form);
-    else if (form.throughPass)
+    else if (form.throughPass && isPassOrClearKick(bodyCommand))
         sayBeforeThroughPass(bodyCommand, form);
     else if (form.suggestPass)
         saySuggestPass(form);

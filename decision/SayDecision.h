@@ -26,7 +26,8 @@ public:
 
     // Makes one AttentionToCommand and one say command (a SayCommand, or an EmptyCommand when
     // nothing is said), creator AT_SAY_DECISION. `bodyCommand` is the cycle's body command
-    // (may be null), not kept; `form` changes only in receiverNum.
+    // (may be null), not kept; a pass or through-pass request is said only when it is the
+    // kick of a pass or a clear. `form` changes only in receiverNum.
     void decide(const Command* bodyCommand, SayDecisionForm& form);
 
     // Hand the commands of the last decide over to the caller (null afterwards).

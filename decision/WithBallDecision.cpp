@@ -17,6 +17,8 @@
 #include "worldmodel/Areas.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
+#include "worldmodel/Player.h"
+#include "worldmodel/Predictor.h"
 #include "worldmodel/SecurityJudge.h"
 #include "worldmodel/WorldModel.h"
 
@@ -30,6 +32,9 @@ constexpr float STOPPED_SPEED = 0.05f;
 constexpr float WEAK = 10.0f;
 // Beyond this x (metres) a weak pass beats a dribble that is only weak too.
 constexpr float ATTACK_X = 38.0f;
+// Cycles our keeper is given beyond its run to a moving ball: it may see the ball's course
+// a cycle late, and a ball it only just reaches is not left to it.
+constexpr int KEEPER_REACTION_CYCLES = 1;
 } // namespace
 
 WithBallDecision::WithBallDecision(const WorldModel* worldModel)
@@ -73,13 +78,30 @@ bool WithBallDecision::runsToOurKeeper(const WorldModel& worldModel, const Ball&
     const float y = pos.getY() + (OWN_GOAL_LINE_X - pos.getX()) * vel.getY() / vel.getX();
     if (std::fabs(y) > SecurityJudge::GOAL_HALF_WIDTH)
         return false;
+    // Nobody known to catch it: the ball is not left to roll on.
+    const Player* keeper = worldModel.getTmmGoalie();
+    if (keeper == nullptr)
+        return false;
+    const Predictor& predictor = worldModel.getPredictor();
     Ball rolled = ball;
     const Body& body = worldModel.getBody();
     for (unsigned int step = 0; step < SecurityJudge::MAX_ROLL_OUT_STEPS; ++step)
     {
-        if (GoalieCatch::isInBox(rolled.getPos().asPoint()))
-            return true;
-        if (rolled.getVel().getMagnitude() < STOPPED_SPEED)
+        const Point at = rolled.getPos().asPoint();
+        // Over the goal line before the keeper has it: a goal or a corner.
+        if (at.x < OWN_GOAL_LINE_X)
+            return false;
+        const bool stopped = rolled.getVel().getMagnitude() < STOPPED_SPEED;
+        // The keeper catches only in its box, where it takes the ball or where the ball
+        // stops and waits for it.
+        if (GoalieCatch::isInBox(at))
+        {
+            const int cycles = predictor.predictRealNrCycleToPoint(*keeper, at);
+            if (stopped ? cycles < Predictor::CANNOT_REACH
+                        : cycles + KEEPER_REACTION_CYCLES <= static_cast<int>(step))
+                return true;
+        }
+        if (stopped)
             return false;
         rolled.simulateByDynamics(body, 0, BS_NONE, Ball::FORWARD_SIMULATION);
     }
@@ -103,16 +125,22 @@ void WithBallDecision::decide(Form& form, const Library& library)
     // The kick cannot turn the ball away from our keeper, and its catch of a ball we kicked
     // last is a back pass. A ball on its way to our keeper anyway is let go on as it came
     // (the catch of their ball is allowed); one the kick would send there is cleared
-    // instead, when the clear sends it elsewhere.
+    // instead, when the clear sends it elsewhere. A kick's announcement goes out only with
+    // that kick: our keeper takes a heard pass for our touch, and would refuse the catch the
+    // let-go keeps legal.
     LogStream& log = *logger.mainLog;
+    SayDecisionForm& say = form.sayDecisionForm;
     if (runsToOurKeeper(*worldModel, worldModel->getBall()))
     {
         log << "WithBallDecision: the ball runs to our keeper, let go" << std::endl;
         command = std::make_unique<EmptyCommand>(AT_NONE);
+        say.beforePass = false;
+        say.throughPass = false;
         return;
     }
     if (command->getCreator() == AT_CLEAR)
         return;
+    const SayDecisionForm beforeClear = say;
     clear->getValue(library);
     clear->execute(form, library);
     std::unique_ptr<Command> cleared = clear->getCommand();
@@ -120,7 +148,9 @@ void WithBallDecision::decide(Form& form, const Library& library)
     {
         log << "WithBallDecision: the kick sends the ball to our keeper, cleared instead" << std::endl;
         command = std::move(cleared);
+        return;
     }
+    say = beforeClear;
 }
 
 void WithBallDecision::decideKick(Form& form, const Library& library)

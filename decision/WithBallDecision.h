@@ -48,8 +48,9 @@ public:
                                  float dribbleValue, float agentX, bool ballInOwnThird);
 
     // Whether `ball` runs at our goal (its line meets the goal line within
-    // SecurityJudge::GOAL_HALF_WIDTH of the middle) into the box before it where our keeper
-    // would catch it.
+    // SecurityJudge::GOAL_HALF_WIDTH of the middle) and our keeper takes it in the box
+    // before it: reaches it there, with a cycle to spare, before it crosses the goal line, or
+    // reaches it where it stops there. False when our keeper is not known.
     static bool runsToOurKeeper(const WorldModel& worldModel, const Ball& ball);
     // Whether `command` is a kick after which the ball runs to our keeper so: the server
     // calls that catch a back pass, whatever the kick meant.

@@ -483,9 +483,11 @@ float GoaliePositioning::getValue(const Library&)
     }
 
     const bool near = homeDistance < 10.0f && goalDistance <= 15.0f;
-    if (mode == OFFSIDE || mode == FREE_KICK_FAULT || mode == CATCH_FAULT || mode == BACK_PASS)
+    if (mode == OFFSIDE || mode == FREE_KICK_FAULT || mode == CATCH_FAULT || mode == BACK_PASS ||
+        mode == FOUL_CHARGE)
     {
-        // The opponents' free kick after our fault: keep out of the circle around the ball.
+        // The opponents' free kick after our fault or foul: keep out of the circle around the
+        // ball.
         ForbiddenAreaGotoPoint go(AT_GOALIE_POSITIONING, goalieHomePoint, ball.getPos(), 9.15f,
                                   body, false);
         std::unique_ptr<Command> run(go.getCommand());

@@ -37,24 +37,41 @@ enum PlayMode : int
     FOUL_CHARGE_OPP = 29
 };
 
-// The opponents' set plays in which the server keeps our players off the ball: their free
-// kicks, kick-ins and corner kicks, and their free kicks after our fault (not their goal
-// kick nor their kick-off).
-inline bool isOpponentsSetPlay(PlayMode mode)
+// The same play mode for the other side: from KICK_OFF on, the other value of its pair.
+inline PlayMode withSidesSwapped(PlayMode mode)
+{
+    return mode < KICK_OFF ? mode : static_cast<PlayMode>(mode ^ 1);
+}
+
+// The set plays in which one of ours kicks first: our kick-offs, free kicks (also after
+// their faults and fouls, and after our keeper's catch), kick-ins, corner kicks and goal
+// kicks. Their set plays are the same list with the sides swapped.
+inline bool isOurSetPlay(PlayMode mode)
 {
     switch (mode)
     {
-    case FREE_KICK_OPP:
-    case KICK_IN_OPP:
-    case OFFSIDE:
-    case CORNER_KICK_OPP:
-    case FREE_KICK_FAULT:
-    case CATCH_FAULT:
-    case BACK_PASS:
+    case KICK_OFF:
+    case FREE_KICK:
+    case KICK_IN:
+    case GOAL_KICK:
+    case CORNER_KICK:
+    case OFFSIDE_OPP:
+    case FREE_KICK_FAULT_OPP:
+    case CATCH_FAULT_OPP:
+    case BACK_PASS_OPP:
+    case FOUL_CHARGE_OPP:
         return true;
     default:
         return false;
     }
+}
+
+// The opponents' set plays, in which the server keeps our players off the ball: their free
+// kicks, kick-ins and corner kicks, and their free kicks after our fault, or after our foul
+// with the pause before it (not their goal kick nor their kick-off).
+inline bool isOpponentsSetPlay(PlayMode mode)
+{
+    return mode != GOAL_KICK_OPP && mode != KICK_OFF_OPP && isOurSetPlay(withSidesSwapped(mode));
 }
 
 #endif

@@ -8,11 +8,13 @@
 #include "HeadSayScene.h"
 #include "decision/SayDecision.h"
 #include "decision/SayDecisionForm.h"
+#include "protocol/DashCommand.h"
 #include "protocol/EmptyCommand.h"
 #include "protocol/KickCommand.h"
 #include "protocol/SayCommand.h"
 #include "protocol/SayEncoding.h"
 #include "protocol/SayLayout.h"
+#include "protocol/TurnCommand.h"
 #include "support/MainLogCapture.h"
 
 using headsaytest::HeadSayScene;
@@ -179,7 +181,9 @@ TEST_F(SayDecisionTest, TheRequestOfHighestPriorityIsSaid)
         form.receiverNum = 7;
         form.suggestPass = c.suggestPass;
         form.suggestPassSpeed = 1.0f;
-        say->decide(nullptr, form);
+        // The pass kinds go with the pass's kick.
+        const KickCommand kick(AT_PASS, 80.0f, 0.0f);
+        say->decide(&kick, form);
         const std::string message = said();
         if (c.kind == 0)
             EXPECT_EQ(message, "");
@@ -284,6 +288,50 @@ TEST_F(SayDecisionTest, PassMessagesCarryTheKickedBall)
     form.receiverNum = 11;
     say->decide(&kick, form);
     EXPECT_EQ(said(), "T" + position(30.0f, -10.0f) + ballVelocity + "b");
+}
+
+// A pass request said without its kick tells teammates of a pass that never leaves: the
+// receiver runs for nothing and our keeper takes the ball for ours. Left by a decision that a
+// later one in the cycle replaced, or by a kick that was withheld, the request is not said.
+TEST_F(SayDecisionTest, PassKindsAreSaidOnlyWithThePassOrClearKick)
+{
+    const KickCommand passKick(AT_PASS, 80.0f, 0.0f);
+    const KickCommand clearKick(AT_CLEAR, 100.0f, 50.0f);
+    const KickCommand dribbleKick(AT_DRIBBLE, 20.0f, 0.0f);
+    const EmptyCommand letGo(AT_NONE);
+    const DashCommand runToSpot(AT_PASS, 100.0f);
+    const TurnCommand turn(AT_PASS, 30.0f);
+    struct Case
+    {
+        const char* name;
+        const Command* body;
+        bool beforePass, throughPass;
+        char kind;
+    };
+    const Case cases[] = {
+        {"pass kick", &passKick, true, false, 'A'},
+        {"clear kick", &clearKick, true, false, 'A'},
+        {"through-pass kick", &passKick, false, true, 'T'},
+        {"no body command", nullptr, true, false, 'Z'},
+        {"kick withheld", &letGo, true, false, 'Z'},
+        {"dribble kick after a replaced pass", &dribbleKick, true, false, 'Z'},
+        {"run to a through-pass spot", &runToSpot, false, true, 'Z'},
+        {"turn after a replaced clear", &turn, true, false, 'Z'},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        placeSeenBall(Point(0.8f, 0.0f));
+        SayDecisionForm form;
+        form.beforePass = c.beforePass;
+        form.throughPass = c.throughPass;
+        form.throughPassPoint = Vector(30.0f, -10.0f);
+        form.receiverNum = 7;
+        say->decide(c.body, form);
+        const std::string message = said();
+        ASSERT_FALSE(message.empty());
+        EXPECT_EQ(message[0], c.kind);
+    }
 }
 
 TEST_F(SayDecisionTest, RadarFreeKickSuggestionAndPlanTexts)

@@ -466,7 +466,8 @@ TEST_F(GoaliePositioningTest, AwayFromHomeTheKeeperRunsThere)
 
 TEST_F(GoaliePositioningTest, AfterOurFaultTheKeeperKeepsOutOfTheBallCircle)
 {
-    const char* modes[] = {"offside_l", "back_pass_l", "catch_fault_l", "free_kick_fault_l"};
+    const char* modes[] = {"offside_l", "back_pass_l", "catch_fault_l", "free_kick_fault_l",
+                           "foul_charge_l"};
     for (const char* mode : modes)
     {
         SCOPED_TRACE(mode);
@@ -776,12 +777,12 @@ TEST_F(GoaliePositioningTest, AtTheirFreeKickByOurGoalTheRoundedDistanceFromTheR
 
 TEST_F(GoaliePositioningTest, InTheCallOfOurFaultAFewMetresFromOurGoalTheKeeperHeadsBehindItsGoal)
 {
-    // The back pass or free-kick fault is called with the ball 6 m before our goal; their
-    // free kick follows there. The keeper goes for its free-kick place behind the goal line
-    // already, round the circle.
+    // The back pass, free-kick fault or foul is called with the ball 6 m before our goal;
+    // their free kick follows there. The keeper goes for its free-kick place behind the goal
+    // line already, round the circle.
     const Point ball(-47.0f, 2.0f);
     const Point wait = GoaliePositioning::getSetPlayWaitPoint(ball);
-    for (const char* mode : {"back_pass_l", "free_kick_fault_l", "catch_fault_l"})
+    for (const char* mode : {"back_pass_l", "free_kick_fault_l", "catch_fault_l", "foul_charge_l"})
     {
         SCOPED_TRACE(mode);
         setPlayMode(mode);

@@ -1,4 +1,5 @@
 #include "worldmodel/PlayMode.h"
+#include "worldmodel/SetPlayTaker.h"
 #include "worldmodel/VirtualPlayMode.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,29 @@ TEST(PlayModeTest, OpponentsModeFollowsOursInEveryPair)
     }
     // The pairs end the set: 30 values in all.
     EXPECT_EQ(29, static_cast<int>(FOUL_CHARGE_OPP));
+}
+
+// The keeper waits for their restart where our taker would take ours: both read one list of
+// set plays, each from its own side. Their goal kick and kick-off are left out (the ball is
+// far off or in the middle).
+TEST(PlayModeTest, TheirSetPlaysAreTheTakersSetPlaysWithTheSidesSwapped)
+{
+    for (int value = TIME_UP_WITHOUT_A_TEAM; value <= FOUL_CHARGE_OPP; ++value)
+    {
+        const PlayMode mode = static_cast<PlayMode>(value);
+        SCOPED_TRACE(value);
+        if (mode == GOAL_KICK_OPP || mode == KICK_OFF_OPP)
+        {
+            EXPECT_FALSE(isOpponentsSetPlay(mode));
+            continue;
+        }
+        const bool takerCountsIt = mode >= KICK_OFF && SetPlayTaker::isOurSetPlay(withSidesSwapped(mode));
+        EXPECT_EQ(isOpponentsSetPlay(mode), takerCountsIt);
+        EXPECT_EQ(isOurSetPlay(mode), SetPlayTaker::isOurSetPlay(mode));
+    }
+    // Our foul's pause before their free kick is theirs; their foul's is ours.
+    EXPECT_TRUE(isOpponentsSetPlay(FOUL_CHARGE));
+    EXPECT_FALSE(isOpponentsSetPlay(FOUL_CHARGE_OPP));
 }
 
 TEST(VirtualPlayModeTest, OpponentsModeFollowsOursInEveryPair)
