@@ -32,23 +32,7 @@ bool nearEither(const Player& player, const Vector& ballNow, const Vector& ballB
 
 bool SetPlayTaker::isOurSetPlay(PlayMode mode)
 {
-    switch (mode)
-    {
-    case KICK_OFF:
-    case FREE_KICK:
-    case KICK_IN:
-    case GOAL_KICK:
-    case CORNER_KICK:
-    // Their faults give us a free kick.
-    case OFFSIDE_OPP:
-    case FREE_KICK_FAULT_OPP:
-    case CATCH_FAULT_OPP:
-    case BACK_PASS_OPP:
-    case FOUL_CHARGE_OPP:
-        return true;
-    default:
-        return false;
-    }
+    return ::isOurSetPlay(mode);
 }
 
 void SetPlayTaker::afterStep(PlayMode stepMode, bool kicked, bool dashed)
