@@ -335,10 +335,10 @@ void WorldModel::selfHear(const std::string& message)
 
 void WorldModel::teammateHear(float, unsigned int sender, const std::string& message)
 {
-    sayHandler.teammateHear(*this, sender, message);
+    const bool read = sayHandler.teammateHear(*this, sender, message);
     // A teammate announces its pass or clear as it kicks.
     const bool kickSaid = hearedHeader == 'A' || hearedHeader == 'B' || hearedHeader == 'T';
-    if (kickSaid && sender != body->getUniNum())
+    if (read && kickSaid && sender != body->getUniNum())
     {
         setPlayTaker.touchedByOther();
         // Our side played the ball last: our keeper's catch of it would be a back pass.

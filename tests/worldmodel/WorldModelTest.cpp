@@ -365,10 +365,13 @@ TEST_F(WorldModelTest, TeammatesKickAnnouncedSetsTheBackPassFlag)
         const std::string& text;
         bool after;
     };
+    // A damaged message says nothing of a kick: its kind letter alone does not count.
+    const std::string damaged = pass.substr(0, 2);
     const Row rows[] = {
         {"a teammate's pass", pass, true},
         {"a teammate's through pass", through, true},
         {"a routine report by the player at the ball", routine, false},
+        {"a damaged pass message", damaged, false},
     };
     for (const Row& row : rows)
     {
