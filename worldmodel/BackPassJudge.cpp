@@ -207,34 +207,33 @@ Toucher nearestSide(const Evidence& evidence, float reach)
     return Toucher::NOBODY;
 }
 
+// Who a kind of mark names, seen `teammate` and `opponent` metres from a place at the nearest:
+// both sides marked, nobody's ball; a teammate alone, ours; an opponent alone with every
+// teammate by it seen unmarked, theirs (a tackle reaches farther than a kick, so a teammate
+// nearer the ball need not have touched it); else NOBODY, no verdict.
+Toucher byMarks(float teammate, float opponent, const Evidence& evidence, float markReach)
+{
+    if (teammate < markReach)
+        return opponent < markReach ? Toucher::BOTH : Toucher::TEAMMATE;
+    if (opponent < markReach && evidence.teammateMarksSeen)
+        return Toucher::OPPONENT;
+    return Toucher::NOBODY;
+}
+
 // Who turned the ball at one of the places traced back over `gap` cycles; `tackleLike`: as
 // strong a change as our tackles give, the ball sent on as fast.
 Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int gap, bool tackleLike)
 {
     const float markReach = places.markReach;
-    // Kick marks date the step before the see. Both sides kicking in it: nobody's ball.
-    if (evidence.teammateKicking < markReach && evidence.opponentKicking < markReach)
-        return Toucher::BOTH;
-    // A teammate seen kicking by a place: the server may have taken its touch after an
-    // opponent's in the same step.
-    if (evidence.teammateKicking < markReach)
-        return Toucher::TEAMMATE;
-    // An opponent seen kicking by a place, every teammate by it unmarked: a kick of ours would
-    // show.
-    if (evidence.opponentKicking < markReach && evidence.teammateMarksSeen)
-        return Toucher::OPPONENT;
+    // Kick marks date the step before the see.
+    const Toucher kicker = byMarks(evidence.teammateKicking, evidence.opponentKicking, evidence, markReach);
+    if (kicker != Toucher::NOBODY)
+        return kicker;
     // A tackle mark stays while the tackler is frozen: it names the touch only when the change
-    // came in the one step this see shows. A tackle reaches farther than a kick, so a teammate
-    // nearer the ball need not have touched it.
-    if (gap == 1)
-    {
-        if (evidence.teammateTackling < markReach && evidence.opponentTackling < markReach)
-            return Toucher::BOTH;
-        if (evidence.teammateTackling < markReach)
-            return Toucher::TEAMMATE;
-        if (evidence.opponentTackling < markReach && evidence.teammateMarksSeen)
-            return Toucher::OPPONENT;
-    }
+    // came in the one step this see shows.
+    const Toucher tackler = byMarks(evidence.teammateTackling, evidence.opponentTackling, evidence, markReach);
+    if (gap == 1 && tackler != Toucher::NOBODY)
+        return tackler;
     // Turned at the agent: its bounce off the agent, nobody's touch (the agent's own kicks
     // count at the sense_body).
     if (evidence.agentAlone)
