@@ -229,11 +229,14 @@ Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int
     const Toucher kicker = byMarks(evidence.teammateKicking, evidence.opponentKicking, evidence, markReach);
     if (kicker != Toucher::NOBODY)
         return kicker;
-    // A tackle mark stays while the tackler is frozen: it names the touch only when the change
-    // came in the one step this see shows.
+    // A tackle mark stays while the tackler is frozen: it names the touch when the change came
+    // in the one step this see shows. Over more steps, ours still shows a touch of ours that
+    // may be the turn (a back pass costs more than a catch refused); theirs clears nothing.
     const Toucher tackler = byMarks(evidence.teammateTackling, evidence.opponentTackling, evidence, markReach);
     if (gap == 1 && tackler != Toucher::NOBODY)
         return tackler;
+    if (evidence.teammateTackling < markReach)
+        return Toucher::TEAMMATE;
     // Turned at the agent: its bounce off the agent, nobody's touch (the agent's own kicks
     // count at the sense_body).
     if (evidence.agentAlone)

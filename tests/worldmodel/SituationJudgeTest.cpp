@@ -495,10 +495,11 @@ TEST_F(Situation, BackPassAfterTheBallWentUnseenIsSetByOurPlayerByTheTurnAndNeve
 }
 
 // Marks by their age: a kick mark shows a kick in the step before the see, a tackle mark stays
-// while the tackler is frozen (also after a tackle that missed). Both sides kicking in one step
-// leave the ball nobody's, as the server's referee takes it: from matches, the keeper kicked
-// away balls it could have caught.
-TEST_F(Situation, BackPassTakesKickMarksAsFreshAndTackleMarksOnlyWithATurnInTheirStep)
+// while the tackler is frozen (also after a tackle that missed), so it counts only with a turn
+// of the ball, and below a fresh kick mark. Both sides kicking in one step leave the ball
+// nobody's, as the server's referee takes it: from matches, the keeper kicked away balls it
+// could have caught.
+TEST_F(Situation, BackPassTakesKickMarksAsFreshAndTackleMarksOnlyWithATurn)
 {
     enum Mark
     {
@@ -523,6 +524,7 @@ TEST_F(Situation, BackPassTakesKickMarksAsFreshAndTackleMarksOnlyWithATurnInThei
         {"our old tackle, their kick two steps before", TACKLE, KICK, 2, true, false},
         {"our old tackle, no turn seen", TACKLE, NONE, 0, false, false},
         {"our tackle at the turn", TACKLE, NONE, 1, false, true},
+        {"our tackle seen two steps on", TACKLE, NONE, 2, false, true},
         {"both tackled at the turn", TACKLE, TACKLE, 1, true, false},
     };
     const Point spot(20.0f, 0.0f);
