@@ -248,22 +248,34 @@ Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int
     if (tackleLike && !(std::min(evidence.opponentKicking, evidence.opponentTackling) < markReach) &&
         evidence.teammateCouldTackle && (gap > 1 || evidence.opponentMarksSeen))
         return Toucher::TEAMMATE;
+    // Both sides at a place, their marks gone or unseen: in a duel both kick the ball they
+    // reach, and the referee then forgets the back passer. Not beside their tackler, frozen
+    // while ours may kick. A teammate's pass heard as it kicks sets the flag, and the ball
+    // running on as the pass said shows no turn.
+    const bool marksKnown = gap == 1 && evidence.teammateMarksSeen && evidence.opponentMarksSeen;
+    if (gap <= BackPassJudge::MAX_MOTION_GAP && !marksKnown && !(evidence.opponentTackling < markReach) &&
+        evidence.teammateThen < SituationJudge::BALL_CLOSE_DISTANCE &&
+        evidence.opponentThen < SituationJudge::BALL_CLOSE_DISTANCE)
+        return Toucher::BOTH;
     // Else the players' places at the time decide.
     return nearestSide(evidence, places.reach);
 }
 
 // Who plays the ball where it is now, with no turn of its motion seen.
-Toucher judgeAtBall(const Evidence& evidence, const Places& places)
+Toucher judgeAtBall(const Evidence& evidence, const Places& places, bool velocitySeen)
 {
     // One seen with a kick mark played it in the step before this see; a tackle mark may be
     // older than that, and the ball shows no tackle.
-    if (evidence.teammateKicking < places.markReach && evidence.opponentKicking < places.markReach)
-        return Toucher::BOTH;
-    if (evidence.teammateKicking < places.markReach)
-        return Toucher::TEAMMATE;
+    const Toucher kicker = byMarks(evidence.teammateKicking, evidence.opponentKicking, evidence, places.markReach);
+    if (kicker != Toucher::NOBODY)
+        return kicker;
     // Else only a player seen within reach counts: one seen metres off from afar is most
-    // often running by.
-    return nearestSide(evidence, places.reach);
+    // often running by. No kick seen although its velocity was (a kick that hardly turns it
+    // is lost in the noise): an opponent merely near it need not be playing it. A ball too far
+    // for the see to give its velocity shows no kick at all: the side at it is playing it, or
+    // the flag would outlive every kick of theirs out there.
+    const Toucher nearest = nearestSide(evidence, places.reach);
+    return nearest == Toucher::OPPONENT && velocitySeen ? Toucher::NOBODY : nearest;
 }
 } // namespace
 
@@ -348,16 +360,15 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     atBall.count = 1;
     atBall.reach = SituationJudge::BALL_CLOSE_DISTANCE;
     atBall.markReach = reach + TACKLE_EXTRA_REACH + (velocitySeen ? vel.getMagnitude() : ball.getSpeedMax());
-    const Toucher atBallToucher = judgeAtBall(gather(worldModel, atBall), atBall);
-    if (atBallToucher == Toucher::TEAMMATE)
+    switch (judgeAtBall(gather(worldModel, atBall), atBall, velocitySeen))
+    {
+    case Toucher::TEAMMATE:
         return true;
-    if (atBallToucher == Toucher::BOTH)
+    case Toucher::OPPONENT:
+    case Toucher::BOTH:
         return false;
-    // No kick seen although its velocity was (a kick that hardly turns it is lost in the
-    // noise): an opponent merely near it need not be playing it. A ball too far for the see
-    // to give its velocity shows no kick at all: the side at it is playing it, or the flag
-    // would outlive every kick of theirs out there.
-    if (atBallToucher == Toucher::OPPONENT && !velocitySeen)
-        return false;
+    case Toucher::NOBODY:
+        break;
+    }
     return backPass;
 }

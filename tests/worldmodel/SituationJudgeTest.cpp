@@ -526,6 +526,7 @@ TEST_F(Situation, BackPassTakesKickMarksAsFreshAndTackleMarksOnlyWithATurn)
         {"our tackle at the turn", TACKLE, NONE, 1, false, true},
         {"our tackle seen two steps on", TACKLE, NONE, 2, false, true},
         {"both tackled at the turn", TACKLE, TACKLE, 1, true, false},
+        {"their kick at the ball, no turn seen", NONE, KICK, 0, true, false},
     };
     const Point spot(20.0f, 0.0f);
     const Vector sent(0.0f, 2.0f);
@@ -551,6 +552,53 @@ TEST_F(Situation, BackPassTakesKickMarksAsFreshAndTackleMarksOnlyWithATurn)
         ball.setVelSeeTime(wm->getCurTime());
         EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, row.before, Vector(0.0f, 0.0f), row.gap == 0 ? 1 : row.gap),
                   row.after);
+    }
+}
+
+// From a match: our #2 (0.7 m from the ball) and their #11 (0.9 m) kicked it in one step, 19 m
+// from our keeper, which saw the turn only steps later, the marks gone; the referee forgot the
+// back passer, and the keeper kicked away the ball it could have caught. Both sides at the
+// ball in a duel both kick it.
+TEST_F(Situation, BackPassInADuelSeenStepsLaterIsNobodys)
+{
+    struct Row
+    {
+        const char* name;
+        float theirs;     // their #11 from the place of the turn (metres)
+        bool tackling;    // their #11 seen with a tackle mark
+        unsigned int gap; // cycles since the ball's velocity was seen
+        bool after;
+    };
+    const Row rows[] = {
+        {"both at the ball, seen two steps on", 0.9f, false, 2, false},
+        {"ours alone at the ball", 2.5f, false, 2, true},
+        // Frozen after its tackle, their player kicks no more; ours may have.
+        {"their tackler beside ours", 0.9f, true, 2, true},
+        // Seen in the step after, both with their bodies and no mark: nobody kicked it there.
+        {"both unmarked, seen in the step after", 0.9f, false, 1, true},
+    };
+    const Point spot(-50.24f, 26.65f);
+    const Vector sent(0.37f, -2.66f);
+    const float decay = wm->getBall().getDecay();
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        SetUpScene(Point(-47.2f, 7.4f), 90.0f);
+        placeEveryone(Point(40.0f, 0.0f));
+        // Facing away from the ball's new course: no tackle of ours sent it so.
+        placeFull(TI_TMM, 2, Point(spot.x - 0.7f, spot.y), 90.0f).setRelativeBodyDir(0.0f);
+        Player& opponent = placeFull(TI_OPP, 11, Point(spot.x - row.theirs, spot.y + 0.3f), -90.0f);
+        opponent.setRelativeBodyDir(0.0f);
+        opponent.setTackling(row.tackling);
+        Vector run(0.0f, 0.0f);
+        for (unsigned int i = row.gap; i > 0; --i)
+            run = run + sent / std::pow(decay, static_cast<float>(i - 1));
+        Ball& ball = placeBall(Point(spot.x + run.getX(), spot.y + run.getY()),
+                               sent * std::pow(decay, static_cast<float>(row.gap - 1)));
+        ball.setSeeTime(wm->getCurTime());
+        ball.setVelSeeTime(wm->getCurTime());
+        const Vector held = Vector(0.05f, -0.81f) * std::pow(decay, static_cast<float>(row.gap));
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, true, held, row.gap), row.after);
     }
 }
 
