@@ -218,12 +218,14 @@ void BasicAgent::see(const SExpression& message)
     worldModel->logObjects();
 }
 
-bool BasicAgent::isInitReplyAccepted(const SExpression& message)
+namespace {
+
+// "init", a side beginning with "l" or "r" and a number from 1 to 11: the reply names a player.
+bool namesAPlayer(const SExpression& message)
 {
     const SExpAtomic* side = message.atomAt(1);
     const SExpAtomic* number = message.atomAt(2);
-    if (!message.isAtomAt(0, "init") || side == nullptr || number == nullptr
-        || !message.isAtomAt(3, "before_kick_off"))
+    if (!message.isAtomAt(0, "init") || side == nullptr || number == nullptr)
         return false;
     const std::string_view sideText = side->asString();
     if (sideText.empty() || (sideText[0] != 'l' && sideText[0] != 'r'))
@@ -242,13 +244,29 @@ bool BasicAgent::isInitReplyAccepted(const SExpression& message)
     return value >= 1 && value <= 11;
 }
 
+}  // namespace
+
+bool BasicAgent::isInitReplyAccepted(const SExpression& message)
+{
+    return message.isAtomAt(3, "before_kick_off") && namesAPlayer(message);
+}
+
+bool BasicAgent::isLateInitReply(const SExpression& message)
+{
+    const SExpAtomic* mode = message.atomAt(3);
+    return mode != nullptr && mode->asString() != "before_kick_off" && namesAPlayer(message);
+}
+
 void BasicAgent::init(const SExpression& message)
 {
     // Only the first accepted reply sets the player up: its number places the body into the
     // teammate table once, and no number outside 1 to 11 ever reaches a table.
     if (initAccepted || !isInitReplyAccepted(message))
     {
-        reportRejectedInit(message);
+        if (!initAccepted && isLateInitReply(message))
+            reportLateInit(message, message.atomAt(3)->asString());
+        else
+            reportRejectedInit(message);
         return;
     }
     const Side side = message.atomAt(1)->asString()[0] == 'l' ? SIDE_LEFT : SIDE_RIGHT;

@@ -92,6 +92,9 @@ public:
     // The checks of an init reply: "init", a side beginning with "l" or "r", a number from 1
     // to 11 and "before_kick_off".
     static bool isInitReplyAccepted(const SExpression& message);
+    // A reply that passes every check but the play mode: the match on that server has
+    // already started, and a player joins only before kick-off.
+    static bool isLateInitReply(const SExpression& message);
 
 protected:
     // The link to the server: online or virtual during run, null otherwise; owned.

@@ -250,6 +250,16 @@ void ProcessFrame::reportRejectedInit(const SExpression& message)
     std::cerr << "Init reply not accepted: " << text << std::endl;
 }
 
+void ProcessFrame::reportLateInit(const SExpression& message, std::string_view playMode)
+{
+    const std::string text = message.toString();
+    const char* const why = ": the match on that server has already started, and a player joins only before kick-off";
+    *logger.mainLog << "Init reply not accepted: " << text << why << std::endl;
+    std::cerr << "Init reply not accepted: " << text << why << std::endl;
+    if (lateInitPlayMode.empty())
+        lateInitPlayMode = TextConversion::toPrintable(playMode, MAX_SHOWN_REPLY);
+}
+
 void ProcessFrame::printLogFileNames()
 {
     const auto* mainLog = dynamic_cast<const LogFile*>(&*logger.mainLog);
@@ -277,7 +287,10 @@ void ProcessFrame::reportServerSilence()
     if (initAccepted)
         return;
     failRun();
-    if (receivedBeforeInit)
+    if (!lateInitPlayMode.empty())
+        std::cerr << "Not connected: the match on the server at " << serverAddress << " had already started ("
+                  << lateInitPlayMode << "); a player joins only before kick-off." << std::endl;
+    else if (receivedBeforeInit)
         std::cerr << "Not connected: the server at " << serverAddress << " sent no init reply that could be accepted."
                   << std::endl;
     else

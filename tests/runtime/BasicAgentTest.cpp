@@ -124,12 +124,14 @@ TEST(BasicAgentInit, AcceptsOnlyASideANumberFrom1To11AndBeforeKickOff)
     {
         const char* reply;
         bool accepted;
+        bool late = false; // refused for its play mode alone: the match there has started
     };
     const Case cases[] = {
         {"(init l 1 before_kick_off)", true},
         {"(init r 11 before_kick_off)", true},
         {"(init left 5 before_kick_off)", true},
-        {"(init r 10 play_on)", false},
+        {"(init r 10 play_on)", false, true},
+        {"(init r 12 play_on)", false},
         {"(init r 0 before_kick_off)", false},
         {"(init r 12 before_kick_off)", false},
         {"(init r -1 before_kick_off)", false},
@@ -147,6 +149,7 @@ TEST(BasicAgentInit, AcceptsOnlyASideANumberFrom1To11AndBeforeKickOff)
         const std::unique_ptr<SExpression> message = SExpression::parse(c.reply);
         ASSERT_NE(message, nullptr) << c.reply;
         EXPECT_EQ(BasicAgent::isInitReplyAccepted(*message), c.accepted) << c.reply;
+        EXPECT_EQ(BasicAgent::isLateInitReply(*message), c.late) << c.reply;
     }
 }
 

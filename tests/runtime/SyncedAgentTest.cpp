@@ -642,9 +642,14 @@ TEST(SyncedAgentBeforeTheGame, ExitStatusSaysWhetherThePlayerGotIntoAMatch)
     played.push_back(senseBodyText(0));
     const Row rows[] = {
         {"no reply", {}, false, 1, "Not connected: no reply to the init from the server at 127.0.0.1:6000.\n"},
-        {"reply not accepted", {"(init l 3 play_on)", senseBodyText(0)}, false, 1,
-         "Init reply not accepted: (init l 3 play_on)\n"
+        {"reply not accepted", {"(init l 12 before_kick_off)", senseBodyText(0)}, false, 1,
+         "Init reply not accepted: (init l 12 before_kick_off)\n"
          "Not connected: the server at 127.0.0.1:6000 sent no init reply that could be accepted.\n"},
+        {"reply after kick-off", {"(init l 3 play_on)", senseBodyText(0)}, false, 1,
+         "Init reply not accepted: (init l 3 play_on): the match on that server has already started, and a "
+         "player joins only before kick-off\n"
+         "Not connected: the match on the server at 127.0.0.1:6000 had already started (play_on); a player "
+         "joins only before kick-off.\n"},
         {"refused", {"(error no_more_team_or_player)", "(init l 1 before_kick_off)"}, true, 1,
          "Not connected: the server at 127.0.0.1:6000 refused the init with (error no_more_team_or_player).\n"},
         {"played, then silence", played, false, 0, ""},
