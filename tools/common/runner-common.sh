@@ -1,5 +1,5 @@
-# Helpers shared by the runners in this folder (play-match.sh, play-shootouts.sh, run-trainer.sh,
-# shot-test.sh). Sourced, not executed: the runner defines `root` (the project's root) first.
+# Helpers shared by the runners under tools/ (match/play-match.sh, shootout/play-shootouts.sh,
+# trainer/run-trainer.sh, shots/shot-test.sh). Sourced, not executed: the runner defines `root` (the project's root) first.
 #
 #   fail MESSAGE               prints "$0: MESSAGE" and exits 1
 #   bad_usage MESSAGE          the same, with a pointer to --help
@@ -16,9 +16,10 @@
 #   make_out_folder DEFAULT    `out` (DEFAULT when empty) must be new or empty; creates it
 #                              and makes it absolute
 #   build_ours [TARGET...]     configures $root/build (Release, no tests) when there is none
-#                              and builds the TARGETs (default soccer_team and match_report);
-#                              log in $out/build.log
+#                              and builds the TARGETs (default soccer_team and match_report)
+#                              on every core; log in $out/build.log
 #   udp_port_in_use PORT       true when a local UDP socket is bound to PORT
+#   require_free_ports         fails naming the first of `port` to `port`+2 that is in use
 #   read_stat PID              the fields of /proc/PID/stat after the command name, into
 #                              `stat_fields`; false when the process is gone
 #   is_running PID             true while the process runs (a zombie has ended)
@@ -35,15 +36,17 @@
 #   stop_processes PID...      SIGINT, up to five seconds to end, then SIGTERM, two more
 #                              seconds, then SIGKILL; each once, and only to a PID that still
 #                              has its recorded start time (else the one it had at the call)
-#   wait_for_udp_port PORT PID true once PORT is bound (up to ten seconds), false when it
-#                              is not or process PID ended first
+#   wait_for_udp_port PORT PID true once PORT is bound (up to ten seconds of the clock),
+#                              false when it is not or process PID ended first
 #   add_session LEADER         records a command just started with setsid: stop_started
 #                              also ends every process of its session while it is still
 #                              its own (see is_started_session)
-#   end_started_on_exit        for a runner whose processes are `pids` and `server_pid`:
+#   end_started_on_exit        for a runner whose processes are `pids` and `server_pid`
+#                              (and `runners`, other runners it started in the background):
 #                              ends them and those of the sessions added at exit and on
-#                              Ctrl-C or SIGTERM (stop_started ends them earlier, once); on
-#                              a signal the runner then ends by that signal
+#                              SIGINT (Ctrl-C), SIGTERM, SIGHUP or SIGPIPE (stop_started ends
+#                              them earlier, once); a signal during that cleanup is held
+#                              until it is done; on a signal the runner then ends by it
 
 # The options every runner shares: --port (into `port`), --out, --server and, for a runner
 # with one team of ours, --team (into `team`); false for any other option.
@@ -138,8 +141,18 @@ build_ours()
     fi
     local targets=("$@")
     (( ${#targets[@]} > 0 )) || targets=(soccer_team match_report)
-    cmake --build "$root/build" --target "${targets[@]}" >> "$out/build.log" 2>&1 \
+    cmake --build "$root/build" --target "${targets[@]}" --parallel "$(nproc)" >> "$out/build.log" 2>&1 \
         || { tail -n 30 "$out/build.log" >&2; fail "could not build (see $out/build.log)"; }
+}
+
+# The three ports from `port` must be free: fails naming the first one in use.
+require_free_ports()
+{
+    local p
+    for p in "$port" $((port + 1)) $((port + 2)); do
+        udp_port_in_use "$p" && fail "UDP port $p is in use: choose other ports with --port"
+    done
+    return 0
 }
 
 udp_port_in_use()
@@ -167,20 +180,32 @@ is_running()
     [[ "${stat_fields[0]:-R}" != Z ]]
 }
 
-# Waits up to `tenths` tenths of a second for the processes to end; true when all have.
+# Microseconds since the epoch, into `now_us` (a builtin: no fork, whatever the load).
+now_us=0
+take_time()
+{
+    now_us=${EPOCHREALTIME//[!0-9]/}
+}
+
+# Waits up to `tenths` tenths of a second of the clock for the processes to end; true when
+# all have. The clock, not a count of turns: under load a turn takes far longer than its
+# sleep, and the runners' bounds add these waits up.
 wait_ended()   # tenths PID...
 {
-    local tenths=$1 pid
+    local end pid running
+    take_time
+    end=$(( now_us + $1 * 100000 ))
     shift
-    for _ in $(seq "$tenths"); do
-        local running=0
+    while :; do
+        running=0
         for pid in "$@"; do
-            is_running "$pid" && running=1
+            is_running "$pid" && { running=1; break; }
         done
         (( running )) || return 0
+        take_time
+        (( now_us < end )) || return 1
         sleep 0.1
     done
-    return 1
 }
 
 # True while PID runs and has the start time `since` (clock ticks since boot, field 22 of
@@ -315,10 +340,14 @@ command_processes()   # leader
 
 wait_for_udp_port()
 {
-    for _ in $(seq 100); do
+    local end
+    take_time
+    end=$(( now_us + 10000000 ))
+    while (( now_us < end )); do
         udp_port_in_use "$1" && return 0
         is_running "$2" || break
         sleep 0.1
+        take_time
     done
     udp_port_in_use "$1"
 }
@@ -334,41 +363,82 @@ is_started_session()   # leader
 
 stopped=0
 sessions=()   # the leader of each command started with setsid (add_session)
+runners=()    # runners started by this one, in the background: each ends its own processes
 add_session()   # leader
 {
     record_start "$1"
     sessions+=("$1")
 }
+
+# The signal that arrived while the processes were being ended; it is acted on after.
+pending_signal=""
+hold_signals()
+{
+    local signal
+    for signal in INT TERM HUP PIPE; do
+        # shellcheck disable=SC2064
+        trap "pending_signal=\${pending_signal:-$signal}" "$signal"
+    done
+}
+
 stop_started()
 {
     (( stopped )) && return
     stopped=1
-    local members=() leader
+    # A second Ctrl-C, or any signal, must not cut the cleanup short: it is held until the end.
+    hold_signals
+    local members=() leader runner
     for leader in "${sessions[@]}"; do
         # shellcheck disable=SC2207
         is_started_session "$leader" && members+=($(session_processes "$leader"))
+    done
+    # A runner started in the background ignores SIGINT (bash gives it so), and ends its own
+    # processes on SIGTERM, which may take a while: it is not hurried with SIGKILL.
+    for runner in "${runners[@]}"; do
+        kill -TERM "$runner" 2> /dev/null
     done
     stop_processes "${pids[@]}" "${members[@]}"
     [[ -n "${server_pid:-}" ]] && stop_processes "$server_pid"
     wait 2> /dev/null
 }
 
-# On Ctrl-C or SIGTERM: every process started is ended, then the runner ends by the same
-# signal, so that a shell that called it (a loop over runs) sees the interrupt and stops
-# too; after "exit 130" it would go on. The exit is for a signal this shell cannot take.
-interrupted()   # signal
+# Ends the runner by `signal`, so that a shell that called it (a loop over runs) sees the
+# interrupt and stops too; after "exit 130" it would go on. The exit is for a signal this
+# shell cannot take.
+end_by_signal()   # signal
 {
-    trap - INT TERM
-    echo "$0: interrupted; ending every process started" >&2
-    stop_started
-    trap - EXIT
+    trap - EXIT "$1"
     kill -s "$1" $$
     exit $(( 128 + $(kill -l "$1") ))
 }
 
+# On Ctrl-C, SIGTERM, SIGHUP (a closed terminal) or SIGPIPE (a closed output pipe): every
+# process started is ended, then the runner ends by the same signal. Standard error may be a
+# pipe whose reader got the same signal: a failed write there is harmless, as SIGPIPE is held.
+interrupted()   # signal
+{
+    hold_signals
+    echo "$0: interrupted (SIG$1); ending every process started" >&2
+    stop_started
+    end_by_signal "$1"
+}
+
+# At any other exit (an end or a failure): the processes are ended, and a signal that came
+# meanwhile ends the runner after that.
+exiting()
+{
+    stop_started
+    [[ -z "$pending_signal" ]] || end_by_signal "$pending_signal"
+}
+
+# Signals are taken from the start, before anything is started. Trapped signals are set back
+# to their defaults in the programs started, so they see a closed pipe as usual.
 end_started_on_exit()
 {
-    trap 'interrupted INT' INT
-    trap 'interrupted TERM' TERM
-    trap stop_started EXIT
+    local signal
+    for signal in INT TERM HUP PIPE; do
+        # shellcheck disable=SC2064
+        trap "interrupted $signal" "$signal"
+    done
+    trap exiting EXIT
 }

@@ -8,9 +8,9 @@
 # match.rcl), its output and every team process's standard output and error stay in that
 # folder, with the list of processes the report reads ("processes"). Each side is our team (this project's
 # build, or another checkout's, for a before/after match) or any command that starts a
-# team. Everything started here is ended by its PID: at the end, on Ctrl-C, and when a team
-# fails to connect; on Ctrl-C (or SIGTERM) the runner then ends by that signal, so that a
-# script that runs it stops as well. A team command's processes are the ones of the session
+# team. Everything started here is ended by its PID: at the end, on Ctrl-C (once or twice),
+# SIGTERM, SIGHUP or a closed output pipe, and when a team fails to connect; after a signal
+# the runner then ends by it, so that a script that runs it stops as well. A team command's processes are the ones of the session
 # it was started in (or below it) that hold a UDP socket, also when its start script left
 # them in the background and exited.
 
@@ -45,7 +45,8 @@ Usage: $0 [options]
                            likely, e.g. --half 100)
   --check                  also run the report's checks; exit 1 when one fails
   --help                   show this text
-The exit status is 0 when the match was played to its end (and the checks passed).
+The exit status is 0 when the match was played to its end (and the checks passed). It says
+at its start how long the match takes and the most the runner waits in all.
 USAGE
 }
 
@@ -156,9 +157,32 @@ end_started_on_exit
 # ---------------------------------------------------------------------------------------
 # The server
 
-for p in "$port" $((port + 1)) $((port + 2)); do
-    udp_port_in_use "$p" && fail "UDP port $p is in use: choose other ports with --port"
-done
+require_free_ports
+
+# Kick-off waits are in cycles; a generous bound for the whole match: four times its
+# nominal length and two minutes.
+limit=$(( (2 * half / 10) * 4 + 120 ))
+# A shoot-out adds at most 2 x (pen_nr_kicks + pen_max_extra_kicks) rounds, each of at most
+# pen_before_setup_wait + pen_setup_wait + pen_ready_wait + pen_taken_wait cycles (the
+# server's defaults unless set with --server-param).
+if [[ $penalties == true ]]; then
+    declare -A pen=([nr_kicks]=5 [max_extra_kicks]=5 [before_setup_wait]=10 [setup_wait]=70
+                    [ready_wait]=10 [taken_wait]=150)
+    for param in "${server_params[@]}"; do
+        key=${param#server::pen_}
+        key=${key%%=*}
+        [[ "$param" == server::pen_* && -n "${pen[$key]:-}" && "${param#*=}" =~ ^[0-9]{1,5}$ ]] \
+            && pen[$key]=$((10#${param#*=}))
+    done
+    limit=$(( limit + 2 * (pen[nr_kicks] + pen[max_extra_kicks])
+              * (pen[before_setup_wait] + pen[setup_wait] + pen[ready_wait] + pen[taken_wait]) / 10 ))
+fi
+# The runner's own bound, all its waits added up: the server's port (10 s), the first left
+# player (30 s), both teams (30 s), the match (`limit`), ending the teams (7 s), the server's
+# own end (30 s) and ending what is left (14 s), with 10 s for starting the teams and the
+# report. CI's limit for its match stage stays above it.
+bound=$(( 10 + 30 + 30 + limit + 7 + 30 + 14 + 10 ))
+
 
 server_args=(
     server::port=$port server::coach_port=$((port + 1)) server::olcoach_port=$((port + 2))
@@ -179,8 +203,12 @@ if ! wait_for_udp_port "$port" "$server_pid"; then
 fi
 # Measured: a default match (2 x 300 cycles) takes about 105 s in all; 60 s of it is play,
 # the rest the teams' start, the server's waits before kick-off and the second half and
-# after time_over.
-echo "Server on ports $port-$((port + 2)), output in $out; the match takes about $(( 2 * half / 10 + 45 )) s in all"
+# after time_over. A shoot-out adds about 150 s (170 s in all for 2 x 100 cycles and 9
+# rounds, 231 s for 12).
+about=$(( 2 * half / 10 + 45 ))
+[[ $penalties == true ]] && about="$about ($(( about + 150 )) with a shoot-out)"
+echo "Server on ports $port-$((port + 2)), output in $out; the match takes about $about s in all," \
+     "at most $bound s"
 
 # ---------------------------------------------------------------------------------------
 # The teams
@@ -350,24 +378,6 @@ adopt_command_processes()
 # ended with the match (many teams quit the moment it comes).
 time_over_lag=2
 
-# Kick-off waits are in cycles; a generous bound for the whole match: four times its
-# nominal length and two minutes.
-limit=$(( (2 * half / 10) * 4 + 120 ))
-# A shoot-out adds at most 2 x (pen_nr_kicks + pen_max_extra_kicks) rounds, each of at most
-# pen_before_setup_wait + pen_setup_wait + pen_ready_wait + pen_taken_wait cycles (the
-# server's defaults unless set with --server-param).
-if [[ $penalties == true ]]; then
-    declare -A pen=([nr_kicks]=5 [max_extra_kicks]=5 [before_setup_wait]=10 [setup_wait]=70
-                    [ready_wait]=10 [taken_wait]=150)
-    for param in "${server_params[@]}"; do
-        key=${param#server::pen_}
-        key=${key%%=*}
-        [[ "$param" == server::pen_* && -n "${pen[$key]:-}" && "${param#*=}" =~ ^[0-9]{1,5}$ ]] \
-            && pen[$key]=$((10#${param#*=}))
-    done
-    limit=$(( limit + 2 * (pen[nr_kicks] + pen[max_extra_kicks])
-              * (pen[before_setup_wait] + pen[setup_wait] + pen[ready_wait] + pen[taken_wait]) / 10 ))
-fi
 started=$SECONDS
 outcome=""
 while :; do
@@ -435,8 +445,8 @@ for pid in "${pids[@]}"; do
     fi
 done
 # After time_over the server quits by itself (auto_mode) once its game-over wait has passed.
-for _ in $(seq 300); do
-    is_running "$server_pid" || break
+deadline=$((SECONDS + 30))
+while (( SECONDS < deadline )) && is_running "$server_pid"; do
     sleep 0.1
 done
 stop_started

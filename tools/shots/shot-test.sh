@@ -6,7 +6,8 @@
 # or ball out of play, the trainer puts the keeper in front of its goal). Then it prints the
 # report (build/shot_report): outcomes per distance, where the keeper stood at each shot,
 # refused catch commands, and with --baseline the save rate on the shots that went in without
-# a keeper. Everything started here is ended by its PID: at the end, on Ctrl-C and on failure.
+# a keeper. Everything started here is ended by its PID: at the end, on failure, and on Ctrl-C,
+# SIGTERM, SIGHUP or a closed output pipe, after which the runner ends by that signal.
 # A keeper that ends before the last shot fails the run (the shots after it would be counted
 # against an empty goal).
 #
@@ -137,9 +138,7 @@ server_pid=""
 pids=()
 end_started_on_exit
 
-for p in "$port" $((port + 1)) $((port + 2)); do
-    udp_port_in_use "$p" && fail "UDP port $p is in use: choose other ports with --port"
-done
+require_free_ports
 
 # Coach mode keeps the referee (goals, catches, outs) but starts no kick-off; the halves are
 # long enough for any shot list.
