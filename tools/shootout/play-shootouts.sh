@@ -25,8 +25,10 @@ Usage: $0 [options]
                      passed on to tools/match/play-match.sh (see its --help)
   --help             show this text
 The exit status is 0 when each side has had rounds at each goal, 1 otherwise. The first
-match that fails stops the runner with that match's error line (status 1); Ctrl-C ends it
-and every process of the match at once (status 130).
+match that fails stops the runner with that match's error line (status 1), and so does a
+report that fails. Each match that ended normally has a file "complete" in its folder.
+Ctrl-C, SIGTERM or SIGHUP ends it and every process of the match at once, and it ends by
+that signal (Ctrl-C: status 130).
 USAGE
 }
 
@@ -66,8 +68,12 @@ passed+=(--server "$server")
 make_out_folder "$root/build/shootouts/$(date +%Y%m%d-%H%M%S)-$port"
 echo "Bringing the shoot-out report in $root/build up to date ..."
 build_ours shootout_report
-# Ctrl-C reaches play-match.sh too, which ends its processes and then ends by SIGINT; this
-# runner then ends at once by the same signal.
+# Each match runs in the background so that a signal to this runner alone (SIGTERM to its
+# PID, SIGHUP) is taken at once, not when the match ends: it is passed on to play-match.sh
+# as SIGTERM (a background job ignores SIGINT), which ends the match's processes; this runner
+# then ends by the signal it got.
+server_pid=""
+pids=()
 end_started_on_exit
 
 # A match takes about 2 x half / 10 + 45 s (play-match.sh), a shoot-out about 150 s more
@@ -98,12 +104,18 @@ for (( k = 1; k <= matches; k++ )); do
     match=$out/match-$k
     echo "Match $k of at most $matches (output in $match.txt) ..."
     "$root/tools/match/play-match.sh" --port "$port" --half "$half" --penalties --out "$match" "${passed[@]}" \
-        > "$match.txt" 2>&1
+        > "$match.txt" 2>&1 &
+    runners=("$!")
+    wait "$!"
     status=$?
+    runners=()
     if (( status != 0 )); then
         echo "$0: match $k failed (status $status, output in $match.txt): $(failure_line "$match.txt")" >&2
         exit $(( status > 128 ? status : 1 ))
     fi
+    # Only a match that ended normally is marked: the report leaves out a folder without it
+    # (a failed or interrupted match's).
+    : > "$match/complete"
     folders+=("$match")
     goal=$(grep -a -m 1 -o 'referee penalty_onfield_[lr]' "$match/match.rcl")
     if [[ -z "$goal" ]]; then
@@ -119,7 +131,7 @@ for (( k = 1; k <= matches; k++ )); do
 done
 
 echo
-"$root/build/shootout_report" "${folders[@]}"
+"$root/build/shootout_report" "${folders[@]}" || fail "the shoot-out report failed (status $?)"
 if ! had_all; then
     echo "$0: after $matches matches a side has not had rounds at each goal" >&2
     exit 1
