@@ -4,7 +4,8 @@
 # trainer (our program with "--coach" and IsTrainer = True), for a number of cycles. Then it
 # prints the match report, whose trainer part lists the placements and play-mode changes the
 # trainer made, and checks that the server answered none of the trainer's commands with an
-# error. Everything started here is ended by its PID: at the end, on Ctrl-C and on failure.
+# error. Everything started here is ended by its PID: at the end, on failure, and on Ctrl-C,
+# SIGTERM, SIGHUP or a closed output pipe, after which the runner ends by that signal.
 # A process of ours (a player, the coach or the trainer) or the server that ends before the
 # cycles have run fails the run, named.
 #
@@ -25,8 +26,9 @@ Usage: $0 [options]
   --server PATH    the server (else \$RCSSSERVER, else ../shared/rcssserver/rcssserver
                    from the project's root)
   --help           show this text
-The exit status is 0 when the trainer ran its cycles with every process still running and
-the server answered none of its commands with an error.
+The exit status is 0 when the trainer ran its cycles with every process still running, the
+server answered none of its commands with an error and the report could be made. Ctrl-C,
+SIGTERM or SIGHUP ends every process started, and the runner then ends by that signal.
 USAGE
 }
 
@@ -115,15 +117,21 @@ wait_for()        # seconds text-to-find file what
 # ---------------------------------------------------------------------------------------
 # The server in coach mode, our team, the trainer
 
+require_free_ports
+
 (cd "$out" && exec setsid "$server" server::port=$port server::coach_port=$((port + 1)) \
     server::olcoach_port=$((port + 2)) server::coach=true server::synch_mode=false \
     server::game_log_fixed=true server::game_log_fixed_name=match \
     server::text_log_fixed=true server::text_log_fixed_name=match > server.out 2> server.err) &
 server_pid=$!
 record_start "$server_pid"
+# A client sends its init once: the players start only once the server listens.
+if ! wait_for_udp_port "$port" "$server_pid"; then
+    tail -n 10 "$out/server.err" >&2
+    fail "the server did not start (see $out/server.err)"
+fi
 echo "Server in coach mode on ports $port-$((port + 2)), output in $out"
 
-sleep 0.5
 start_process "$root" ours-01 goalie --goalie --team "$team" --host 127.0.0.1 --player-port "$port"
 sleep 0.3
 for n in 02 03 04 05 06 07 08 09 10 11; do
@@ -176,9 +184,9 @@ stop_started
         echo "(process (name ${proc_name[$pid]}) (team $team) (role ${proc_role[$pid]}) (pid $pid))"
     done
 } > "$out/processes"
-"$root/build/match_report" "$out"
-
 status=0
+"$root/build/match_report" "$out" || { echo "$0: the match report failed (status $?)" >&2; status=1; }
+
 if [[ -n "$gone" ]]; then
     echo "$0: $gone at cycle $reached of $cycles" >&2
     status=1
