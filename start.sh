@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Starts the team: the goalkeeper, ten field players and, when Configs/Coach.conf is
-# present, the online coach, all from the folder that holds Configs/. Ctrl-C (or SIGTERM)
-# ends them all. Each program that fails to start or ends with a status other than 0 is
+# present, the online coach, all from the folder that holds Configs/. Ctrl-C (or SIGTERM,
+# SIGHUP, a closed output pipe) ends them all, and then the script by that signal (Ctrl-C:
+# status 130). Each program that fails to start or ends with a status other than 0 is
 # named on standard error, and the script then ends with status 1.
 #
 #   ./start.sh [-h HOST] [-p PLAYER_PORT] [-c COACH_PORT] [-t TEAM]
+#   ./start.sh --build-only
 #
 # Options left out keep the values of Configs/Agent.conf (and Configs/Coach.conf).
 # The executable is build/soccer_team; it is brought up to date with CMake first.
@@ -17,8 +19,12 @@ usage()
 Usage: $0 [options]
   -h, --host HOST          server host name or address
   -p, --player-port PORT   server port for players
-  -c, --coach-port PORT    server port for the online coach
+  -c, --coach-port PORT    server port for the online coach (for the trainer when
+                           Configs/Coach.conf says IsTrainer = True)
   -t, --team NAME          team name (1 to 15 letters, digits, '-' or '_')
+      --build-only         build the program and start nothing (a first build takes
+                           minutes: build before starting a server, which waits only
+                           for its connect_wait)
       --help               show this text
 USAGE
 }
@@ -37,6 +43,7 @@ is_port()
 
 player_options=()
 coach_options=()
+build_only=0
 while (( $# > 0 )); do
     case "$1" in
         -h|--host)
@@ -55,6 +62,8 @@ while (( $# > 0 )); do
             (( $# >= 2 )) || fail "missing value after $1"
             [[ "$2" =~ ^[A-Za-z0-9_-]{1,15}$ ]] || fail "bad team name '$2'"
             player_options+=(--team "$2"); coach_options+=(--team "$2"); shift 2 ;;
+        --build-only)
+            build_only=1; shift ;;
         --help)
             usage; exit 0 ;;
         *)
@@ -67,12 +76,21 @@ cd "$(dirname "$0")" || exit 1
 [[ -d Configs ]] || { echo "$0: no Configs/ folder in $(pwd)" >&2; exit 1; }
 
 program=build/soccer_team
-# How long it may take is said only when there is something to build: no program yet, or a
-# source, header or CMake file newer than it.
+# Whether the build has work to do for the program, asked of the build tool itself by a dry
+# run (a file newer than the program need not be one it is built from). Unknown: true.
+program_out_of_date()
+{
+    if [[ -f build/build.ninja ]]; then
+        ! ninja -C build -n soccer_team 2> /dev/null | grep -q 'no work to do'
+    elif [[ -f build/Makefile ]]; then
+        # Make's dry run lists the compile and link commands it would run.
+        make -s -C build -n soccer_team 2> /dev/null | grep -q -E 'cmake_link_script| -c '
+    fi
+}
+# How long it may take is said only when there is something to build.
 if [[ ! -x "$program" ]]; then
     echo "Building $program (a first build compiles for about 6 CPU-minutes) ..."
-elif [[ -n "$(find . \( -path ./.git -o -path './build*' \) -prune -o -type f \( -name '*.cpp' \
-            -o -name '*.h' -o -name CMakeLists.txt -o -name '*.cmake' \) -newer "$program" -print -quit)" ]]; then
+elif program_out_of_date; then
     echo "Rebuilding $program (sources changed since it was built) ..."
 fi
 need=()
@@ -87,6 +105,7 @@ build_failed()
 {
     cat "$build_log" >&2
     rm -f "$build_log"
+(( build_only )) && exit 0
     echo "$0: $1" >&2
     exit 1
 }
@@ -100,6 +119,7 @@ fi
 cmake --build build --target soccer_team --parallel "$(nproc)" >> "$build_log" 2>&1 || build_failed "$program could not be built"
 [[ -x "$program" ]] || build_failed "$program was not made by the build"
 rm -f "$build_log"
+(( build_only )) && exit 0
 
 # The programs started, in starting order, and what each is called in reports (while it
 # has not been reported).
@@ -124,9 +144,11 @@ report()
     fi
 }
 
-stop_all()
+# Ends every program on a signal, then the script by that signal. A signal during the stop
+# (a second Ctrl-C) is held until it is done; a write to a closed standard error is harmless.
+stop_all()   # signal
 {
-    trap - INT TERM
+    trap true INT TERM HUP PIPE
     # SIGINT lets every player and the coach say goodbye to the server before it ends; one
     # still running after five seconds is killed.
     for pid in "${!names[@]}"; do
@@ -149,9 +171,14 @@ stop_all()
         wait "$pid" 2> /dev/null
         report "$pid" $?
     done
-    exit "$failed"
+    trap - "$1"
+    kill -s "$1" $$
+    exit $(( 128 + $(kill -l "$1") ))
 }
-trap stop_all INT TERM
+for signal in INT TERM HUP PIPE; do
+    # shellcheck disable=SC2064
+    trap "stop_all $signal" "$signal"
+done
 
 # Each program runs in a session of its own, so that Ctrl-C reaches this script only and
 # every program gets exactly one SIGINT from it.
