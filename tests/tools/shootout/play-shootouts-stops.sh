@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # play-shootouts.sh stops at once: on Ctrl-C (SIGINT to its process group, as a terminal
 # sends it) with status 130 and every process it started gone, and on a failed match with
-# that match's own error line. The server is the stand-in (it only binds the players' port),
+# that match's own error line; neither match's folder is marked "complete". The server is the stand-in (it only binds the players' port),
 # the teams are commands that wait, and cmake is a stand-in, so nothing is built.
 #
 #   play-shootouts-stops.sh STAND_IN_SERVER   (ports SHOT_TEST_PORT+6 to +8; default 6296)
@@ -31,16 +31,7 @@ team="echo \$\$ >> $work/pids; exec sleep 60"
 runner=("$root/tools/shootout/play-shootouts.sh" --port "$port" --matches 2 --server "$work/server"
         --left-command "$team" --right-command "$team")
 
-failures=0
-check()   # what passed(1/0) what-was-found
-{
-    if (( $2 )); then
-        echo "ok: $1"
-    else
-        echo "FAILED: $1: $3"
-        failures=$((failures + 1))
-    fi
-}
+source "$root/tests/tools/common/check.sh"
 
 # Ctrl-C once the first match waits for its teams: job control puts the runner in a process
 # group of its own and leaves SIGINT to it, as a terminal does.
@@ -60,6 +51,8 @@ took=$((SECONDS - sent))
 check "Ctrl-C: status 130" $(( status == 130 )) "status $status"
 check "Ctrl-C: ended within 10 s" $(( took <= 10 )) "$took s"
 check "Ctrl-C: no second match" "$( [[ -e $work/interrupted/match-2.txt ]] && echo 0 || echo 1 )" "a match-2.txt"
+check "Ctrl-C: the match not marked complete" "$( [[ -e $work/interrupted/match-1/complete ]] && echo 0 || echo 1 )" \
+    "match-1/complete"
 left=()
 while read -r pid; do
     kill -0 "$pid" 2> /dev/null && left+=("$pid")
@@ -87,6 +80,7 @@ for row in "${rows[@]}"; do
     check "$name: its line" "$( [[ $first == *"$expected"* ]] && echo 1 || echo 0 )" "'$first'"
     check "$name: one line on standard error" $(( $(wc -l < "$folder.err") == 1 )) "$(cat "$folder.err")"
     check "$name: no second match" "$( [[ -e $folder/match-2.txt ]] && echo 0 || echo 1 )" "a match-2.txt"
+    check "$name: not marked complete" "$( [[ -e $folder/match-1/complete ]] && echo 0 || echo 1 )" "match-1/complete"
 done
 (( failures == 0 )) || { echo "outputs kept in $work"; trap - EXIT; }
 exit $(( failures > 0 ))
