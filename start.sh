@@ -76,22 +76,13 @@ cd "$(dirname "$0")" || exit 1
 [[ -d Configs ]] || { echo "$0: no Configs/ folder in $(pwd)" >&2; exit 1; }
 
 program=build/soccer_team
-# Whether the build has work to do for the program, asked of the build tool itself by a dry
-# run (a file newer than the program need not be one it is built from). Unknown: true.
-program_out_of_date()
-{
-    if [[ -f build/build.ninja ]]; then
-        ! ninja -C build -n soccer_team 2> /dev/null | grep -q 'no work to do'
-    elif [[ -f build/Makefile ]]; then
-        # Make's dry run lists the compile and link commands it would run.
-        make -s -C build -n soccer_team 2> /dev/null | grep -q -E 'cmake_link_script| -c '
-    fi
-}
-# How long it may take is said only when there is something to build.
+# How long it may take is said only when there is something to build: before a first build,
+# else as soon as the build tool compiles or links anything (a file newer than the program
+# need not be one it is built from).
+announced=0
 if [[ ! -x "$program" ]]; then
     echo "Building $program (a first build compiles for about 6 CPU-minutes) ..."
-elif program_out_of_date; then
-    echo "Rebuilding $program (sources changed since it was built) ..."
+    announced=1
 fi
 need=()
 command -v cmake > /dev/null 2>&1 || need+=(cmake)
@@ -116,7 +107,16 @@ if [[ ! -f build/CMakeCache.txt ]]; then
     cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF \
           -DBUILD_BENCH=OFF > "$build_log" 2>&1 || build_failed "could not configure the build"
 fi
-cmake --build build --target soccer_team --parallel "$(nproc)" >> "$build_log" 2>&1 || build_failed "$program could not be built"
+cmake --build build --target soccer_team --parallel "$(nproc)" 2>&1 | {
+    while IFS= read -r line; do
+        printf '%s\n' "$line" >> "$build_log"
+        if (( ! announced )) && [[ $line == *"Building "* || $line == *"Linking "* ]]; then
+            echo "Rebuilding $program (sources changed since it was built) ..."
+            announced=1
+        fi
+    done
+}
+(( PIPESTATUS[0] == 0 )) || build_failed "$program could not be built"
 [[ -x "$program" ]] || build_failed "$program was not made by the build"
 rm -f "$build_log"
 (( build_only )) && exit 0
