@@ -256,8 +256,13 @@ void ProcessFrame::reportLateInit(const SExpression& message, std::string_view p
     const char* const why = ": the match on that server has already started, and a player joins only before kick-off";
     *logger.mainLog << "Init reply not accepted: " << text << why << std::endl;
     std::cerr << "Init reply not accepted: " << text << why << std::endl;
-    if (lateInitPlayMode.empty())
-        lateInitPlayMode = TextConversion::toPrintable(playMode, MAX_SHOWN_REPLY);
+    // The server keeps sending to a client it took in, so no silence would ever end the run:
+    // it ends now, as on a refusal.
+    initRefused = true;
+    failRun();
+    std::cerr << "Not connected: the match on the server at " << serverAddress << " had already started ("
+              << TextConversion::toPrintable(playMode, MAX_SHOWN_REPLY) << "); a player joins only before kick-off."
+              << std::endl;
 }
 
 void ProcessFrame::printLogFileNames()
@@ -287,10 +292,7 @@ void ProcessFrame::reportServerSilence()
     if (initAccepted)
         return;
     failRun();
-    if (!lateInitPlayMode.empty())
-        std::cerr << "Not connected: the match on the server at " << serverAddress << " had already started ("
-                  << lateInitPlayMode << "); a player joins only before kick-off." << std::endl;
-    else if (receivedBeforeInit)
+    if (receivedBeforeInit)
         std::cerr << "Not connected: the server at " << serverAddress << " sent no init reply that could be accepted."
                   << std::endl;
     else

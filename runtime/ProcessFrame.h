@@ -95,7 +95,7 @@ protected:
     // "Init reply not accepted: " and the reply, to the main log and standard error.
     static void reportRejectedInit(const SExpression& message);
     // The same for a reply sent once the match had started (its play mode not
-    // before_kick_off), saying so; the run's last line then says so too.
+    // before_kick_off), saying so; the run then ends at once, with status 1.
     void reportLateInit(const SExpression& message, std::string_view playMode);
     // After an accepted init: the names of the main and offline log files that are written.
     static void printLogFileNames();
@@ -144,8 +144,6 @@ private:
     bool runFailed = false;
     // Whether anything came from the server before its init was accepted.
     bool receivedBeforeInit = false;
-    // The play mode of an init reply sent after kick-off; empty while none came.
-    std::string lateInitPlayMode;
 };
 
 #endif

@@ -626,7 +626,7 @@ TEST(SyncedAgentBeforeTheGame, PlayerNotAcceptedByTheServerNeverDecidesOrSends)
 
 // A player that never got into a match ends with status 1 and says why on standard error:
 // no reply to its init or none it could accept (when the server stays silent), or a
-// refusal (at once). One that played ends with status 0 when the server falls silent.
+// refusal or a reply sent after kick-off (at once). One that played ends with status 0 when the server falls silent.
 TEST(SyncedAgentBeforeTheGame, ExitStatusSaysWhetherThePlayerGotIntoAMatch)
 {
     struct Row
@@ -645,7 +645,7 @@ TEST(SyncedAgentBeforeTheGame, ExitStatusSaysWhetherThePlayerGotIntoAMatch)
         {"reply not accepted", {"(init l 12 before_kick_off)", senseBodyText(0)}, false, 1,
          "Init reply not accepted: (init l 12 before_kick_off)\n"
          "Not connected: the server at 127.0.0.1:6000 sent no init reply that could be accepted.\n"},
-        {"reply after kick-off", {"(init l 3 play_on)", senseBodyText(0)}, false, 1,
+        {"reply after kick-off", {"(init l 3 play_on)", senseBodyText(0)}, true, 1,
          "Init reply not accepted: (init l 3 play_on): the match on that server has already started, and a "
          "player joins only before kick-off\n"
          "Not connected: the match on the server at 127.0.0.1:6000 had already started (play_on); a player "
