@@ -205,8 +205,9 @@ TEST(LauncherEndToEnd, BuildThatFailsShowsItsOutput)
         << launcher.errors();
 }
 
-// How long a build takes is said only when there is something to build (the stand-in build
-// fails, which ends each run early).
+// How long a build takes is said only when there is something to build: no program yet, or
+// the build compiles or links something; a file newer than the program is not enough (the
+// stand-in build fails, which ends each run early).
 TEST(LauncherEndToEnd, SaysABuildIsComingOnlyWhenThereIsSomethingToBuild)
 {
     const struct
@@ -214,18 +215,22 @@ TEST(LauncherEndToEnd, SaysABuildIsComingOnlyWhenThereIsSomethingToBuild)
         const char* name;
         bool removeProgram;
         bool newerSource;
+        const char* buildSays;
         const char* said; // the first line of standard output, "" for none
     } rows[] = {
-        {"program up to date", false, false, ""},
-        {"no program yet", true, false,
+        {"program up to date", false, false, "ninja: no work to do.", ""},
+        {"no program yet", true, false, "",
          "Building build/soccer_team (a first build compiles for about 6 CPU-minutes) ..."},
-        {"a source newer than the program", false, true,
+        {"a file newer than the program, nothing to build", false, true, "ninja: no work to do.", ""},
+        {"the build compiles", false, true, "[1/2] Building CXX object CMakeFiles/foundation.dir/Changed.cpp.o",
+         "Rebuilding build/soccer_team (sources changed since it was built) ..."},
+        {"the build links", false, false, "[ 99%] Linking CXX executable soccer_team",
          "Rebuilding build/soccer_team (sources changed since it was built) ..."},
     };
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        Launcher launcher("exit 2\n", "exit 0\n");
+        Launcher launcher(std::string("echo '") + row.buildSays + "'\nexit 2\n", "exit 0\n");
         if (row.removeProgram)
             std::filesystem::remove(launcher.files().path() + "/build/soccer_team");
         if (row.newerSource)

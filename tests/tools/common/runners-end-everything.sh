@@ -28,7 +28,7 @@ for script in common/runner-common.sh match/play-match.sh shootout/play-shootout
 done
 cp "$root/start.sh" "$copy/start.sh"
 : > "$copy/build/CMakeCache.txt"
-printf '#!/bin/sh\n[ -z "${CMAKE_SAYS:-}" ] || echo "$CMAKE_SAYS"\nexit 0\n' > "$work/bin/cmake"
+printf '#!/bin/sh\nexit 0\n' > "$work/bin/cmake"
 for report in match_report shootout_report shot_report; do
     printf '#!/bin/sh\n[ "${FAILING_REPORT:-}" = %s ] && exit 3\nexit 0\n' "$report" > "$copy/build/$report"
 done
@@ -200,17 +200,6 @@ for failing in "" shootout_report; do
         "$(ls "$folder" "$folder"/match-*)"
     left=$(left_behind)
     check "$name: nothing left" "$( [[ -z $left ]] && echo 1 || echo 0 )" "still running: $left"
-done
-
-# start.sh says it rebuilds when the build compiles or links something, not when a file is
-# newer than the program (here a test's source, which the program is not built from).
-mkdir -p "$copy/tests"
-touch "$copy/tests/NewerTest.cpp"
-for row in "ninja: no work to do.|" "[1/2] Building CXX object CMakeFiles/runtime.dir/runtime/Main.cpp.o|Rebuilding"; do
-    IFS='|' read -r says expected <<< "$row"
-    first=$(CMAKE_SAYS=$says "$copy/start.sh" --build-only 2>&1 | head -n 1)
-    check "start.sh, the build says '$says': '${expected:-nothing}' first" \
-        "$( [[ ($expected == "" && $first == "") || ($expected != "" && $first == "$expected"*) ]] && echo 1 || echo 0 )" "'$first'"
 done
 
 (( failures == 0 )) || { echo "outputs kept in $work"; trap - EXIT; }
