@@ -307,7 +307,7 @@ bool BackPassJudge::afterSenseBody(const WorldModel& worldModel, bool backPass)
 }
 
 bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const Vector& velocityBefore,
-                             unsigned int velocityGap)
+                             unsigned int velocityGap, bool announced)
 {
     if (theyRestart(worldModel.getPlayMode()))
         return false;
@@ -320,6 +320,18 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     const bool velocitySeen = ball.getVelSeeTime() == ball.getSeeTime();
     const bool changed = velocitySeen && velocityGap != 0 && velocityGap <= MAX_UNSEEN_GAP &&
                          SituationJudge::isBallMotionChanged(velocityBefore, vel, distance);
+    // The ball where it is now; a mark seen now dates to the step before the see, and the ball
+    // has run a step on since.
+    Places atBall;
+    atBall.spots[0] = pos;
+    atBall.count = 1;
+    atBall.reach = SituationJudge::BALL_CLOSE_DISTANCE;
+    atBall.markReach = reach + TACKLE_EXTRA_REACH + (velocitySeen ? vel.getMagnitude() : ball.getSpeedMax());
+    // A teammate's kick heard as it kicked, the ball seen running otherwise than it said: the
+    // kick was not the step's only touch, and both sides' touches in one step leave the ball
+    // nobody's; only our player at the ball now makes it ours.
+    if (changed && announced)
+        return judgeAtBall(gather(worldModel, atBall), atBall, velocitySeen) == Toucher::TEAMMATE;
     if (changed)
     {
         // Turned within the gap: where the ball was at each cycle of it, traced back along its
@@ -354,12 +366,6 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
         // Unseen longer, one of ours may have touched it after their player: the ball is
         // judged as it is now, as when no change is seen.
     }
-    // A mark seen now dates to the step before the see: the ball has run a step on since.
-    Places atBall;
-    atBall.spots[0] = pos;
-    atBall.count = 1;
-    atBall.reach = SituationJudge::BALL_CLOSE_DISTANCE;
-    atBall.markReach = reach + TACKLE_EXTRA_REACH + (velocitySeen ? vel.getMagnitude() : ball.getSpeedMax());
     switch (judgeAtBall(gather(worldModel, atBall), atBall, velocitySeen))
     {
     case Toucher::TEAMMATE:

@@ -32,9 +32,10 @@ public:
     static bool afterSenseBody(const WorldModel& worldModel, bool backPass);
     // The flag after a see in which the ball was seen. `velocityBefore` is the ball's velocity
     // the model held before the see, `velocityGap` the cycles since its velocity was last seen
-    // before (0: never).
+    // before (0: never), `announced` whether `velocityBefore` is the one a teammate announced
+    // with its kick since then.
     static bool afterSee(const WorldModel& worldModel, bool backPass, const Vector& velocityBefore,
-                         unsigned int velocityGap);
+                         unsigned int velocityGap, bool announced = false);
 
     // The distance (metres) from `spot` of the nearest of a team's players 2 to 11 (every
     // number with `withGoalie`) whose position is known, where it stood `stepsBack` cycles

@@ -144,9 +144,9 @@ bool SituationJudge::getBackPass(const WorldModel& worldModel, bool backPass)
 }
 
 bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool backPass,
-                                         const Vector& velocityBefore, unsigned int velocityGap)
+                                         const Vector& velocityBefore, unsigned int velocityGap, bool announced)
 {
-    return BackPassJudge::afterSee(worldModel, backPass, velocityBefore, velocityGap);
+    return BackPassJudge::afterSee(worldModel, backPass, velocityBefore, velocityGap, announced);
 }
 
 bool SituationJudge::isOpponentNearBall(const WorldModel& worldModel)

@@ -326,6 +326,7 @@ void WorldModel::copyValueMembers(const WorldModel& other)
     setPlayTaker = other.setPlayTaker;
     ballPosBeforeSee = other.ballPosBeforeSee;
     ballVelBeforeSee = other.ballVelBeforeSee;
+    kickAnnouncedTime = other.kickAnnouncedTime;
     ballSeeTimeBeforeSee = other.ballSeeTimeBeforeSee;
     virtualPlayMode = other.virtualPlayMode;
     bodyReplaced = other.bodyReplaced;

@@ -343,5 +343,6 @@ void WorldModel::teammateHear(float, unsigned int sender, const std::string& mes
         setPlayTaker.touchedByOther();
         // Our side played the ball last: our keeper's catch of it would be a back pass.
         backPass = true;
+        kickAnnouncedTime = curTime;
     }
 }

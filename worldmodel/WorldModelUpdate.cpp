@@ -147,7 +147,10 @@ void WorldModel::setBackPassAfterSee(const Vector& velocityBefore)
 {
     const unsigned int gap = ballVelSeenTime != 0 && curTime > ballVelSeenTime ? curTime - ballVelSeenTime : 0;
     const bool before = backPass;
-    backPass = SituationJudge::getBackPassAfterSee(*this, backPass, velocityBefore, gap);
+    // A turn seen within two cycles of a teammate's announced kick came in or right after its
+    // step.
+    const bool announced = kickAnnouncedTime != 0 && curTime >= kickAnnouncedTime && curTime - kickAnnouncedTime <= 2;
+    backPass = SituationJudge::getBackPassAfterSee(*this, backPass, velocityBefore, gap, announced);
     LogStream& log = worldmodel_detail::mainLog();
     if (backPass != before && log.isOutValid())
     {
@@ -158,5 +161,8 @@ void WorldModel::setBackPassAfterSee(const Vector& velocityBefore)
             << velocityBefore.getX() << ", " << velocityBefore.getY() << ") gap " << gap << std::endl;
     }
     if (ball->getVelSeeTime() == ball->getSeeTime() && ball->getSeeTime() != 0)
+    {
         ballVelSeenTime = ball->getSeeTime();
+        kickAnnouncedTime = 0;
+    }
 }

@@ -602,6 +602,42 @@ TEST_F(Situation, BackPassInADuelSeenStepsLaterIsNobodys)
     }
 }
 
+// A teammate's pass heard as it kicked sets the flag and gives the ball it announced; seen
+// running otherwise in the next cycles, the kick was not the only touch of its step (their
+// player beside ours kicked too): nobody's ball, unless ours is at it now.
+TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
+{
+    struct Row
+    {
+        const char* name;
+        Vector seen;        // the ball's velocity seen a step after the kick (metres per cycle)
+        bool oursAtBall;    // our #9 0.5 m from the ball now
+        bool after;
+    };
+    const Vector announced(0.0f, 2.0f);
+    const Row rows[] = {
+        {"running as announced", announced, false, true},
+        {"turned otherwise", Vector(1.0f, 1.6f), false, false},
+        {"turned otherwise, ours at the ball now", Vector(1.0f, 1.6f), true, true},
+    };
+    const Point spot(20.0f, 0.0f);
+    const float decay = wm->getBall().getDecay();
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeEveryone(Point(40.0f, 0.0f));
+        placeFull(TI_TMM, 6, Point(spot.x + 0.7f, spot.y), 180.0f).setRelativeBodyDir(0.0f);
+        placeFull(TI_OPP, 8, Point(spot.x - 0.7f, spot.y + 0.3f), 0.0f).setRelativeBodyDir(0.0f);
+        const Point now(spot.x + row.seen.getX() / decay, spot.y + row.seen.getY() / decay);
+        if (row.oursAtBall)
+            placeFull(TI_TMM, 9, Point(now.x + 0.5f, now.y), 0.0f);
+        Ball& ball = placeBall(now, row.seen);
+        ball.setSeeTime(wm->getCurTime());
+        ball.setVelSeeTime(wm->getCurTime());
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, true, announced, 1, true), row.after);
+    }
+}
+
 // At a sense_body: false at their restart, true after the agent's own kick, else kept.
 TEST_F(Situation, BackPassAtASenseBodyFollowsTheirRestartAndOurOwnKick)
 {
