@@ -96,7 +96,6 @@ build_failed()
 {
     cat "$build_log" >&2
     rm -f "$build_log"
-(( build_only )) && exit 0
     echo "$0: $1" >&2
     exit 1
 }

@@ -176,12 +176,14 @@ public:
         writeFile(folder, "build/soccer_team", "#!/bin/sh\n" + programScript, true);
     }
 
-    // Runs the launcher to its end; its exit status, or -1 when it did not end in time.
-    int run()
+    // Runs the launcher with `options` to its end; its exit status, or -1 when it did not end
+    // in time.
+    int run(const std::vector<std::string>& options = {"--player-port", "6500"})
     {
         const char* path = std::getenv("PATH");
-        const std::vector<std::string> arguments = {"PATH=" + folder.path() + "/bin:" + (path ? path : "/usr/bin:/bin"),
-                                                    "bash", folder.path() + "/start.sh", "--player-port", "6500"};
+        std::vector<std::string> arguments = {"PATH=" + folder.path() + "/bin:" + (path ? path : "/usr/bin:/bin"),
+                                              "bash", folder.path() + "/start.sh"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
         if (!launcher.start("/usr/bin/env", arguments, folder.path()))
             return -1;
         return exitStatus(launcher, 60000);
@@ -195,14 +197,20 @@ private:
     ChildProcess launcher;
 };
 
+// Also when only the build is asked for: a failed build is never reported as done.
 TEST(LauncherEndToEnd, BuildThatFailsShowsItsOutput)
 {
-    Launcher launcher("echo 'soccer_team.cpp:1: error: broken'\nexit 2\n", "exit 0\n");
-    EXPECT_EQ(launcher.run(), 1);
-    EXPECT_TRUE(std::regex_match(launcher.errors(),
-                                 std::regex("soccer_team\\.cpp:1: error: broken\n.*start\\.sh: build/soccer_team "
-                                            "could not be built\n")))
-        << launcher.errors();
+    const std::vector<std::string> optionSets[] = {{"--player-port", "6500"}, {"--build-only"}};
+    for (const std::vector<std::string>& options : optionSets)
+    {
+        SCOPED_TRACE(options.front());
+        Launcher launcher("echo 'soccer_team.cpp:1: error: broken'\nexit 2\n", "exit 0\n");
+        EXPECT_EQ(launcher.run(options), 1);
+        EXPECT_TRUE(std::regex_match(launcher.errors(),
+                                     std::regex("soccer_team\\.cpp:1: error: broken\n.*start\\.sh: build/soccer_team "
+                                                "could not be built\n")))
+            << launcher.errors();
+    }
 }
 
 // How long a build takes is said only when there is something to build: no program yet, or
