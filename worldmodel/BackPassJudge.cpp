@@ -65,12 +65,14 @@ struct Evidence
     // seen running taken back along its pace).
     float teammateThen = NOBODY_NEAR;
     float opponentThen = NOBODY_NEAR;
-    // Seen in this see with a kick mark (a kick in the step before the see), or a tackle mark
-    // (it stays while the tackler is frozen).
+    // Seen in this see with a kick mark (a kick in the step before the see), a tackle mark
+    // (it stays while the tackler is frozen), or a tackle mark no earlier see showed on it.
     float teammateKicking = NOBODY_NEAR;
     float teammateTackling = NOBODY_NEAR;
+    float teammateNewTackling = NOBODY_NEAR;
     float opponentKicking = NOBODY_NEAR;
     float opponentTackling = NOBODY_NEAR;
+    float opponentNewTackling = NOBODY_NEAR;
     // Every player of that side within mark reach (teammates) or reach (opponents) of a place
     // was seen with its body, and so with any mark it had.
     bool teammateMarksSeen = true;
@@ -92,28 +94,38 @@ Vector placeThen(const WorldModel& worldModel, const Player& player, unsigned in
     return player.getPos();
 }
 
-// Distance (metres) from `spot` to the nearest player of `team` seen in this see with a kick
-// mark (`tackles` false) or a tackle mark, with its number or without (the see gives the mark
-// to both).
-float nearestMarkedTo(const WorldModel& worldModel, const Vector& spot, TeamId team, bool tackles)
+// Distances (metres) from a spot to the nearest player of a team seen in this see with each
+// kind of mark, with its number or without (the see gives the mark to both).
+struct Marks
 {
-    const auto marked = [&](const Player& player) {
-        return player.getSeeTime() == worldModel.getCurTime() && (tackles ? player.isTackling() : player.isKicking());
+    float kicking = NOBODY_NEAR;
+    float tackling = NOBODY_NEAR;
+    // A tackle mark not seen on that player in an earlier see: it may date the step before
+    // this see, as a kick mark does.
+    float newTackling = NOBODY_NEAR;
+};
+
+Marks marksNear(const WorldModel& worldModel, const Vector& spot, TeamId team)
+{
+    Marks marks;
+    const unsigned int now = worldModel.getCurTime();
+    const auto note = [&](const Player& player) {
+        if (player.getSeeTime() != now || !(player.isKicking() || player.isTackling()))
+            return;
+        const float distance = player.getPos().getDistanceTo(spot);
+        if (player.isKicking())
+            marks.kicking = std::min(marks.kicking, distance);
+        if (player.isTackling())
+            marks.tackling = std::min(marks.tackling, distance);
+        if (player.isTackling() && player.getTackleSeenSince() == now)
+            marks.newTackling = std::min(marks.newTackling, distance);
     };
-    float nearest = NOBODY_NEAR;
     for (unsigned int n = team == TI_TMM ? 1 : 0; n < FULL_PLAYERS; ++n)
-    {
-        const Player& player = worldModel.getFullPlayer(team, n);
-        if (!player.isBody() && marked(player))
-            nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
-    }
+        if (!worldModel.getFullPlayer(team, n).isBody())
+            note(worldModel.getFullPlayer(team, n));
     for (unsigned int n = 0; n < WorldModel::HALF_PLAYERS_PER_TEAM; ++n)
-    {
-        const Player& player = worldModel.getHalfPlayer(team, n);
-        if (marked(player))
-            nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
-    }
-    return nearest;
+        note(worldModel.getHalfPlayer(team, n));
+    return marks;
 }
 
 // Whether every player by `spot` (within `reach`) that may be of `team` was seen in this see
@@ -183,10 +195,14 @@ Evidence gather(const WorldModel& worldModel, const Places& places)
                                                       agentThen < teammate && agentThen < opponent);
         evidence.teammateThen = std::min(evidence.teammateThen, teammate);
         evidence.opponentThen = std::min(evidence.opponentThen, opponent);
-        evidence.teammateKicking = std::min(evidence.teammateKicking, nearestMarkedTo(worldModel, spot, TI_TMM, false));
-        evidence.teammateTackling = std::min(evidence.teammateTackling, nearestMarkedTo(worldModel, spot, TI_TMM, true));
-        evidence.opponentKicking = std::min(evidence.opponentKicking, nearestMarkedTo(worldModel, spot, TI_OPP, false));
-        evidence.opponentTackling = std::min(evidence.opponentTackling, nearestMarkedTo(worldModel, spot, TI_OPP, true));
+        const Marks ours = marksNear(worldModel, spot, TI_TMM);
+        const Marks theirs = marksNear(worldModel, spot, TI_OPP);
+        evidence.teammateKicking = std::min(evidence.teammateKicking, ours.kicking);
+        evidence.teammateTackling = std::min(evidence.teammateTackling, ours.tackling);
+        evidence.teammateNewTackling = std::min(evidence.teammateNewTackling, ours.newTackling);
+        evidence.opponentKicking = std::min(evidence.opponentKicking, theirs.kicking);
+        evidence.opponentTackling = std::min(evidence.opponentTackling, theirs.tackling);
+        evidence.opponentNewTackling = std::min(evidence.opponentNewTackling, theirs.newTackling);
         evidence.teammateMarksSeen =
             evidence.teammateMarksSeen && allMarksSeen(worldModel, TI_TMM, spot, places.markReach);
         evidence.opponentMarksSeen = evidence.opponentMarksSeen && allMarksSeen(worldModel, TI_OPP, spot, places.reach);
@@ -225,6 +241,16 @@ Toucher byMarks(float teammate, float opponent, const Evidence& evidence, float 
 Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int gap, bool tackleLike)
 {
     const float markReach = places.markReach;
+    // Turned in the one step this see shows: kick marks and new tackle marks both date that
+    // step, so one side's kick and the other's tackle in it are both sides' touches.
+    if (gap == 1)
+    {
+        const Toucher toucher =
+            byMarks(std::min(evidence.teammateKicking, evidence.teammateNewTackling),
+                    std::min(evidence.opponentKicking, evidence.opponentNewTackling), evidence, markReach);
+        if (toucher != Toucher::NOBODY)
+            return toucher;
+    }
     // Kick marks date the step before the see.
     const Toucher kicker = byMarks(evidence.teammateKicking, evidence.opponentKicking, evidence, markReach);
     if (kicker != Toucher::NOBODY)

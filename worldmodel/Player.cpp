@@ -115,6 +115,9 @@ bool Player::parse(TeamId team, unsigned int number, bool isGoalie, const SExpre
     for (unsigned int k = 0; k < count; ++k)
         if (!entryValue(entry, k, values[k]))
             return false;
+    // A numbered player's mark seen in an earlier see within a tackler's freeze is the same
+    // tackle's.
+    const bool markedBefore = tackling && number != 0 && number == uniNum && time <= seeTime + TACKLE_MARK_CYCLES;
     if (!Object::parse(entry, time))
         return false;
 
@@ -142,7 +145,11 @@ bool Player::parse(TeamId team, unsigned int number, bool isGoalie, const SExpre
     if (model != PM_QUARTER)
     {
         if (marker == 't')
+        {
             tackling = true;
+            if (!markedBefore)
+                tackleSeenSince = time;
+        }
         else if (marker == 'k')
             kicking = true;
         else if (marker == 'f')
@@ -291,6 +298,7 @@ void Player::setByAnotherPlayer(const Player& other, const Body& body)
     bodyVec = other.bodyVec;
     headVec = other.headVec;
     tackling = other.tackling;
+    tackleSeenSince = other.tackleSeenSince;
     stamina = other.stamina;
     bodyDir = other.bodyDir;
     headDir = other.headDir;

@@ -78,10 +78,14 @@ public:
 
     bool isGoalie() const { return goalie; }
     bool isTackling() const { return tackling; }
+    // The see time from which the tackle mark it shows now has been seen unbroken (a mark
+    // stays while the tackler is frozen); the last see's time when the mark is new in it.
+    unsigned int getTackleSeenSince() const { return tackleSeenSince; }
     bool isKicking() const { return kicking; }
     bool isLying() const { return lying; }
     void setGoalie(bool value) { goalie = value; }
     void setTackling(bool value) { tackling = value; }
+    void setTackleSeenSince(unsigned int time) { tackleSeenSince = time; }
     void setKicking(bool value) { kicking = value; }
     void setLying(bool value) { lying = value; }
 
@@ -140,10 +144,13 @@ protected:
     // A player is valid below this position deviation (metres); a fully identified one
     // stays alive below ALIVE_FULL_POS_DEVIATION.
     static constexpr float VALID_POS_DEVIATION = 8.0f;
+    // A tackler stays frozen, and shows its mark, this many cycles (the server's tackle_cycles).
+    static constexpr unsigned int TACKLE_MARK_CYCLES = 10;
     static constexpr float ALIVE_FULL_POS_DEVIATION = 15.0f;
 
     bool goalie = false;
     bool tackling = false;
+    unsigned int tackleSeenSince = 0;
     bool kicking = false;
     bool lying = false;
     float stamina = 0.0f;

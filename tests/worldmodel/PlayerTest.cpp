@@ -124,6 +124,45 @@ TEST(PlayerParse, ReadsValuesByTheirCountAndMarker)
     }
 }
 
+// A tackle mark stays while the tackler is frozen: only a mark no earlier see of that player
+// showed within a freeze is new, and may date the step before the see.
+TEST(PlayerParse, TackleMarkKeepsTheSeeItWasFirstSeenIn)
+{
+    struct Sighting
+    {
+        const char* entry;
+        unsigned int number;
+        unsigned int time;
+        unsigned int since; // expected while marked (0: unmarked)
+    };
+    const Sighting sightings[] = {
+        {"((p \"A\" 5) 10 20 0.5 -3 45 50 t)", 5, 100, 100},
+        {"((p \"A\" 5) 10 20 0.5 -3 45 50 t)", 5, 103, 100},
+        {"((p \"A\" 5) 10 20 0.5 -3 45 50)", 5, 104, 0},
+        {"((p \"A\" 5) 10 20 0.5 -3 45 50 t)", 5, 105, 105},
+        // Last seen marked longer ago than a freeze: another tackle.
+        {"((p \"A\" 5) 10 20 0.5 -3 45 50 t)", 5, 116, 116},
+        // Another number in the same record: not that player's mark.
+        {"((p \"A\" 6) 10 20 0.5 -3 45 50 t)", 6, 117, 117},
+        // Without a number there is no earlier sighting to go by.
+        {"((p \"A\") 10 20 t)", 0, 118, 118},
+    };
+    Player player = makePlayer(PM_FULL);
+    for (const Sighting& sighting : sightings)
+    {
+        SCOPED_TRACE(sighting.time);
+        const auto entry = parsed(sighting.entry);
+        ASSERT_TRUE(player.parse(TI_TMM, sighting.number, false, *entry, sighting.time));
+        if (sighting.since != 0)
+        {
+            EXPECT_TRUE(player.isTackling());
+            EXPECT_EQ(player.getTackleSeenSince(), sighting.since);
+        }
+        else
+            EXPECT_FALSE(player.isTackling());
+    }
+}
+
 TEST(PlayerParse, MalformedEntryLeavesPlayerUnchanged)
 {
     const char* rows[] = {

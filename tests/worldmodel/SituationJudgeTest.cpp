@@ -505,7 +505,9 @@ TEST_F(Situation, BackPassTakesKickMarksAsFreshAndTackleMarksOnlyWithATurn)
     {
         NONE,
         KICK,
-        TACKLE
+        TACKLE,
+        // A tackle mark no earlier see showed on that player.
+        NEW_TACKLE
     };
     struct Row
     {
@@ -527,6 +529,9 @@ TEST_F(Situation, BackPassTakesKickMarksAsFreshAndTackleMarksOnlyWithATurn)
         {"our tackle seen two steps on", TACKLE, NONE, 2, false, true},
         {"both tackled at the turn", TACKLE, TACKLE, 1, true, false},
         {"their kick at the ball, no turn seen", NONE, KICK, 0, true, false},
+        // The new tackle dates the turn's step as the kick does; an older one is a frozen tackler's.
+        {"our kick and their new tackle at the turn", KICK, NEW_TACKLE, 1, false, false},
+        {"our kick beside their old tackle at the turn", KICK, TACKLE, 1, false, true},
     };
     const Point spot(20.0f, 0.0f);
     const Vector sent(0.0f, 2.0f);
@@ -537,11 +542,13 @@ TEST_F(Situation, BackPassTakesKickMarksAsFreshAndTackleMarksOnlyWithATurn)
         placeEveryone(Point(40.0f, 0.0f));
         Player& teammate = placeFull(TI_TMM, 6, Point(spot.x + 1.0f, spot.y), 180.0f);
         teammate.setKicking(row.ours == KICK);
-        teammate.setTackling(row.ours == TACKLE);
+        teammate.setTackling(row.ours == TACKLE || row.ours == NEW_TACKLE);
+        teammate.setTackleSeenSince(row.ours == NEW_TACKLE ? wm->getCurTime() : wm->getCurTime() - 3);
         teammate.setRelativeBodyDir(0.0f);
         Player& opponent = placeFull(TI_OPP, 8, Point(spot.x - 0.6f, spot.y), 0.0f);
         opponent.setKicking(row.theirs == KICK);
-        opponent.setTackling(row.theirs == TACKLE);
+        opponent.setTackling(row.theirs == TACKLE || row.theirs == NEW_TACKLE);
+        opponent.setTackleSeenSince(row.theirs == NEW_TACKLE ? wm->getCurTime() : wm->getCurTime() - 3);
         opponent.setRelativeBodyDir(0.0f);
         // The ball run on from the spot since the turn, or lying at it.
         Vector run(0.0f, 0.0f);
