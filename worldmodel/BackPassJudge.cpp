@@ -25,6 +25,9 @@ constexpr float MIN_TACKLE_PUSH = 1.0f;
 // The least speed (m/cycle) a ball has after our tackle. A ball a player ran into comes off it
 // at a tenth of its speed, a change as strong as a tackle's with no touch by anyone.
 constexpr float MIN_TACKLE_SPEED = 0.5f;
+// A ball seen running at least this fast (m/cycle), unturned, ran past the players by it: a
+// player that stops or dribbles it turns it.
+constexpr float RUNNING_PAST_SPEED = 1.0f;
 
 // The opponents restart play: the server forgets our side's last touch.
 bool theyRestart(PlayMode mode)
@@ -74,7 +77,7 @@ struct Evidence
     float opponentTackling = NOBODY_NEAR;
     float opponentNewTackling = NOBODY_NEAR;
     // Every player of that side within mark reach (teammates) or reach (opponents) of a place
-    // was seen with its body, and so with any mark it had.
+    // was seen in this see with its team named, and so with any mark it had.
     bool teammateMarksSeen = true;
     bool opponentMarksSeen = true;
     // A teammate seen with its body and no mark stood within reach of a place, facing it,
@@ -129,21 +132,26 @@ Marks marksNear(const WorldModel& worldModel, const Vector& spot, TeamId team)
 }
 
 // Whether every player by `spot` (within `reach`) that may be of `team` was seen in this see
-// with its body: none of them played the ball unseen.
+// with its team named: the see marks every such player, numbered or not, so none of them
+// played the ball unseen. A player seen without its team shows no mark.
 bool allMarksSeen(const WorldModel& worldModel, TeamId team, const Vector& spot, float reach)
 {
+    const unsigned int now = worldModel.getCurTime();
     const auto near = [&](const Player& player) { return player.getPos().getDistanceTo(spot) < reach; };
     for (unsigned int n = team == TI_TMM ? 1 : 0; n < FULL_PLAYERS; ++n)
     {
         const Player& player = worldModel.getFullPlayer(team, n);
         if (player.isBody() || player.getPosDeviation() >= Object::UNKNOWN_POS_DEVIATION || !near(player))
             continue;
-        if (player.getSeeTime() != worldModel.getCurTime() || player.getRelativeBodyDir() == Object::NO_VALUE)
+        if (player.getSeeTime() != now || !player.isMarkShown())
             return false;
     }
     for (unsigned int n = 0; n < WorldModel::HALF_PLAYERS_PER_TEAM; ++n)
-        if (worldModel.getHalfPlayer(team, n).isValid() && near(worldModel.getHalfPlayer(team, n)))
+    {
+        const Player& player = worldModel.getHalfPlayer(team, n);
+        if (player.isValid() && near(player) && (player.getSeeTime() != now || !player.isMarkShown()))
             return false;
+    }
     for (unsigned int n = 0; n < WorldModel::QUARTER_PLAYER_COUNT; ++n)
         if (worldModel.getQuarterPlayer(n).isValid() && near(worldModel.getQuarterPlayer(n)))
             return false;
@@ -287,14 +295,18 @@ Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int
     return nearestSide(evidence, places.reach);
 }
 
-// Who plays the ball where it is now, with no turn of its motion seen.
-Toucher judgeAtBall(const Evidence& evidence, const Places& places, bool velocitySeen)
+// Who plays the ball where it is now, with no turn of its motion seen. `runsPast`: seen running
+// fast, unturned since its velocity was seen a few cycles before.
+Toucher judgeAtBall(const Evidence& evidence, const Places& places, bool velocitySeen, bool runsPast)
 {
     // One seen with a kick mark played it in the step before this see; a tackle mark may be
     // older than that, and the ball shows no tackle.
     const Toucher kicker = byMarks(evidence.teammateKicking, evidence.opponentKicking, evidence, places.markReach);
     if (kicker != Toucher::NOBODY)
         return kicker;
+    // It ran past the players by it: their pass running by our defender is still theirs.
+    if (runsPast)
+        return Toucher::NOBODY;
     // Else only a player seen within reach counts: one seen metres off from afar is most
     // often running by. No kick seen although its velocity was (a kick that hardly turns it
     // is lost in the noise): an opponent merely near it need not be playing it. A ball too far
@@ -357,7 +369,7 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     // kick was not the step's only touch, and both sides' touches in one step leave the ball
     // nobody's; only our player at the ball now makes it ours.
     if (changed && announced)
-        return judgeAtBall(gather(worldModel, atBall), atBall, velocitySeen) == Toucher::TEAMMATE;
+        return judgeAtBall(gather(worldModel, atBall), atBall, velocitySeen, false) == Toucher::TEAMMATE;
     if (changed)
     {
         // Turned within the gap: where the ball was at each cycle of it, traced back along its
@@ -392,7 +404,9 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
         // Unseen longer, one of ours may have touched it after their player: the ball is
         // judged as it is now, as when no change is seen.
     }
-    switch (judgeAtBall(gather(worldModel, atBall), atBall, velocitySeen))
+    const bool runsPast = velocitySeen && !changed && velocityGap != 0 && velocityGap <= MAX_MOTION_GAP &&
+                          vel.getMagnitude() >= RUNNING_PAST_SPEED;
+    switch (judgeAtBall(gather(worldModel, atBall), atBall, velocitySeen, runsPast))
     {
     case Toucher::TEAMMATE:
         return true;

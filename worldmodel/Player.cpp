@@ -142,6 +142,7 @@ bool Player::parse(TeamId team, unsigned int number, bool isGoalie, const SExpre
         relativeHeadDir = -values[5];
     }
     const char marker = entryMarker(entry);
+    markShown = model != PM_QUARTER;
     if (model != PM_QUARTER)
     {
         if (marker == 't')
@@ -283,6 +284,9 @@ void Player::updateByRadar(float dist, float dir, const Body& body, const Ball& 
 
 void Player::setByAnotherPlayer(const Player& other, const Body& body)
 {
+    // The sighting's marks go with it, one of a record without a number too; a tackle mark
+    // this record showed within a freeze is the same tackle's.
+    const bool markedBefore = tackling && other.seeTime <= seeTime + TACKLE_MARK_CYCLES;
     posDeviation = other.posDeviation;
     validPosDeviation = other.validPosDeviation;
     velDeviation = other.velDeviation;
@@ -297,8 +301,11 @@ void Player::setByAnotherPlayer(const Player& other, const Body& body)
     absVec = other.absVec;
     bodyVec = other.bodyVec;
     headVec = other.headVec;
+    tackleSeenSince = other.tackling && markedBefore ? tackleSeenSince : other.tackleSeenSince;
     tackling = other.tackling;
-    tackleSeenSince = other.tackleSeenSince;
+    kicking = other.kicking;
+    lying = other.lying;
+    markShown = other.markShown;
     stamina = other.stamina;
     bodyDir = other.bodyDir;
     headDir = other.headDir;
@@ -375,6 +382,7 @@ bool Player::parseFullState(TeamId team, unsigned int number, bool isGoalie,
     tackling = false;
     kicking = false;
     lying = false;
+    markShown = true;
     pointingDir = 0.0f;
     if (const SExpAtomic* seventh = entry.atomAt(7))
     {

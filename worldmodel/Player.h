@@ -82,11 +82,15 @@ public:
     // stays while the tackler is frozen); the last see's time when the mark is new in it.
     unsigned int getTackleSeenSince() const { return tackleSeenSince; }
     bool isKicking() const { return kicking; }
+    // The last sighting named the player's team: a see marks every such player that kicked,
+    // tackles or lies, so no mark means none (a sighting without a team shows none).
+    bool isMarkShown() const { return markShown; }
     bool isLying() const { return lying; }
     void setGoalie(bool value) { goalie = value; }
     void setTackling(bool value) { tackling = value; }
     void setTackleSeenSince(unsigned int time) { tackleSeenSince = time; }
     void setKicking(bool value) { kicking = value; }
+    void setMarkShown(bool value) { markShown = value; }
     void setLying(bool value) { lying = value; }
 
     float getStamina() const { return stamina; }
@@ -153,6 +157,7 @@ protected:
     unsigned int tackleSeenSince = 0;
     bool kicking = false;
     bool lying = false;
+    bool markShown = false;
     float stamina = 0.0f;
     float bodyDir = 0.0f;             // global, degrees
     float headDir = 0.0f;             // global, degrees

@@ -353,6 +353,8 @@ void WorldModel::copyValueMembers(const WorldModel& other)
     linesNum = other.linesNum;
     backPass = other.backPass;
     ballVelSeenTime = other.ballVelSeenTime;
+    ballVelSeen = other.ballVelSeen;
+    ballHeardTime = other.ballHeardTime;
     quotedTeamName = other.quotedTeamName;
 }
 

@@ -497,6 +497,9 @@ protected:
     Vector ballVelBeforeSee{0.0f, 0.0f};
     unsigned int ballSeeTimeBeforeSee = 0;
     unsigned int ballVelSeenTime = 0; // world-model time the ball's velocity was last seen (0: never)
+    Vector ballVelSeen{0.0f, 0.0f};   // the velocity seen then (metres per cycle)
+    // World-model time a teammate's message last moved the model's ball (0: never).
+    unsigned int ballHeardTime = 0;
     // World-model time a teammate's pass or clear was heard as it kicked (0: none since the
     // ball's velocity was last seen): the model's ball is the one it announced.
     unsigned int kickAnnouncedTime = 0;

@@ -335,7 +335,12 @@ void WorldModel::selfHear(const std::string& message)
 
 void WorldModel::teammateHear(float, unsigned int sender, const std::string& message)
 {
+    const Vector ballPos = ball->getPos();
+    const Vector ballVel = ball->getVel();
     const bool read = sayHandler.teammateHear(*this, sender, message);
+    const auto moved = [](const Vector& a, const Vector& b) { return a.getX() != b.getX() || a.getY() != b.getY(); };
+    if (moved(ball->getPos(), ballPos) || moved(ball->getVel(), ballVel))
+        ballHeardTime = curTime;
     // A teammate announces its pass or clear as it kicks.
     const bool kickSaid = hearedHeader == 'A' || hearedHeader == 'B' || hearedHeader == 'T';
     if (read && kickSaid && sender != body->getUniNum())

@@ -3,6 +3,8 @@
 
 #include "worldmodel/WorldModel.h"
 
+#include <cmath>
+
 #include "protocol/DashCommand.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
@@ -150,7 +152,12 @@ void WorldModel::setBackPassAfterSee(const Vector& velocityBefore)
     // A turn seen within two cycles of a teammate's announced kick came in or right after its
     // step.
     const bool announced = kickAnnouncedTime != 0 && curTime >= kickAnnouncedTime && curTime - kickAnnouncedTime <= 2;
-    backPass = SituationJudge::getBackPassAfterSee(*this, backPass, velocityBefore, gap, announced);
+    // Any other teammate's report of the ball since then carries a turn in it unseen: the
+    // turn is judged against the velocity last seen, rolled on.
+    Vector heldBefore = velocityBefore;
+    if (!announced && gap != 0 && ballHeardTime >= ballVelSeenTime)
+        heldBefore = ballVelSeen * std::pow(ball->getDecay(), static_cast<float>(gap));
+    backPass = SituationJudge::getBackPassAfterSee(*this, backPass, heldBefore, gap, announced);
     LogStream& log = worldmodel_detail::mainLog();
     if (backPass != before && log.isOutValid())
     {
@@ -158,11 +165,12 @@ void WorldModel::setBackPassAfterSee(const Vector& velocityBefore)
         const Vector& vel = ball->getVel();
         log << "Back pass " << (backPass ? "set" : "cleared") << ": ball (" << pos.getX() << ", "
             << pos.getY() << ") vel (" << vel.getX() << ", " << vel.getY() << ") before ("
-            << velocityBefore.getX() << ", " << velocityBefore.getY() << ") gap " << gap << std::endl;
+            << heldBefore.getX() << ", " << heldBefore.getY() << ") gap " << gap << std::endl;
     }
     if (ball->getVelSeeTime() == ball->getSeeTime() && ball->getSeeTime() != 0)
     {
         ballVelSeenTime = ball->getSeeTime();
+        ballVelSeen = ball->getVel();
         kickAnnouncedTime = 0;
     }
 }

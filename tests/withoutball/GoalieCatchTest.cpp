@@ -541,7 +541,7 @@ TEST_F(GoalieCatchTest, KeeperCatchesABallTheirMarkedPlayerPlayedBesideOurNearer
     enum Ours
     {
         NO_MARK,   // seen with its body and no mark
-        UNREADABLE, // seen without its body: no mark can show
+        UNREADABLE, // seen without its team named: no mark shows
         KICKING,   // seen kicking
     };
     struct Row
@@ -579,8 +579,7 @@ TEST_F(GoalieCatchTest, KeeperCatchesABallTheirMarkedPlayerPlayedBesideOurNearer
         // Tackled: their #10 marked, frozen; our #4 a step on.
         Player& ours = placeFull(TI_TMM, 4, Point(-33.7f, 11.1f), 0.0f);
         ours.setKicking(row.ours == KICKING);
-        if (row.ours == UNREADABLE)
-            ours.setRelativeBodyDir(Object::NO_VALUE);
+        ours.setMarkShown(row.ours != UNREADABLE);
         Player& theirs = placeFull(TI_OPP, 10, Point(-32.7f, 11.4f), 0.0f);
         theirs.setTackling(!row.theirKick);
         theirs.setKicking(row.theirKick);
@@ -705,6 +704,26 @@ TEST_F(GoalieCatchTest, KeeperKnowsOurFoulTackleBesideTheirNearerPlayerPlayedThe
         ASSERT_TRUE(wm->isBallCatchable());
         GoalieCatch behaviour(wm.get());
         EXPECT_FLOAT_EQ(behaviour.getValue(*library), -65535.0f);
+    }
+}
+
+// A self-match's back pass, the keeper's own messages (our keeper on the right, 12 m off): our
+// #8's foul tackle (no mark) turned their dribbler's ball towards our goal, and before the keeper
+// saw the ball again our #2 reported it running on. The report carries no turn: judged against
+// it, the keeper saw none and caught the ball, a back pass.
+TEST_F(GoalieCatchTest, KeeperJudgesATurnAReportHidAgainstTheBallItLastSaw)
+{
+    for (const bool withReport : {true, false})
+    {
+        SCOPED_TRACE(withReport ? "as heard" : "without our #2's report");
+        makeWorldModel(SIDE_RIGHT, 0);
+        MessageStreamFeeder feeder(*wm);
+        feeder.setGoalie(true);
+        ASSERT_TRUE(feeder.feed("(init r 1 play_on)"));
+        for (const std::string& line : MessageStreamFeeder::readLines(FIXTURE_DIR "/keeper-tackle-reported.txt"))
+            if (withReport || line.rfind("(hear 3948 129 our 2", 0) != 0)
+                feeder.feed(line);
+        EXPECT_TRUE(wm->isBackPass());
     }
 }
 

@@ -564,7 +564,8 @@ TEST(PlayerMerge, TakesOverTheSightingByModel)
         EXPECT_EQ(target.getSeeTime(), 50u);
         EXPECT_FLOAT_EQ(target.getBodyDir(), 33.0f);
         EXPECT_TRUE(target.isGoalie());
-        EXPECT_FALSE(target.isKicking()); // markers of seen actions stay the record's own
+        // The marks are the sighting's: a record's older kick mark would pass for this see's.
+        EXPECT_TRUE(target.isKicking());
         EXPECT_EQ(target.getModel(), row.target);
         EXPECT_EQ(target.getUniNum(), row.takesNumberAndType ? 9u : (row.target == PM_FULL ? 4u : 0u));
         EXPECT_EQ(target.getType(), row.takesNumberAndType ? 3u : 0u);

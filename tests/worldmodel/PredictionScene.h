@@ -87,6 +87,8 @@ protected:
     {
         Player& player = wm->setFullPlayer(team, number - 1);
         placePlayer(player, pos, 0.0f, wm->getCurTime());
+        // Seen with its number, and so with its team and any mark it has.
+        player.setMarkShown(true);
         player.setBodyDir(bodyDir);
         player.setGoalie(goalie);
         return player;

@@ -344,7 +344,7 @@ TEST_F(Situation, BackPassAtAnUnmarkedChangeTakesOurTacklerAndNotTheBounce)
     {
         UNMARKED,
         KICKING,
-        NO_BODY, // seen without its body: no mark can show
+        NO_TEAM, // seen without its team named: no mark shows
     };
     struct Row
     {
@@ -373,7 +373,7 @@ TEST_F(Situation, BackPassAtAnUnmarkedChangeTakesOurTacklerAndNotTheBounce)
     const Row rows[] = {
         {"our tackle beside their nearer player", spot, tackled, ours, 0.0f, theirs, UNMARKED, false, true},
         {"their nearer player kicked", spot, tackled, ours, 0.0f, theirs, KICKING, true, false},
-        {"their nearer player's mark unseen", spot, tackled, ours, 0.0f, theirs, NO_BODY, true, false},
+        {"their nearer player's mark unseen", spot, tackled, ours, 0.0f, theirs, NO_TEAM, true, false},
         // A tackle reaches forward only.
         {"our player's back to the ball", spot, tackled, ours, 180.0f, theirs, UNMARKED, true, false},
         {"a bounce off the agent beside our player", atAgent, bounced, Point(0.2f, 0.9f), -90.0f, away, UNMARKED,
@@ -389,7 +389,8 @@ TEST_F(Situation, BackPassAtAnUnmarkedChangeTakesOurTacklerAndNotTheBounce)
         placeFull(TI_TMM, 6, row.teammate, row.teammateDir);
         Player& opponent = placeFull(TI_OPP, 8, row.opponent, 90.0f);
         opponent.setKicking(row.mark == KICKING);
-        opponent.setRelativeBodyDir(row.mark == NO_BODY ? Object::NO_VALUE : 0.0f);
+        opponent.setRelativeBodyDir(0.0f);
+        opponent.setMarkShown(row.mark != NO_TEAM);
         // A step on from the spot with its new motion.
         Ball& ball = placeBall(
             Point(row.spot.x + row.vel.getX() / decay, row.spot.y + row.vel.getY() / decay), row.vel);
@@ -559,6 +560,73 @@ TEST_F(Situation, BackPassTakesKickMarksAsFreshAndTackleMarksOnlyWithATurn)
         ball.setVelSeeTime(wm->getCurTime());
         EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, row.before, Vector(0.0f, 0.0f), row.gap == 0 ? 1 : row.gap),
                   row.after);
+    }
+}
+
+// From a match: their dribbler kicked the ball 27 m from our keeper beside our defender; that far
+// the see names neither's number, nor body, but marks both (theirs kicking), and the keeper saw
+// the turn four cycles on. A player seen without its team shows no mark.
+TEST_F(Situation, BackPassTakesTheMarksOfEveryPlayerSeenWithItsTeam)
+{
+    struct Row
+    {
+        const char* name;
+        bool teamShown; // our #6's sighting named its team
+        bool after;
+    };
+    const Row rows[] = {
+        {"ours seen without its number, theirs kicking", true, false},
+        {"ours seen without its team", false, true},
+    };
+    const Point spot(20.0f, 0.0f);
+    const Vector sent(0.0f, 2.0f);
+    const unsigned int gap = 4;
+    const float decay = wm->getBall().getDecay();
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeEveryone(Point(40.0f, 0.0f));
+        Player& teammate = placeFull(TI_TMM, 6, Point(spot.x + 0.5f, spot.y), 0.0f);
+        teammate.setRelativeBodyDir(Object::NO_VALUE);
+        teammate.setMarkShown(row.teamShown);
+        placeFull(TI_OPP, 8, Point(spot.x - 1.0f, spot.y), 0.0f).setKicking(true);
+        Vector run(0.0f, 0.0f);
+        for (unsigned int i = gap; i > 0; --i)
+            run = run + sent / std::pow(decay, static_cast<float>(i));
+        Ball& ball = placeBall(Point(spot.x + run.getX(), spot.y + run.getY()), sent);
+        ball.setSeeTime(wm->getCurTime());
+        ball.setVelSeeTime(wm->getCurTime());
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, Vector(0.0f, 0.0f), gap), row.after);
+    }
+}
+
+// From a match: their pass ran by our #7, 1.4 m off, seen from 20 m unturned since its velocity
+// was seen two cycles before: nobody at it touched it. A slow ball at our player may be one it
+// holds, and over a longer gap it may have been turned unseen.
+TEST_F(Situation, BackPassLeavesABallRunningPastOurPlayerAsItWas)
+{
+    struct Row
+    {
+        const char* name;
+        float speed;      // metres per cycle, along x
+        unsigned int gap; // cycles since its velocity was seen
+        bool after;
+    };
+    const Row rows[] = {
+        {"running past at 2 m/cycle", 2.0f, 2, false},
+        {"rolling at 0.5 m/cycle by it", 0.5f, 2, true},
+        {"its velocity seen five cycles before", 2.0f, 5, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeEveryone(Point(40.0f, 0.0f));
+        placeFull(TI_TMM, 6, Point(20.0f, 1.0f), 0.0f).setRelativeBodyDir(0.0f);
+        const Vector vel(row.speed, 0.0f);
+        Ball& ball = placeBall(Point(20.0f, 0.0f), vel);
+        ball.setSeeTime(wm->getCurTime());
+        ball.setVelSeeTime(wm->getCurTime());
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, vel, row.gap), row.after);
     }
 }
 
