@@ -329,6 +329,13 @@ float BackPassJudge::nearestKnownTo(const WorldModel& worldModel, const Vector& 
             continue;
         nearest = std::min(nearest, placeThen(worldModel, player, stepsBack).getDistanceTo(spot));
     }
+    // A player seen in this see without its number (too far for it) stands there too.
+    for (unsigned int i = 0; i < WorldModel::HALF_PLAYERS_PER_TEAM; ++i)
+    {
+        const Player& player = worldModel.getHalfPlayer(team, i);
+        if (player.isValid() && player.getSeeTime() == worldModel.getCurTime())
+            nearest = std::min(nearest, placeThen(worldModel, player, stepsBack).getDistanceTo(spot));
+    }
     return nearest;
 }
 

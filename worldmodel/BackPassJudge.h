@@ -38,8 +38,8 @@ public:
                          unsigned int velocityGap, bool announced = false);
 
     // The distance (metres) from `spot` of the nearest of a team's players 2 to 11 (every
-    // number with `withGoalie`) whose position is known, where it stood `stepsBack` cycles
-    // before now; infinity when there is none.
+    // number with `withGoalie`) whose position is known, or seen in this see without its
+    // number, where it stood `stepsBack` cycles before now; infinity when there is none.
     static float nearestKnownTo(const WorldModel& worldModel, const Vector& spot, TeamId team,
                                 bool withGoalie, unsigned int stepsBack = 0);
 };

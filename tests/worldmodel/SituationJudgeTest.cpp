@@ -600,6 +600,38 @@ TEST_F(Situation, BackPassTakesTheMarksOfEveryPlayerSeenWithItsTeam)
     }
 }
 
+// From a self-match: our #8's foul tackle 25 m from our keeper, seen without its number; the
+// keeper took the turn for the other side's nearer player and caught a back pass.
+TEST_F(Situation, BackPassCountsTeammatesSeenWithoutTheirNumbers)
+{
+    struct Row
+    {
+        const char* name;
+        bool seenNow; // the unnumbered teammate is in this see
+        bool after;
+    };
+    const Row rows[] = {
+        {"seen in this see", true, true},
+        {"from an earlier see only", false, false},
+    };
+    const Point spot(20.0f, 0.0f);
+    const Vector kick(0.0f, 2.0f);
+    const float decay = wm->getBall().getDecay();
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeEveryone(Point(40.0f, 0.0f));
+        Player& teammate = wm->setHalfPlayer(TI_TMM, 0);
+        placePlayer(teammate, Point(spot.x + 0.5f, spot.y), 0.5f, wm->getCurTime() - (row.seenNow ? 0 : 1));
+        teammate.setMarkShown(true);
+        Ball& ball = placeBall(Point(spot.x, spot.y + kick.getY()), kick * decay);
+        ball.setSeeTime(wm->getCurTime());
+        ball.setVelSeeTime(wm->getCurTime());
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, Vector(0.0f, 0.0f), 1), row.after);
+        teammate.kill();
+    }
+}
+
 // From a match: their pass ran by our #7, 1.4 m off, seen from 20 m unturned since its velocity
 // was seen two cycles before: nobody at it touched it. A slow ball at our player may be one it
 // holds, and over a longer gap it may have been turned unseen.
