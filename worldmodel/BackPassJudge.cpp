@@ -58,6 +58,8 @@ struct Places
     float markReach = 0.0f;
     Vector push;
     float decay = 1.0f;
+    // The see time of the ball's velocity sighting before the turn (now at the ball).
+    unsigned int turnedSince = 0;
 };
 
 // What one see shows of who stood by the places: distances (metres) to the nearest player of
@@ -76,6 +78,9 @@ struct Evidence
     float opponentKicking = NOBODY_NEAR;
     float opponentTackling = NOBODY_NEAR;
     float opponentNewTackling = NOBODY_NEAR;
+    // An opponent tackling that was seen unmarked since the ball's velocity before the turn:
+    // its tackle came within the gap.
+    float opponentTacklingInGap = NOBODY_NEAR;
     // Every player of that side within mark reach (teammates) or reach (opponents) of a place
     // was seen in this see with its team named, and so with any mark it had.
     bool teammateMarksSeen = true;
@@ -106,9 +111,11 @@ struct Marks
     // A tackle mark not seen on that player in an earlier see: it may date the step before
     // this see, as a kick mark does.
     float newTackling = NOBODY_NEAR;
+    // A tackle mark on a player seen unmarked at or after `turnedSince`.
+    float tacklingSince = NOBODY_NEAR;
 };
 
-Marks marksNear(const WorldModel& worldModel, const Vector& spot, TeamId team)
+Marks marksNear(const WorldModel& worldModel, const Vector& spot, TeamId team, unsigned int turnedSince)
 {
     Marks marks;
     const unsigned int now = worldModel.getCurTime();
@@ -122,6 +129,8 @@ Marks marksNear(const WorldModel& worldModel, const Vector& spot, TeamId team)
             marks.tackling = std::min(marks.tackling, distance);
         if (player.isTackling() && player.getTackleSeenSince() == now)
             marks.newTackling = std::min(marks.newTackling, distance);
+        if (player.isTackling() && player.getUnmarkedSeenTime() != 0 && player.getUnmarkedSeenTime() >= turnedSince)
+            marks.tacklingSince = std::min(marks.tacklingSince, distance);
     };
     for (unsigned int n = team == TI_TMM ? 1 : 0; n < FULL_PLAYERS; ++n)
         if (!worldModel.getFullPlayer(team, n).isBody())
@@ -203,14 +212,15 @@ Evidence gather(const WorldModel& worldModel, const Places& places)
                                                       agentThen < teammate && agentThen < opponent);
         evidence.teammateThen = std::min(evidence.teammateThen, teammate);
         evidence.opponentThen = std::min(evidence.opponentThen, opponent);
-        const Marks ours = marksNear(worldModel, spot, TI_TMM);
-        const Marks theirs = marksNear(worldModel, spot, TI_OPP);
+        const Marks ours = marksNear(worldModel, spot, TI_TMM, places.turnedSince);
+        const Marks theirs = marksNear(worldModel, spot, TI_OPP, places.turnedSince);
         evidence.teammateKicking = std::min(evidence.teammateKicking, ours.kicking);
         evidence.teammateTackling = std::min(evidence.teammateTackling, ours.tackling);
         evidence.teammateNewTackling = std::min(evidence.teammateNewTackling, ours.newTackling);
         evidence.opponentKicking = std::min(evidence.opponentKicking, theirs.kicking);
         evidence.opponentTackling = std::min(evidence.opponentTackling, theirs.tackling);
         evidence.opponentNewTackling = std::min(evidence.opponentNewTackling, theirs.newTackling);
+        evidence.opponentTacklingInGap = std::min(evidence.opponentTacklingInGap, theirs.tacklingSince);
         evidence.teammateMarksSeen =
             evidence.teammateMarksSeen && allMarksSeen(worldModel, TI_TMM, spot, places.markReach);
         evidence.opponentMarksSeen = evidence.opponentMarksSeen && allMarksSeen(worldModel, TI_OPP, spot, places.reach);
@@ -271,6 +281,10 @@ Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int
         return tackler;
     if (evidence.teammateTackling < markReach)
         return Toucher::TEAMMATE;
+    // Their tackle came within the gap: it turned the ball, and a tackle sends it off out of
+    // our player's reach at once. Our player beside it, though nearer, did not touch it last.
+    if (gap <= BackPassJudge::MAX_MOTION_GAP && evidence.opponentTacklingInGap < markReach)
+        return Toucher::OPPONENT;
     // Turned at the agent: its bounce off the agent, nobody's touch (the agent's own kicks
     // count at the sense_body).
     if (evidence.agentAlone)
@@ -370,6 +384,7 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     Places atBall;
     atBall.spots[0] = pos;
     atBall.count = 1;
+    atBall.turnedSince = worldModel.getCurTime();
     atBall.reach = SituationJudge::BALL_CLOSE_DISTANCE;
     atBall.markReach = reach + TACKLE_EXTRA_REACH + (velocitySeen ? vel.getMagnitude() : ball.getSpeedMax());
     // A teammate's kick heard as it kicked, the ball seen running otherwise than it said: the
@@ -387,6 +402,7 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
         places.reach = reach;
         places.markReach = reach + TACKLE_EXTRA_REACH;
         places.push = vel - velocityBefore;
+        places.turnedSince = worldModel.getCurTime() - velocityGap;
         Vector spot = pos;
         Vector back = vel;
         const float decay = ball.getDecay() > 0.0f ? ball.getDecay() : 1.0f;

@@ -158,6 +158,11 @@ bool Player::parse(TeamId team, unsigned int number, bool isGoalie, const SExpre
     }
     if (count % 2 == 1)
         relativePointingDir = -values[count - 1];
+    // A record without a number may be another player's next time.
+    if (markShown && !tackling)
+        unmarkedSeenTime = time;
+    else if (number == 0)
+        unmarkedSeenTime = 0;
     return true;
 }
 
@@ -302,6 +307,8 @@ void Player::setByAnotherPlayer(const Player& other, const Body& body)
     bodyVec = other.bodyVec;
     headVec = other.headVec;
     tackleSeenSince = other.tackling && markedBefore ? tackleSeenSince : other.tackleSeenSince;
+    if (other.markShown && !other.tackling)
+        unmarkedSeenTime = other.seeTime;
     tackling = other.tackling;
     kicking = other.kicking;
     lying = other.lying;

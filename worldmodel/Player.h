@@ -81,6 +81,9 @@ public:
     // The see time from which the tackle mark it shows now has been seen unbroken (a mark
     // stays while the tackler is frozen); the last see's time when the mark is new in it.
     unsigned int getTackleSeenSince() const { return tackleSeenSince; }
+    // The see time this player was last seen with no tackle mark where the see would show one
+    // (0: never, or not known for a player seen without its number).
+    unsigned int getUnmarkedSeenTime() const { return unmarkedSeenTime; }
     bool isKicking() const { return kicking; }
     // The last sighting named the player's team: a see marks every such player that kicked,
     // tackles or lies, so no mark means none (a sighting without a team shows none).
@@ -89,6 +92,7 @@ public:
     void setGoalie(bool value) { goalie = value; }
     void setTackling(bool value) { tackling = value; }
     void setTackleSeenSince(unsigned int time) { tackleSeenSince = time; }
+    void setUnmarkedSeenTime(unsigned int time) { unmarkedSeenTime = time; }
     void setKicking(bool value) { kicking = value; }
     void setMarkShown(bool value) { markShown = value; }
     void setLying(bool value) { lying = value; }
@@ -155,6 +159,7 @@ protected:
     bool goalie = false;
     bool tackling = false;
     unsigned int tackleSeenSince = 0;
+    unsigned int unmarkedSeenTime = 0;
     bool kicking = false;
     bool lying = false;
     bool markShown = false;

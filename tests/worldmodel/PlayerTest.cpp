@@ -125,7 +125,8 @@ TEST(PlayerParse, ReadsValuesByTheirCountAndMarker)
 }
 
 // A tackle mark stays while the tackler is frozen: only a mark no earlier see of that player
-// showed within a freeze is new, and may date the step before the see.
+// showed within a freeze is new, and may date the step before the see; the last see that
+// showed it unmarked bounds when a tackle came.
 TEST(PlayerParse, TackleMarkKeepsTheSeeItWasFirstSeenIn)
 {
     struct Sighting
@@ -134,18 +135,19 @@ TEST(PlayerParse, TackleMarkKeepsTheSeeItWasFirstSeenIn)
         unsigned int number;
         unsigned int time;
         unsigned int since; // expected while marked (0: unmarked)
+        unsigned int unmarked; // the last see without the mark
     };
     const Sighting sightings[] = {
-        {"((p \"A\" 5) 10 20 0.5 -3 45 50 t)", 5, 100, 100},
-        {"((p \"A\" 5) 10 20 0.5 -3 45 50 t)", 5, 103, 100},
-        {"((p \"A\" 5) 10 20 0.5 -3 45 50)", 5, 104, 0},
-        {"((p \"A\" 5) 10 20 0.5 -3 45 50 t)", 5, 105, 105},
+        {"((p \"A\" 5) 10 20 0.5 -3 45 50 t)", 5, 100, 100, 0},
+        {"((p \"A\" 5) 10 20 0.5 -3 45 50 t)", 5, 103, 100, 0},
+        {"((p \"A\" 5) 10 20 0.5 -3 45 50)", 5, 104, 0, 104},
+        {"((p \"A\" 5) 10 20 0.5 -3 45 50 t)", 5, 105, 105, 104},
         // Last seen marked longer ago than a freeze: another tackle.
-        {"((p \"A\" 5) 10 20 0.5 -3 45 50 t)", 5, 116, 116},
+        {"((p \"A\" 5) 10 20 0.5 -3 45 50 t)", 5, 116, 116, 104},
         // Another number in the same record: not that player's mark.
-        {"((p \"A\" 6) 10 20 0.5 -3 45 50 t)", 6, 117, 117},
-        // Without a number there is no earlier sighting to go by.
-        {"((p \"A\") 10 20 t)", 0, 118, 118},
+        {"((p \"A\" 6) 10 20 0.5 -3 45 50 t)", 6, 117, 117, 104},
+        // Without a number there is no earlier sighting to go by, marked or not.
+        {"((p \"A\") 10 20 t)", 0, 118, 118, 0},
     };
     Player player = makePlayer(PM_FULL);
     for (const Sighting& sighting : sightings)
@@ -160,6 +162,7 @@ TEST(PlayerParse, TackleMarkKeepsTheSeeItWasFirstSeenIn)
         }
         else
             EXPECT_FALSE(player.isTackling());
+        EXPECT_EQ(player.getUnmarkedSeenTime(), sighting.unmarked);
     }
 }
 

@@ -600,6 +600,48 @@ TEST_F(Situation, BackPassTakesTheMarksOfEveryPlayerSeenWithItsTeam)
     }
 }
 
+// From matches: their player tackled the ball away from ours, and the keeper saw the turn two
+// cycles on, ours nearer the place. A tackle mark stays while the tackler is frozen, so only a
+// tackler seen unmarked since the ball's velocity was seen tackled within the gap.
+TEST_F(Situation, BackPassTakesTheirTackleWithinTheGapBesideOurNearerPlayer)
+{
+    struct Row
+    {
+        const char* name;
+        unsigned int unmarkedCyclesAgo; // their #8 last seen without the mark (0: never)
+        bool after;
+    };
+    const Row rows[] = {
+        {"seen unmarked when the ball's velocity was", 2, false},
+        {"seen unmarked a cycle later", 1, false},
+        {"last seen unmarked before that", 5, true},
+        {"never seen unmarked", 0, true},
+    };
+    const Point spot(20.0f, 0.0f);
+    const Vector sent(0.0f, 2.0f);
+    const unsigned int gap = 2;
+    const float decay = wm->getBall().getDecay();
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeEveryone(Point(40.0f, 0.0f));
+        // Ours dribbled the ball, facing on; theirs came in from 1.5 m.
+        placeFull(TI_TMM, 6, Point(spot.x - 0.5f, spot.y), 0.0f).setRelativeBodyDir(0.0f);
+        Player& opponent = placeFull(TI_OPP, 8, Point(spot.x + 1.5f, spot.y), 180.0f);
+        opponent.setRelativeBodyDir(0.0f);
+        opponent.setTackling(true);
+        opponent.setTackleSeenSince(wm->getCurTime());
+        opponent.setUnmarkedSeenTime(row.unmarkedCyclesAgo == 0 ? 0 : wm->getCurTime() - row.unmarkedCyclesAgo);
+        Vector run(0.0f, 0.0f);
+        for (unsigned int i = gap; i > 0; --i)
+            run = run + sent / std::pow(decay, static_cast<float>(i));
+        Ball& ball = placeBall(Point(spot.x + run.getX(), spot.y + run.getY()), sent);
+        ball.setSeeTime(wm->getCurTime());
+        ball.setVelSeeTime(wm->getCurTime());
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, Vector(0.0f, 0.0f), gap), row.after);
+    }
+}
+
 // From a self-match: our #8's foul tackle 25 m from our keeper, seen without its number; the
 // keeper took the turn for the other side's nearer player and caught a back pass.
 TEST_F(Situation, BackPassCountsTeammatesSeenWithoutTheirNumbers)
