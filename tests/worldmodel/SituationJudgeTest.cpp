@@ -36,6 +36,20 @@ protected:
         }
     }
 
+    // The ball seen now, its velocity too: sent from `spot` at `sent` (metres per cycle) `gap`
+    // cycles ago and run on since at that velocity as seen (0: lying at the spot).
+    Ball& seeBallSentFrom(Point spot, Vector sent, unsigned int gap)
+    {
+        const float decay = wm->getBall().getDecay();
+        Vector run(0.0f, 0.0f);
+        for (unsigned int i = gap; i > 0; --i)
+            run = run + sent / std::pow(decay, static_cast<float>(i));
+        Ball& ball = placeBall(Point(spot.x + run.getX(), spot.y + run.getY()), gap == 0 ? Vector(0.0f, 0.0f) : sent);
+        ball.setSeeTime(wm->getCurTime());
+        ball.setVelSeeTime(wm->getCurTime());
+        return ball;
+    }
+
     // Every player but the agent out of sight (at its last position).
     void clearPlayers()
     {
@@ -536,7 +550,6 @@ TEST_F(Situation, BackPassTakesKickMarksAsFreshAndTackleMarksOnlyWithATurn)
     };
     const Point spot(20.0f, 0.0f);
     const Vector sent(0.0f, 2.0f);
-    const float decay = wm->getBall().getDecay();
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -551,13 +564,7 @@ TEST_F(Situation, BackPassTakesKickMarksAsFreshAndTackleMarksOnlyWithATurn)
         opponent.setTackling(row.theirs == TACKLE || row.theirs == NEW_TACKLE);
         opponent.setTackleSeenSince(row.theirs == NEW_TACKLE ? wm->getCurTime() : wm->getCurTime() - 3);
         opponent.setRelativeBodyDir(0.0f);
-        // The ball run on from the spot since the turn, or lying at it.
-        Vector run(0.0f, 0.0f);
-        for (unsigned int i = row.gap; i > 0; --i)
-            run = run + sent / std::pow(decay, static_cast<float>(i));
-        Ball& ball = placeBall(Point(spot.x + run.getX(), spot.y + run.getY()), row.gap == 0 ? Vector(0.0f, 0.0f) : sent);
-        ball.setSeeTime(wm->getCurTime());
-        ball.setVelSeeTime(wm->getCurTime());
+        seeBallSentFrom(spot, sent, row.gap);
         EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, row.before, Vector(0.0f, 0.0f), row.gap == 0 ? 1 : row.gap),
                   row.after);
     }
@@ -581,7 +588,6 @@ TEST_F(Situation, BackPassTakesTheMarksOfEveryPlayerSeenWithItsTeam)
     const Point spot(20.0f, 0.0f);
     const Vector sent(0.0f, 2.0f);
     const unsigned int gap = 4;
-    const float decay = wm->getBall().getDecay();
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -590,12 +596,7 @@ TEST_F(Situation, BackPassTakesTheMarksOfEveryPlayerSeenWithItsTeam)
         teammate.setRelativeBodyDir(Object::NO_VALUE);
         teammate.setMarkShown(row.teamShown);
         placeFull(TI_OPP, 8, Point(spot.x - 1.0f, spot.y), 0.0f).setKicking(true);
-        Vector run(0.0f, 0.0f);
-        for (unsigned int i = gap; i > 0; --i)
-            run = run + sent / std::pow(decay, static_cast<float>(i));
-        Ball& ball = placeBall(Point(spot.x + run.getX(), spot.y + run.getY()), sent);
-        ball.setSeeTime(wm->getCurTime());
-        ball.setVelSeeTime(wm->getCurTime());
+        seeBallSentFrom(spot, sent, gap);
         EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, Vector(0.0f, 0.0f), gap), row.after);
     }
 }
@@ -620,7 +621,6 @@ TEST_F(Situation, BackPassTakesTheirTackleWithinTheGapBesideOurNearerPlayer)
     const Point spot(20.0f, 0.0f);
     const Vector sent(0.0f, 2.0f);
     const unsigned int gap = 2;
-    const float decay = wm->getBall().getDecay();
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -632,12 +632,7 @@ TEST_F(Situation, BackPassTakesTheirTackleWithinTheGapBesideOurNearerPlayer)
         opponent.setTackling(true);
         opponent.setTackleSeenSince(wm->getCurTime());
         opponent.setUnmarkedSeenTime(row.unmarkedCyclesAgo == 0 ? 0 : wm->getCurTime() - row.unmarkedCyclesAgo);
-        Vector run(0.0f, 0.0f);
-        for (unsigned int i = gap; i > 0; --i)
-            run = run + sent / std::pow(decay, static_cast<float>(i));
-        Ball& ball = placeBall(Point(spot.x + run.getX(), spot.y + run.getY()), sent);
-        ball.setSeeTime(wm->getCurTime());
-        ball.setVelSeeTime(wm->getCurTime());
+        seeBallSentFrom(spot, sent, gap);
         EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, Vector(0.0f, 0.0f), gap), row.after);
     }
 }
