@@ -62,6 +62,31 @@ struct Places
     unsigned int turnedSince = 0;
 };
 
+// Distances (metres) from a spot to the nearest player of a side seen in this see with each
+// kind of mark, with its number or without (the see gives the mark to both); infinity for
+// nobody.
+struct Marks
+{
+    // A kick mark: a kick in the step before the see.
+    float kicking = NOBODY_NEAR;
+    // A tackle mark: it stays while the tackler is frozen.
+    float tackling = NOBODY_NEAR;
+    // A tackle mark not seen on that player in an earlier see: it may date the step before
+    // this see, as a kick mark does.
+    float newTackling = NOBODY_NEAR;
+    // A tackle mark on a player seen unmarked since the ball's velocity before the turn: its
+    // tackle came within the gap.
+    float tacklingInGap = NOBODY_NEAR;
+
+    void takeNearer(const Marks& other)
+    {
+        kicking = std::min(kicking, other.kicking);
+        tackling = std::min(tackling, other.tackling);
+        newTackling = std::min(newTackling, other.newTackling);
+        tacklingInGap = std::min(tacklingInGap, other.tacklingInGap);
+    }
+};
+
 // What one see shows of who stood by the places: distances (metres) to the nearest player of
 // each kind, infinity for nobody. Our number 1 (the agent) is never among them.
 struct Evidence
@@ -70,17 +95,9 @@ struct Evidence
     // seen running taken back along its pace).
     float teammateThen = NOBODY_NEAR;
     float opponentThen = NOBODY_NEAR;
-    // Seen in this see with a kick mark (a kick in the step before the see), a tackle mark
-    // (it stays while the tackler is frozen), or a tackle mark no earlier see showed on it.
-    float teammateKicking = NOBODY_NEAR;
-    float teammateTackling = NOBODY_NEAR;
-    float teammateNewTackling = NOBODY_NEAR;
-    float opponentKicking = NOBODY_NEAR;
-    float opponentTackling = NOBODY_NEAR;
-    float opponentNewTackling = NOBODY_NEAR;
-    // An opponent tackling that was seen unmarked since the ball's velocity before the turn:
-    // its tackle came within the gap.
-    float opponentTacklingInGap = NOBODY_NEAR;
+    // Teammates and opponents seen in this see with each kind of mark.
+    Marks ours;
+    Marks theirs;
     // Every player of that side within mark reach (teammates) or reach (opponents) of a place
     // was seen in this see with its team named, and so with any mark it had.
     bool teammateMarksSeen = true;
@@ -102,19 +119,8 @@ Vector placeThen(const WorldModel& worldModel, const Player& player, unsigned in
     return player.getPos();
 }
 
-// Distances (metres) from a spot to the nearest player of a team seen in this see with each
-// kind of mark, with its number or without (the see gives the mark to both).
-struct Marks
-{
-    float kicking = NOBODY_NEAR;
-    float tackling = NOBODY_NEAR;
-    // A tackle mark not seen on that player in an earlier see: it may date the step before
-    // this see, as a kick mark does.
-    float newTackling = NOBODY_NEAR;
-    // A tackle mark on a player seen unmarked at or after `turnedSince`.
-    float tacklingSince = NOBODY_NEAR;
-};
-
+// The marks of `team`'s players seen in this see by `spot`; `turnedSince` the see time of the
+// ball's velocity before the turn.
 Marks marksNear(const WorldModel& worldModel, const Vector& spot, TeamId team, unsigned int turnedSince)
 {
     Marks marks;
@@ -125,12 +131,13 @@ Marks marksNear(const WorldModel& worldModel, const Vector& spot, TeamId team, u
         const float distance = player.getPos().getDistanceTo(spot);
         if (player.isKicking())
             marks.kicking = std::min(marks.kicking, distance);
-        if (player.isTackling())
-            marks.tackling = std::min(marks.tackling, distance);
-        if (player.isTackling() && player.getTackleSeenSince() == now)
+        if (!player.isTackling())
+            return;
+        marks.tackling = std::min(marks.tackling, distance);
+        if (player.getTackleSeenSince() == now)
             marks.newTackling = std::min(marks.newTackling, distance);
-        if (player.isTackling() && player.getUnmarkedSeenTime() != 0 && player.getUnmarkedSeenTime() >= turnedSince)
-            marks.tacklingSince = std::min(marks.tacklingSince, distance);
+        if (player.getUnmarkedSeenTime() != 0 && player.getUnmarkedSeenTime() >= turnedSince)
+            marks.tacklingInGap = std::min(marks.tacklingInGap, distance);
     };
     for (unsigned int n = team == TI_TMM ? 1 : 0; n < FULL_PLAYERS; ++n)
         if (!worldModel.getFullPlayer(team, n).isBody())
@@ -212,15 +219,8 @@ Evidence gather(const WorldModel& worldModel, const Places& places)
                                                       agentThen < teammate && agentThen < opponent);
         evidence.teammateThen = std::min(evidence.teammateThen, teammate);
         evidence.opponentThen = std::min(evidence.opponentThen, opponent);
-        const Marks ours = marksNear(worldModel, spot, TI_TMM, places.turnedSince);
-        const Marks theirs = marksNear(worldModel, spot, TI_OPP, places.turnedSince);
-        evidence.teammateKicking = std::min(evidence.teammateKicking, ours.kicking);
-        evidence.teammateTackling = std::min(evidence.teammateTackling, ours.tackling);
-        evidence.teammateNewTackling = std::min(evidence.teammateNewTackling, ours.newTackling);
-        evidence.opponentKicking = std::min(evidence.opponentKicking, theirs.kicking);
-        evidence.opponentTackling = std::min(evidence.opponentTackling, theirs.tackling);
-        evidence.opponentNewTackling = std::min(evidence.opponentNewTackling, theirs.newTackling);
-        evidence.opponentTacklingInGap = std::min(evidence.opponentTacklingInGap, theirs.tacklingSince);
+        evidence.ours.takeNearer(marksNear(worldModel, spot, TI_TMM, places.turnedSince));
+        evidence.theirs.takeNearer(marksNear(worldModel, spot, TI_OPP, places.turnedSince));
         evidence.teammateMarksSeen =
             evidence.teammateMarksSeen && allMarksSeen(worldModel, TI_TMM, spot, places.markReach);
         evidence.opponentMarksSeen = evidence.opponentMarksSeen && allMarksSeen(worldModel, TI_OPP, spot, places.reach);
@@ -264,26 +264,26 @@ Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int
     if (gap == 1)
     {
         const Toucher toucher =
-            byMarks(std::min(evidence.teammateKicking, evidence.teammateNewTackling),
-                    std::min(evidence.opponentKicking, evidence.opponentNewTackling), evidence, markReach);
+            byMarks(std::min(evidence.ours.kicking, evidence.ours.newTackling),
+                    std::min(evidence.theirs.kicking, evidence.theirs.newTackling), evidence, markReach);
         if (toucher != Toucher::NOBODY)
             return toucher;
     }
     // Kick marks date the step before the see.
-    const Toucher kicker = byMarks(evidence.teammateKicking, evidence.opponentKicking, evidence, markReach);
+    const Toucher kicker = byMarks(evidence.ours.kicking, evidence.theirs.kicking, evidence, markReach);
     if (kicker != Toucher::NOBODY)
         return kicker;
     // A tackle mark stays while the tackler is frozen: it names the touch when the change came
     // in the one step this see shows. Over more steps, ours still shows a touch of ours that
     // may be the turn (a back pass costs more than a catch refused); theirs clears nothing.
-    const Toucher tackler = byMarks(evidence.teammateTackling, evidence.opponentTackling, evidence, markReach);
+    const Toucher tackler = byMarks(evidence.ours.tackling, evidence.theirs.tackling, evidence, markReach);
     if (gap == 1 && tackler != Toucher::NOBODY)
         return tackler;
-    if (evidence.teammateTackling < markReach)
+    if (evidence.ours.tackling < markReach)
         return Toucher::TEAMMATE;
     // Their tackle came within the gap: it turned the ball, and a tackle sends it off out of
     // our player's reach at once. Our player beside it, though nearer, did not touch it last.
-    if (gap <= BackPassJudge::MAX_MOTION_GAP && evidence.opponentTacklingInGap < markReach)
+    if (gap <= BackPassJudge::MAX_MOTION_GAP && evidence.theirs.tacklingInGap < markReach)
         return Toucher::OPPONENT;
     // Turned at the agent: its bounce off the agent, nobody's touch (the agent's own kicks
     // count at the sense_body).
@@ -293,7 +293,7 @@ Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int
     // place within reach may have tackled it, though an opponent stood nearer, when its tackle
     // could give that push, unless an opponent by it shows a mark. Seen in the one step after,
     // an opponent seen unmarked did not kick it; over more steps a kick's mark is gone by the see.
-    if (tackleLike && !(std::min(evidence.opponentKicking, evidence.opponentTackling) < markReach) &&
+    if (tackleLike && !(std::min(evidence.theirs.kicking, evidence.theirs.tackling) < markReach) &&
         evidence.teammateCouldTackle && (gap > 1 || evidence.opponentMarksSeen))
         return Toucher::TEAMMATE;
     // Both sides at a place, their marks gone or unseen: in a duel both kick the ball they
@@ -301,7 +301,7 @@ Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int
     // while ours may kick. A teammate's pass heard as it kicks sets the flag, and the ball
     // running on as the pass said shows no turn.
     const bool marksKnown = gap == 1 && evidence.teammateMarksSeen && evidence.opponentMarksSeen;
-    if (gap <= BackPassJudge::MAX_MOTION_GAP && !marksKnown && !(evidence.opponentTackling < markReach) &&
+    if (gap <= BackPassJudge::MAX_MOTION_GAP && !marksKnown && !(evidence.theirs.tackling < markReach) &&
         evidence.teammateThen < SituationJudge::BALL_CLOSE_DISTANCE &&
         evidence.opponentThen < SituationJudge::BALL_CLOSE_DISTANCE)
         return Toucher::BOTH;
@@ -315,7 +315,7 @@ Toucher judgeAtBall(const Evidence& evidence, const Places& places, bool velocit
 {
     // One seen with a kick mark played it in the step before this see; a tackle mark may be
     // older than that, and the ball shows no tackle.
-    const Toucher kicker = byMarks(evidence.teammateKicking, evidence.opponentKicking, evidence, places.markReach);
+    const Toucher kicker = byMarks(evidence.ours.kicking, evidence.theirs.kicking, evidence, places.markReach);
     if (kicker != Toucher::NOBODY)
         return kicker;
     // It ran past the players by it: their pass running by our defender is still theirs.
