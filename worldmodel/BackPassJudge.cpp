@@ -323,11 +323,16 @@ Toucher judgeAtBall(const Evidence& evidence, const Places& places, bool velocit
         return Toucher::NOBODY;
     // Else only a player seen within reach counts: one seen metres off from afar is most
     // often running by. No kick seen although its velocity was (a kick that hardly turns it
-    // is lost in the noise): an opponent merely near it need not be playing it. A ball too far
-    // for the see to give its velocity shows no kick at all: the side at it is playing it, or
-    // the flag would outlive every kick of theirs out there.
+    // is lost in the noise): an opponent merely near it need not be playing it.
     const Toucher nearest = nearestSide(evidence, places.reach);
-    return nearest == Toucher::OPPONENT && velocitySeen ? Toucher::NOBODY : nearest;
+    if (velocitySeen)
+        return nearest == Toucher::OPPONENT ? Toucher::NOBODY : nearest;
+    // A ball too far for the see to give its velocity shows no kick at all: the side at it is
+    // playing it, or the flag would outlive every kick of theirs out there. Both sides at it
+    // contest it, and in a duel both kick the ball they reach.
+    if (evidence.teammateThen < places.reach && evidence.opponentThen < places.reach)
+        return Toucher::BOTH;
+    return nearest;
 }
 } // namespace
 

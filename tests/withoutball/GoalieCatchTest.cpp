@@ -497,7 +497,8 @@ TEST_F(GoalieCatchTest, KeeperCatchesABallTheyPlayedOutOfSightOfItsVelocity)
     const Row rows[] = {
         {"their #9 at it, our #8 4.3 m off", 0.77f, 4.32f, 800.0f},
         {"our #8 at it, their #9 4.3 m off", 4.32f, 0.77f, -65535.0f},
-        {"their #9 at it, our #8 nearer", 0.77f, 0.6f, -65535.0f},
+        // Both sides at it contest it: in a duel both kick it.
+        {"their #9 at it, our #8 nearer", 0.77f, 0.6f, 800.0f},
         {"their #9 1.5 m off: not at it", 1.5f, FAR, -65535.0f},
     };
     const Point out(-14.1f, -8.2f);
@@ -725,6 +726,20 @@ TEST_F(GoalieCatchTest, KeeperJudgesATurnAReportHidAgainstTheBallItLastSaw)
                 feeder.feed(line);
         EXPECT_TRUE(wm->isBackPass());
     }
+}
+
+// From a match: our keeper, 40 m off with a wide view, saw the ball without its velocity and
+// a player of each side at it, the same distance away. They then kicked it in one step and it
+// ran into the keeper's hands; the referee had forgotten the back passer.
+TEST_F(GoalieCatchTest, KeeperTakesAFarBallBothSidesContestAsNobodys)
+{
+    makeWorldModel(SIDE_LEFT, 0);
+    MessageStreamFeeder feeder(*wm);
+    feeder.setGoalie(true);
+    ASSERT_TRUE(feeder.feed("(init l 1 play_on)"));
+    for (const std::string& line : MessageStreamFeeder::readLines(FIXTURE_DIR "/keeper-far-duel.txt"))
+        feeder.feed(line);
+    EXPECT_FALSE(wm->isBackPass());
 }
 
 } // namespace

@@ -271,8 +271,14 @@ TEST_F(Situation, BackPassFollowsWhoCouldHaveKickedTheBall)
         // Too far to see its velocity, no kick can be seen: the side at the ball plays it.
         {"out of velocity sight: an opponent at it clears it", FAR, 1.0f, false, true, false, 6, 8,
          false, 20.0f, false},
-        {"out of velocity sight: a teammate nearer sets it", 0.5f, 1.0f, false, false, true, 6, 8,
+        {"out of velocity sight: a teammate at it sets it", 0.5f, FAR, false, false, true, 6, 8,
          false, 20.0f, false},
+        // Both sides at it contest it, and both kick the ball they reach (from a match: seen from
+        // 40 m, our player and theirs at the ball, which ran on into our keeper's hands).
+        {"out of velocity sight: both sides at it clear it", 0.5f, 1.0f, false, true, false, 6, 8,
+         false, 20.0f, false},
+        {"out of velocity sight: a teammate nearer, the opponent 1.5 m off, sets it", 0.5f, 1.5f, false,
+         false, true, 6, 8, false, 20.0f, false},
         {"out of velocity sight: an opponent 1.5 m off keeps it", FAR, 1.5f, false, true, true, 6,
          8, false, 20.0f, false},
         // The see's velocity is off by up to 0.2 m/cycle at 20 m: so small a turn is no kick.
