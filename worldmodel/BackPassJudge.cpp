@@ -95,6 +95,9 @@ struct Evidence
     // seen running taken back along its pace).
     float teammateThen = NOBODY_NEAR;
     float opponentThen = NOBODY_NEAR;
+    // Teammates 2 to 11 and opponents seen in this see, where they stand now.
+    float teammateSeen = NOBODY_NEAR;
+    float opponentSeen = NOBODY_NEAR;
     // Teammates and opponents seen in this see with each kind of mark.
     Marks ours;
     Marks theirs;
@@ -204,6 +207,27 @@ bool teammateCouldTackle(const WorldModel& worldModel, const Vector& spot, float
     return false;
 }
 
+// The distance (metres) from `spot` of the nearest of `team`'s players seen in this see (with
+// its number or without), the agent aside; infinity when there is none.
+float nearestSeenTo(const WorldModel& worldModel, const Vector& spot, TeamId team)
+{
+    float nearest = NOBODY_NEAR;
+    const unsigned int now = worldModel.getCurTime();
+    for (unsigned int n = 0; n < FULL_PLAYERS; ++n)
+    {
+        const Player& player = worldModel.getFullPlayer(team, n);
+        if (!player.isBody() && player.getSeeTime() == now)
+            nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
+    }
+    for (unsigned int n = 0; n < WorldModel::HALF_PLAYERS_PER_TEAM; ++n)
+    {
+        const Player& player = worldModel.getHalfPlayer(team, n);
+        if (player.isValid() && player.getSeeTime() == now)
+            nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
+    }
+    return nearest;
+}
+
 Evidence gather(const WorldModel& worldModel, const Places& places)
 {
     Evidence evidence;
@@ -219,6 +243,8 @@ Evidence gather(const WorldModel& worldModel, const Places& places)
                                                       agentThen < teammate && agentThen < opponent);
         evidence.teammateThen = std::min(evidence.teammateThen, teammate);
         evidence.opponentThen = std::min(evidence.opponentThen, opponent);
+        evidence.teammateSeen = std::min(evidence.teammateSeen, nearestSeenTo(worldModel, spot, TI_TMM));
+        evidence.opponentSeen = std::min(evidence.opponentSeen, nearestSeenTo(worldModel, spot, TI_OPP));
         evidence.ours.takeNearer(marksNear(worldModel, spot, TI_TMM, places.turnedSince));
         evidence.theirs.takeNearer(marksNear(worldModel, spot, TI_OPP, places.turnedSince));
         evidence.teammateMarksSeen =
@@ -309,9 +335,29 @@ Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int
     return nearestSide(evidence, places.reach);
 }
 
+// The most steps before the see that a kick can have been, the ball seen `distance` metres off
+// running at `speed` (metres per cycle): no kick leaves it faster than its top speed, and it
+// slows by its decay each step. 0 when a kick further back can have left it so fast.
+unsigned int stepsSinceKick(const Ball& ball, float speed, float distance)
+{
+    // The see's speed may be off by half what a change must exceed.
+    const float least = speed - 0.5f * (SituationJudge::MOTION_CHANGE_SPEED +
+                                        SituationJudge::MOTION_CHANGE_PER_METRE * distance);
+    float earlier = ball.getSpeedMax() * ball.getDecay();
+    for (unsigned int steps = 1; steps <= BackPassJudge::MAX_MOTION_GAP; ++steps)
+    {
+        earlier *= ball.getDecay();
+        if (earlier < least)
+            return steps;
+    }
+    return 0;
+}
+
 // Who plays the ball where it is now, with no turn of its motion seen. `runsPast`: seen running
-// fast, unturned since its velocity was seen a few cycles before.
-Toucher judgeAtBall(const Evidence& evidence, const Places& places, bool velocitySeen, bool runsPast)
+// fast, unturned since its velocity was seen a few cycles before; `kickHeard`: a teammate's kick
+// announced as it kicked, the ball running on as it said.
+Toucher judgeAtBall(const Evidence& evidence, const Places& places, bool velocitySeen, bool runsPast,
+                    bool kickHeard)
 {
     // One seen with a kick mark played it in the step before this see; a tackle mark may be
     // older than that, and the ball shows no tackle.
@@ -328,9 +374,9 @@ Toucher judgeAtBall(const Evidence& evidence, const Places& places, bool velocit
     if (velocitySeen)
         return nearest == Toucher::OPPONENT ? Toucher::NOBODY : nearest;
     // A ball too far for the see to give its velocity shows no kick at all: the side at it is
-    // playing it, or the flag would outlive every kick of theirs out there. Both sides at it
-    // contest it, and in a duel both kick the ball they reach.
-    if (evidence.teammateThen < places.reach && evidence.opponentThen < places.reach)
+    // playing it, or the flag would outlive every kick of theirs out there. Both sides seen at
+    // it contest it, and in a duel both kick the ball they reach; a pass heard runs past them.
+    if (!kickHeard && evidence.teammateSeen < places.reach && evidence.opponentSeen < places.reach)
         return Toucher::BOTH;
     return nearest;
 }
@@ -382,8 +428,22 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     const float distance = worldModel.getBody().getPos().getDistanceTo(pos);
     const float reach = SituationJudge::BALL_CLOSE_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance;
     const bool velocitySeen = ball.getVelSeeTime() == ball.getSeeTime();
-    const bool changed = velocitySeen && velocityGap != 0 && velocityGap <= MAX_UNSEEN_GAP &&
-                         SituationJudge::isBallMotionChanged(velocityBefore, vel, distance);
+    // With no velocity seen lately to set against, a ball running faster than a kick further
+    // back leaves it was kicked within those steps (one seen running past the players by it
+    // now was not kicked by them).
+    unsigned int gap = velocityGap;
+    Vector before = velocityBefore;
+    if (velocitySeen && !announced && (velocityGap == 0 || velocityGap > MAX_UNSEEN_GAP))
+    {
+        const unsigned int steps = stepsSinceKick(ball, vel.getMagnitude(), distance);
+        if (steps != 0)
+        {
+            gap = steps;
+            before = Vector(0.0f, 0.0f);
+        }
+    }
+    const bool changed = velocitySeen && gap != 0 && gap <= MAX_UNSEEN_GAP &&
+                         SituationJudge::isBallMotionChanged(before, vel, distance);
     // The ball where it is now; a mark seen now dates to the step before the see, and the ball
     // has run a step on since.
     Places atBall;
@@ -396,45 +456,45 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     // kick was not the step's only touch, and both sides' touches in one step leave the ball
     // nobody's; only our player at the ball now makes it ours.
     if (changed && announced)
-        return judgeAtBall(gather(worldModel, atBall), atBall, velocitySeen, false) == Toucher::TEAMMATE;
+        return judgeAtBall(gather(worldModel, atBall), atBall, velocitySeen, false, false) == Toucher::TEAMMATE;
     if (changed)
     {
         // Turned within the gap: where the ball was at each cycle of it, traced back along its
         // new motion (the turn's place is one of them).
         Places places;
-        places.count = velocityGap;
+        places.count = gap;
         places.firstStepBack = 1;
         places.reach = reach;
         places.markReach = reach + TACKLE_EXTRA_REACH;
-        places.push = vel - velocityBefore;
-        places.turnedSince = worldModel.getCurTime() - velocityGap;
+        places.push = vel - before;
+        places.turnedSince = worldModel.getCurTime() - gap;
         Vector spot = pos;
         Vector back = vel;
         const float decay = ball.getDecay() > 0.0f ? ball.getDecay() : 1.0f;
         places.decay = decay;
-        for (unsigned int i = 0; i < velocityGap; ++i)
+        for (unsigned int i = 0; i < gap; ++i)
         {
             back = back / decay;
             spot = spot - back;
             places.spots[i] = spot;
         }
-        const float sinceKick = std::pow(decay, static_cast<float>(velocityGap - 1));
-        const bool tackleLike = (vel - velocityBefore).getMagnitude() >= MIN_TACKLE_PUSH * sinceKick &&
+        const float sinceKick = std::pow(decay, static_cast<float>(gap - 1));
+        const bool tackleLike = (vel - before).getMagnitude() >= MIN_TACKLE_PUSH * sinceKick &&
                                 vel.getMagnitude() >= MIN_TACKLE_SPEED * sinceKick;
-        const Toucher toucher = judgeChange(gather(worldModel, places), places, velocityGap, tackleLike);
+        const Toucher toucher = judgeChange(gather(worldModel, places), places, gap, tackleLike);
         if (toucher == Toucher::TEAMMATE)
             return true;
         // The marks date the step before this see, however long the gap.
         if (toucher == Toucher::BOTH)
             return false;
-        if (velocityGap <= MAX_MOTION_GAP)
+        if (gap <= MAX_MOTION_GAP)
             return toucher != Toucher::OPPONENT && backPass;
         // Unseen longer, one of ours may have touched it after their player: the ball is
         // judged as it is now, as when no change is seen.
     }
-    const bool runsPast = velocitySeen && !changed && velocityGap != 0 && velocityGap <= MAX_MOTION_GAP &&
+    const bool runsPast = velocitySeen && !changed && gap != 0 && gap <= MAX_MOTION_GAP &&
                           vel.getMagnitude() >= RUNNING_PAST_SPEED;
-    switch (judgeAtBall(gather(worldModel, atBall), atBall, velocitySeen, runsPast))
+    switch (judgeAtBall(gather(worldModel, atBall), atBall, velocitySeen, runsPast, announced))
     {
     case Toucher::TEAMMATE:
         return true;

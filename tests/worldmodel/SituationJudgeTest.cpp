@@ -788,6 +788,81 @@ TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
     }
 }
 
+// Too far for its velocity, the ball is contested only by players seen at it in this see (one
+// last seen long ago stands where it stood then) and not right after our pass was heard (it
+// runs on past them).
+TEST_F(Situation, BackPassTakesAContestOutOfVelocitySightFromPlayersSeenAtTheBall)
+{
+    struct Row
+    {
+        const char* name;
+        bool opponentSeenNow;
+        bool passHeard;
+        bool after;
+    };
+    const Row rows[] = {
+        {"both seen at it", true, false, false},
+        {"their player last seen cycles ago", false, false, true},
+        {"both seen at it, our pass heard", true, true, true},
+    };
+    const Point spot(30.0f, 0.0f);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeEveryone(Point(-40.0f, 30.0f));
+        placeFull(TI_TMM, 6, Point(spot.x + 0.5f, spot.y), 0.0f);
+        Player& opponent = placeFull(TI_OPP, 8, Point(spot.x - 0.8f, spot.y), 0.0f);
+        if (!row.opponentSeenNow)
+            opponent.setSeeTime(wm->getCurTime() - 20);
+        Ball& ball = placeBall(spot, Vector(0.0f, 0.0f));
+        ball.setSeeTime(wm->getCurTime());
+        ball.setVelSeeTime(wm->getCurTime() - 30);
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, true, Vector(0.0f, 0.0f), 30, row.passHeard), row.after);
+    }
+}
+
+// From a self-match: our keeper, 33 m off, saw the ball's velocity for the first time in many
+// cycles, running at 2.7 m/cycle past our #5, beside it now; their #10, seen unmarked three
+// cycles before and with a tackle mark now, had tackled it where it was a step before. So fast
+// a ball was kicked within the last few steps: the players by where it was then decide, not
+// the one it runs past.
+TEST_F(Situation, BackPassOfABallFirstSeenRunningFastTracesItsKick)
+{
+    struct Row
+    {
+        const char* name;
+        float speed;      // metres per cycle, seen now
+        bool ourKick;     // our #6 with a kick mark by where the ball was a step before
+        bool theirTackle; // their #10 with a tackle mark there
+        bool oursAtBall;  // our #5 0.5 m from the ball now
+        bool before;
+        bool after;
+    };
+    const Row rows[] = {
+        {"their tackle back along its path, ours at it now", 2.73f, false, true, true, true, false},
+        {"our kick back along its path", 2.73f, true, false, false, false, true},
+        // A ball this slow may have been kicked long before: ours at it is playing it.
+        {"slow, ours at it now", 1.0f, false, true, true, false, true},
+    };
+    const Point spot(30.0f, -10.0f);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeEveryone(Point(-40.0f, 30.0f));
+        const Vector sent(0.0f, row.speed);
+        const Ball& ball = seeBallSentFrom(spot, sent, 1);
+        const unsigned int now = wm->getCurTime();
+        Player& opponent = placeFull(TI_OPP, 10, Point(spot.x - 1.2f, spot.y), 0.0f);
+        opponent.setTackling(row.theirTackle);
+        opponent.setTackleSeenSince(now);
+        opponent.setUnmarkedSeenTime(now - 3);
+        placeFull(TI_TMM, 6, Point(spot.x + (row.ourKick ? 0.8f : 20.0f), spot.y), 180.0f).setKicking(row.ourKick);
+        if (row.oursAtBall)
+            placeFull(TI_TMM, 5, Point(ball.getPos().getX() + 0.5f, ball.getPos().getY()), 90.0f);
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, row.before, Vector(0.0f, 0.0f), 0), row.after);
+    }
+}
+
 // At a sense_body: false at their restart, true after the agent's own kick, else kept.
 TEST_F(Situation, BackPassAtASenseBodyFollowsTheirRestartAndOurOwnKick)
 {
