@@ -323,11 +323,11 @@ Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int
         evidence.teammateCouldTackle && (gap > 1 || evidence.opponentMarksSeen))
         return Toucher::TEAMMATE;
     // Both sides at a place, their marks gone or unseen: in a duel both kick the ball they
-    // reach, and the referee then forgets the back passer. Not beside their tackler, frozen
-    // while ours may kick. A teammate's pass heard as it kicks sets the flag, and the ball
-    // running on as the pass said shows no turn.
+    // reach, and the referee then forgets the back passer, however long ago the see shows.
+    // Not beside their tackler, frozen while ours may kick. A teammate's pass heard as it kicks
+    // sets the flag, and the ball running on as the pass said shows no turn.
     const bool marksKnown = gap == 1 && evidence.teammateMarksSeen && evidence.opponentMarksSeen;
-    if (gap <= BackPassJudge::MAX_MOTION_GAP && !marksKnown && !(evidence.theirs.tackling < markReach) &&
+    if (!marksKnown && !(evidence.theirs.tackling < markReach) &&
         evidence.teammateThen < SituationJudge::BALL_CLOSE_DISTANCE &&
         evidence.opponentThen < SituationJudge::BALL_CLOSE_DISTANCE)
         return Toucher::BOTH;

@@ -21,9 +21,10 @@ public:
     // them and whose it was.
     static constexpr unsigned int MAX_MOTION_GAP = 3;
     // Up to this many cycles apart a change still shows where the ball was last turned, but
-    // not that nobody else touched it in the gap: traced to our player it sets the flag, else
-    // the ball is judged as with no change seen (a flag cleared wrongly gives a free kick by
-    // our goal away). From a longer gap the keeper cannot tell whether the ball was kicked.
+    // not that nobody else touched it in the gap: traced to our player it sets the flag, to
+    // both sides at once it clears it, else the ball is judged as with no change seen (a flag
+    // cleared wrongly gives a free kick by our goal away). From a longer gap the keeper cannot
+    // tell whether the ball was kicked.
     static constexpr unsigned int MAX_UNSEEN_GAP = 5;
 
     // The flag after a sense_body: false while the opponents restart play, true after the

@@ -601,7 +601,8 @@ TEST_F(Situation, BackPassTakesTheMarksOfEveryPlayerSeenWithItsTeam)
         Player& teammate = placeFull(TI_TMM, 6, Point(spot.x + 0.5f, spot.y), 0.0f);
         teammate.setRelativeBodyDir(Object::NO_VALUE);
         teammate.setMarkShown(row.teamShown);
-        placeFull(TI_OPP, 8, Point(spot.x - 1.0f, spot.y), 0.0f).setKicking(true);
+        // 1.5 m off: no duel, whose touch the marks would not tell.
+        placeFull(TI_OPP, 8, Point(spot.x - 1.5f, spot.y), 0.0f).setKicking(true);
         seeBallSentFrom(spot, sent, gap);
         EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, Vector(0.0f, 0.0f), gap), row.after);
     }
@@ -721,6 +722,7 @@ TEST_F(Situation, BackPassInADuelSeenStepsLaterIsNobodys)
     };
     const Row rows[] = {
         {"both at the ball, seen two steps on", 0.9f, false, 2, false},
+        {"both at the ball, seen four steps on", 0.9f, false, 4, false},
         {"ours alone at the ball", 2.5f, false, 2, true},
         // Frozen after its tackle, their player kicks no more; ours may have.
         {"their tackler beside ours", 0.9f, true, 2, true},
@@ -740,13 +742,7 @@ TEST_F(Situation, BackPassInADuelSeenStepsLaterIsNobodys)
         Player& opponent = placeFull(TI_OPP, 11, Point(spot.x - row.theirs, spot.y + 0.3f), -90.0f);
         opponent.setRelativeBodyDir(0.0f);
         opponent.setTackling(row.tackling);
-        Vector run(0.0f, 0.0f);
-        for (unsigned int i = row.gap; i > 0; --i)
-            run = run + sent / std::pow(decay, static_cast<float>(i - 1));
-        Ball& ball = placeBall(Point(spot.x + run.getX(), spot.y + run.getY()),
-                               sent * std::pow(decay, static_cast<float>(row.gap - 1)));
-        ball.setSeeTime(wm->getCurTime());
-        ball.setVelSeeTime(wm->getCurTime());
+        seeBallSentFrom(spot, sent * std::pow(decay, static_cast<float>(row.gap - 1)), row.gap);
         const Vector held = Vector(0.05f, -0.81f) * std::pow(decay, static_cast<float>(row.gap));
         EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, true, held, row.gap), row.after);
     }
