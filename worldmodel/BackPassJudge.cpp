@@ -28,6 +28,11 @@ constexpr float MIN_TACKLE_SPEED = 0.5f;
 // A ball seen running at least this fast (m/cycle), unturned, ran past the players by it: a
 // player that stops or dribbles it turns it.
 constexpr float RUNNING_PAST_SPEED = 1.0f;
+// An opponent this near the ball (metres) as our pass left it kicked it in the same step: in
+// matches nearly every one did.
+constexpr float PASS_DUEL_DISTANCE = 1.0f;
+// A player seen at most this many cycles ago stands about where the model holds it.
+constexpr unsigned int SEEN_LATELY = 3;
 
 // The opponents restart play: the server forgets our side's last touch.
 bool theyRestart(PlayMode mode)
@@ -402,6 +407,25 @@ float BackPassJudge::nearestKnownTo(const WorldModel& worldModel, const Vector& 
             nearest = std::min(nearest, placeThen(worldModel, player, stepsBack).getDistanceTo(spot));
     }
     return nearest;
+}
+
+bool BackPassJudge::afterKickHeard(const WorldModel& worldModel, const Vector& kickedFrom)
+{
+    const unsigned int now = worldModel.getCurTime();
+    const auto atBall = [&](const Player& player) {
+        return player.getSeeTime() != 0 && now - player.getSeeTime() <= SEEN_LATELY &&
+               player.getPos().getDistanceTo(kickedFrom) < PASS_DUEL_DISTANCE;
+    };
+    for (unsigned int n = 0; n < FULL_PLAYERS; ++n)
+        if (atBall(worldModel.getFullPlayer(TI_OPP, n)))
+            return false;
+    for (unsigned int n = 0; n < WorldModel::HALF_PLAYERS_PER_TEAM; ++n)
+    {
+        const Player& player = worldModel.getHalfPlayer(TI_OPP, n);
+        if (player.isValid() && atBall(player))
+            return false;
+    }
+    return true;
 }
 
 bool BackPassJudge::afterSenseBody(const WorldModel& worldModel, bool backPass)

@@ -8,6 +8,7 @@
 #include "foundation/Assert.h"
 #include "foundation/SExpression.h"
 #include "foundation/TextConversion.h"
+#include "worldmodel/BackPassJudge.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/WorldModelDetail.h"
 
@@ -346,8 +347,9 @@ void WorldModel::teammateHear(float, unsigned int sender, const std::string& mes
     if (read && kickSaid && sender != body->getUniNum())
     {
         setPlayTaker.touchedByOther();
-        // Our side played the ball last: our keeper's catch of it would be a back pass.
-        backPass = true;
+        // Our side played the ball last: our keeper's catch of it would be a back pass, unless
+        // their player at the ball kicked it too.
+        backPass = BackPassJudge::afterKickHeard(*this, ballPos);
         kickAnnouncedTime = curTime;
     }
 }

@@ -384,4 +384,38 @@ TEST_F(WorldModelTest, TeammatesKickAnnouncedSetsTheBackPassFlag)
     }
 }
 
+// Their player at the ball as our teammate passed it kicked it too (in matches nearly every one
+// within a metre did): both sides' kicks in one step leave the ball nobody's. Where the model
+// holds a player it has not seen for long says nothing.
+TEST_F(WorldModelTest, TeammatesPassBesideAnOpponentAtTheBallIsNobodys)
+{
+    std::string pass;
+    ASSERT_TRUE(SayLayout::writeBeforePass(Point(-40.0f, 20.0f), 2.9f, 275.0f, 5, pass));
+    struct Row
+    {
+        const char* name;
+        float opponent;             // their #8 from the ball before the kick (metres)
+        unsigned int seenCyclesAgo; // when the agent last saw it
+        bool after;
+    };
+    const Row rows[] = {
+        {"their player 0.6 m from the ball", 0.6f, 1, false},
+        {"their player 1.5 m off", 1.5f, 1, true},
+        {"their player there, last seen long ago", 0.6f, 20, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        makeWorldModel(SIDE_LEFT, 1);
+        ASSERT_TRUE(feedHear("(hear 10 referee play_on)"));
+        wm->setCurTime(40);
+        wm->setBall().setPos() = Vector(-38.0f, 20.0f);
+        Player& opponent = wm->setFullPlayer(TI_OPP, 7);
+        opponent.setPos() = Vector(-38.0f + row.opponent, 20.0f);
+        opponent.setSeeTime(40 - row.seenCyclesAgo);
+        ASSERT_TRUE(feedHear("(hear 40 60 our 2 \"" + pass + "\")"));
+        EXPECT_EQ(wm->isBackPass(), row.after);
+    }
+}
+
 } // namespace
