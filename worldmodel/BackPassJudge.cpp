@@ -212,22 +212,25 @@ bool teammateCouldTackle(const WorldModel& worldModel, const Vector& spot, float
     return false;
 }
 
-// The distance (metres) from `spot` of the nearest of `team`'s players seen in this see (with
-// its number or without), the agent aside; infinity when there is none.
-float nearestSeenTo(const WorldModel& worldModel, const Vector& spot, TeamId team)
+// The distance (metres) from `spot` of the nearest of `team`'s players (with its number or
+// without) seen from the see time `seenSince` on, the agent aside; infinity when there is none.
+float nearestSeenTo(const WorldModel& worldModel, const Vector& spot, TeamId team, unsigned int seenSince)
 {
     float nearest = NOBODY_NEAR;
     const unsigned int now = worldModel.getCurTime();
+    const auto seenLately = [&](const Player& player) {
+        return player.getSeeTime() >= seenSince && player.getSeeTime() <= now;
+    };
     for (unsigned int n = 0; n < FULL_PLAYERS; ++n)
     {
         const Player& player = worldModel.getFullPlayer(team, n);
-        if (!player.isBody() && player.getSeeTime() == now)
+        if (!player.isBody() && seenLately(player))
             nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
     }
     for (unsigned int n = 0; n < WorldModel::HALF_PLAYERS_PER_TEAM; ++n)
     {
         const Player& player = worldModel.getHalfPlayer(team, n);
-        if (player.isValid() && player.getSeeTime() == now)
+        if (player.isValid() && seenLately(player))
             nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
     }
     return nearest;
@@ -237,6 +240,7 @@ Evidence gather(const WorldModel& worldModel, const Places& places)
 {
     Evidence evidence;
     const Vector& agent = worldModel.getBody().getPos();
+    const unsigned int now = worldModel.getCurTime();
     for (unsigned int i = 0; i < places.count; ++i)
     {
         const Vector& spot = places.spots[i];
@@ -248,8 +252,8 @@ Evidence gather(const WorldModel& worldModel, const Places& places)
                                                       agentThen < teammate && agentThen < opponent);
         evidence.teammateThen = std::min(evidence.teammateThen, teammate);
         evidence.opponentThen = std::min(evidence.opponentThen, opponent);
-        evidence.teammateSeen = std::min(evidence.teammateSeen, nearestSeenTo(worldModel, spot, TI_TMM));
-        evidence.opponentSeen = std::min(evidence.opponentSeen, nearestSeenTo(worldModel, spot, TI_OPP));
+        evidence.teammateSeen = std::min(evidence.teammateSeen, nearestSeenTo(worldModel, spot, TI_TMM, now));
+        evidence.opponentSeen = std::min(evidence.opponentSeen, nearestSeenTo(worldModel, spot, TI_OPP, now));
         evidence.ours.takeNearer(marksNear(worldModel, spot, TI_TMM, places.turnedSince));
         evidence.theirs.takeNearer(marksNear(worldModel, spot, TI_OPP, places.turnedSince));
         evidence.teammateMarksSeen =
@@ -411,21 +415,10 @@ float BackPassJudge::nearestKnownTo(const WorldModel& worldModel, const Vector& 
 
 bool BackPassJudge::afterKickHeard(const WorldModel& worldModel, const Vector& kickedFrom)
 {
+    // Seen lately, and seen at all (a see time of 0: never).
     const unsigned int now = worldModel.getCurTime();
-    const auto atBall = [&](const Player& player) {
-        return player.getSeeTime() != 0 && now - player.getSeeTime() <= SEEN_LATELY &&
-               player.getPos().getDistanceTo(kickedFrom) < PASS_DUEL_DISTANCE;
-    };
-    for (unsigned int n = 0; n < FULL_PLAYERS; ++n)
-        if (atBall(worldModel.getFullPlayer(TI_OPP, n)))
-            return false;
-    for (unsigned int n = 0; n < WorldModel::HALF_PLAYERS_PER_TEAM; ++n)
-    {
-        const Player& player = worldModel.getHalfPlayer(TI_OPP, n);
-        if (player.isValid() && atBall(player))
-            return false;
-    }
-    return true;
+    const unsigned int seenSince = now > SEEN_LATELY ? now - SEEN_LATELY : 1u;
+    return !(nearestSeenTo(worldModel, kickedFrom, TI_OPP, seenSince) < PASS_DUEL_DISTANCE);
 }
 
 bool BackPassJudge::afterSenseBody(const WorldModel& worldModel, bool backPass)
