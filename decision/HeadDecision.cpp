@@ -1,5 +1,6 @@
 #include "decision/HeadDecision.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/Assert.h"
@@ -222,8 +223,7 @@ void HeadDecision::lookBesideBall(float halfViewAngle, float margin, float reach
         const float ageA = worldModel->getSeeDeltaCycle(dirA, ageWeight);
         const float ageB = worldModel->getSeeDeltaCycle(dirB, ageWeight);
         const float chosen = ageA > ageB ? dirA : dirB;
-        const float targetNeck = Degree::getDeltaAngle(chosen, bodyDir);
-        turn = Degree::normalizeAngle(Degree::getDeltaAngle(targetNeck, neck));
+        turn = neckTurnTo(Degree::getDeltaAngle(chosen, bodyDir));
     }
     turnNeckCommand = std::make_unique<TurnNeckCommand>(AT_HEAD_DECISION, turn);
 }
@@ -255,7 +255,7 @@ void HeadDecision::decideForLookGoalieWidllyToBall(float halfViewAngle, TurnNeck
 void HeadDecision::decideForLookCarefullyToBall()
 {
     *logger.mainLog << "HeadDecision::decideForLookCarefullyToBall" << std::endl;
-    const float turn = Degree::normalizeAngle(nextBall.getHeadVec().getDirection());
+    const float turn = neckTurnTo(nextBall.getAbsVec().getDirection() - nextBody.getBodyDir());
     turnNeckCommand = std::make_unique<TurnNeckCommand>(AT_HEAD_DECISION, turn);
 }
 
@@ -279,8 +279,15 @@ void HeadDecision::decideForLookCarefullyToOppGoalie(TurnNeckMode& mode)
     Player next(PM_FULL);
     next = *goalie;
     next.simulateByDynamics(nextBody);
-    const float turn = Degree::normalizeAngle(next.getHeadVec().getDirection());
+    const float turn = neckTurnTo(next.getAbsVec().getDirection() - nextBody.getBodyDir());
     turnNeckCommand = std::make_unique<TurnNeckCommand>(AT_HEAD_DECISION, turn);
+}
+
+float HeadDecision::neckTurnTo(float bodyRelative) const
+{
+    const float target = std::clamp(Degree::normalizeAngle(bodyRelative), nextBody.getMinNeckAng(),
+                                    nextBody.getMaxNeckAng());
+    return target - nextBody.getRelativeHeadDir();
 }
 
 void HeadDecision::updateViewPartObjectsNum()

@@ -85,6 +85,11 @@ private:
     // and the weight of the age look-up.
     void lookBesideBall(float halfViewAngle, float margin, float reachLimit, float ageWeight,
                         TurnNeckMode& mode);
+    // The neck turn that brings the head to `bodyRelative` degrees off the next body
+    // direction, or as near as the neck goes: a direction beyond its range is held at the
+    // nearer limit. Turned round the other way, the server would stop the neck at the far
+    // limit, the view on the side away from what it looks for.
+    float neckTurnTo(float bodyRelative) const;
     // The view width of a mode, from the runtime when there is one.
     ViewModeWidth widthOf(TurnNeckMode mode) const;
 

@@ -168,6 +168,43 @@ TEST_F(HeadDecisionTest, BallBehindHandsTheLookOverToANormalScan)
     EXPECT_EQ(std::fmod(turn + 90.0f, 5.0f), 0.0f);
 }
 
+struct NeckLimitCase
+{
+    const char* name;
+    TurnNeckMode mode;
+    float neck;        // degrees, relative to the body
+    float ballDir;     // degrees, relative to the body, 20 m off
+    float turn;        // the neck turn sent
+};
+
+// A look beyond the neck's range stops at the limit on the ball's side, from a neck on the
+// other side too; turned the other way round, the server would stop it at the far limit.
+// The goalkeeper's normal look at a ball 107 degrees to its right chooses ball - 30 (-137,
+// every direction equally old), which the neck, now at +60, cannot reach.
+TEST_F(HeadDecisionTest, LookBeyondTheNecksRangeStopsAtTheLimitOnTheBallsSide)
+{
+    const NeckLimitCase cases[] = {
+        {"goalkeeper's normal look, far side", TNM_LOOK_GOALIE_NORMALLY_TO_BALL, 60.0f, -107.0f,
+         -150.0f},
+        // Mirrored, ball - 30 (77) lies within the range.
+        {"goalkeeper's normal look, mirrored", TNM_LOOK_GOALIE_NORMALLY_TO_BALL, -60.0f, 107.0f,
+         137.0f},
+        {"careful look at a ball behind", TNM_LOOK_CAREFULLY_TO_BALL, 80.0f, -170.0f, -170.0f},
+        {"careful look within the range", TNM_LOOK_CAREFULLY_TO_BALL, 60.0f, -40.0f, -100.0f},
+    };
+    for (const NeckLimitCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Body& body = wm->setBody();
+        body.setRelativeHeadDir(c.neck);
+        body.setHeadDir(c.neck);
+        placeSeenBall(Point(20.0f * Degree::cos(c.ballDir), 20.0f * Degree::sin(c.ballDir)));
+        decide(c.mode);
+        EXPECT_EQ(head->getResolvedMode(), c.mode);
+        EXPECT_NEAR(neckTurn(), c.turn, 1e-2f);
+    }
+}
+
 TEST_F(HeadDecisionTest, WideGoalieLookNeverHandsOver)
 {
     placeSeenBall(Point(-20.0f, 0.01f));
