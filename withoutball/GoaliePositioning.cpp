@@ -70,6 +70,11 @@ constexpr float STAND_OUT = 7.0f;
 // Farther than this from the goal's centre (metres), the goalkeeper looks for the ball on
 // its way back to the point STAND_OUT before the goal's centre.
 constexpr float NEAR_GOAL_DISTANCE = 10.0f;
+// In play the keeper runs to its home point facing it when the point lies within the first
+// angle (degrees) of its body, and not with the ball more than the second off its body: out of
+// even the narrow view with the neck at its limit, and out of the catch.
+constexpr float RUN_DASH_CONE = 20.0f;
+constexpr float BALL_BEHIND_RUN = 120.0f;
 // Waiting for the opponents' set play: nearer than this (metres) the goalkeeper steps to its
 // point (backwards too) without turning away from the ball; within the second it has arrived
 // and faces the ball, within the third degrees.
@@ -497,17 +502,42 @@ float GoaliePositioning::getValue(const Library&)
             preparedCommand.reset(
                 TurnToPoint(AT_GOALIE_POSITIONING, ball.getPos(), body, 5.0f).getCommand());
     }
+    else if (near && runTurnsBackOnBall(goalieHomePoint))
+    {
+        // A run facing home would turn the keeper's back to the ball: it runs there backwards,
+        // facing the ball, first turning its back to home.
+        Vector toHome;
+        toHome.setByPoints(agentPos, goalieHomePoint);
+        const float back = Degree::normalizeAngle(toHome.getDirection() + 180.0f - body.getBodyDir());
+        if (std::fabs(back) < RUN_DASH_CONE)
+            preparedCommand.reset(PreciseGotoPoint(AT_GOALIE_POSITIONING, goalieHomePoint, tolerance,
+                                                   body, true, RUN_DASH_CONE)
+                                      .getCommand());
+        else
+            preparedCommand.reset(TurnAngle(AT_GOALIE_POSITIONING, back, body, 0.0f).getCommand());
+    }
     else
     {
         // Backward dashes only close to the home point and the goal.
         preparedCommand.reset(PreciseGotoPoint(AT_GOALIE_POSITIONING, goalieHomePoint, tolerance,
-                                               body, near, 20.0f)
+                                               body, near, RUN_DASH_CONE)
                                   .getCommand());
     }
     LogStream& log = mainLog();
     if (log.isOutValid())
         log << "GOALIE PrecideGTP 1 Stamina : " << body.getStamina() << std::endl;
     return 10.0f;
+}
+
+bool GoaliePositioning::runTurnsBackOnBall(const Point& target) const
+{
+    const WorldModel& wm = *worldModel;
+    const Ball& ball = wm.getBall();
+    Vector toTarget;
+    toTarget.setByPoints(wm.getBody().getPos(), target);
+    return ball.isValid() && toTarget.getMagnitude() > 0.0f &&
+           std::fabs(Degree::getDeltaAngle(ball.getAbsVec().getDirection(), toTarget.getDirection())) >
+               BALL_BEHIND_RUN;
 }
 
 bool GoaliePositioning::isBallLost() const

@@ -464,6 +464,49 @@ TEST_F(GoaliePositioningTest, AwayFromHomeTheKeeperRunsThere)
     }
 }
 
+// From a match: just after its own clear, the ball running away 4.5 m off, the keeper turned to
+// face its home point 8 m off and ran there with its back to the ball, which it then did not see
+// for six cycles. Near its home and its goal it now runs there backwards, facing the ball.
+TEST_F(GoaliePositioningTest, NearHomeTheKeeperRunsThereFacingTheBall)
+{
+    struct Case
+    {
+        const char* name;
+        float bodyDir;
+        bool turns; // else dashes backwards
+    };
+    const Case cases[] = {{"facing the field", 0.0f, true}, {"back to home", 60.0f, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        placeAgent(Point(-45.93f, 12.68f), c.bodyDir);
+        placeBall(Point(-43.71f, 16.62f), Vector(0.82f, 1.77f));
+        GoaliePositioning positioning(wm.get());
+        EXPECT_FLOAT_EQ(positioning.getValue(*library), 10.0f);
+        const Point home = positioning.getGoalieHomePoint();
+        ASSERT_NEAR(home.x, -49.6f, 0.3f);
+        ASSERT_NEAR(home.y, 5.3f, 0.3f);
+        Vector toHome;
+        toHome.setByPoints(wm->getBody().getPos(), home);
+        std::unique_ptr<Command> expected;
+        if (c.turns)
+            expected.reset(TurnAngle(AT_GOALIE_POSITIONING,
+                                     Degree::normalizeAngle(toHome.getDirection() + 180.0f - c.bodyDir),
+                                     wm->getBody(), 0.0f)
+                               .getCommand());
+        positioning.execute(form, *library);
+        const std::unique_ptr<Command> handed = positioning.getCommand();
+        if (c.turns)
+            EXPECT_TRUE(wobtest::sameCommand(handed.get(), expected.get())) << handed->toString();
+        else
+        {
+            const DashCommand* dash = wobtest::asDash(handed.get());
+            ASSERT_NE(dash, nullptr) << handed->toString();
+            EXPECT_LT(dash->getPower(), 0.0f);
+        }
+    }
+}
+
 TEST_F(GoaliePositioningTest, AfterOurFaultTheKeeperKeepsOutOfTheBallCircle)
 {
     const char* modes[] = {"offside_l", "back_pass_l", "catch_fault_l", "free_kick_fault_l",
