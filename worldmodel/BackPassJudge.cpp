@@ -19,6 +19,10 @@ constexpr unsigned int FULL_PLAYERS = 11;
 constexpr float NOBODY_NEAR = std::numeric_limits<float>::infinity();
 // A tackle reaches this much (metres) farther than a kick.
 constexpr float TACKLE_EXTRA_REACH = 1.0f;
+// Our tackle reaches the ball at most this far (metres) ahead of the tackler, the server's
+// tackle_dist. A teammate held farther from a place did not tackle there, however coarse the
+// sight: from afar their dribbler's next kick beside our defender otherwise looked like it.
+constexpr float TACKLE_DISTANCE = 2.0f;
 // The least our tackle pushes the ball (m/cycle): full power with the ball 90 degrees off the
 // tackler's body. A smaller change is no tackle of ours.
 constexpr float MIN_TACKLE_PUSH = 1.0f;
@@ -261,7 +265,8 @@ Evidence gather(const WorldModel& worldModel, const Places& places)
         evidence.opponentMarksSeen = evidence.opponentMarksSeen && allMarksSeen(worldModel, TI_OPP, spot, places.reach);
         const Vector pushThen = places.push / std::pow(places.decay, static_cast<float>(stepsBack));
         evidence.teammateCouldTackle = evidence.teammateCouldTackle ||
-                                       teammateCouldTackle(worldModel, spot, places.reach, stepsBack, pushThen);
+                                       teammateCouldTackle(worldModel, spot, std::min(places.reach, TACKLE_DISTANCE), stepsBack,
+                                                           pushThen);
     }
     return evidence;
 }

@@ -434,12 +434,16 @@ TEST_F(Situation, BackPassSeenTwoStepsOnTakesOurPlayerFacingThePlace)
         Vector before; // the ball's velocity the model held (metres per cycle)
         Vector vel;    // its velocity seen now
         bool after;
+        Point teammate = Point(18.8f, 0.0f); // where our #6 stands
     };
     const Vector sent(2.1f, 0.35f);
     const Vector slow(-0.3f, 0.0f);
     const Row rows[] = {
         {"our player facing the place", 0.0f, false, false, slow, sent, true},
         {"our player's back to the place", 180.0f, false, false, slow, sent, false},
+        // Within the sight's margin from 20 m, beyond a tackle's reach: their dribbler beside
+        // our defender kicked it on.
+        {"our player facing the place 2.5 m off", 0.0f, false, false, slow, sent, false, Point(17.5f, 0.0f)},
         {"their player seen kicking", 0.0f, true, false, slow, sent, false},
         // From a match: their tackle beside our player; the keeper kicked the ball away
         // instead of catching it.
@@ -458,7 +462,7 @@ TEST_F(Situation, BackPassSeenTwoStepsOnTakesOurPlayerFacingThePlace)
     {
         SCOPED_TRACE(row.name);
         placeEveryone(Point(40.0f, 0.0f));
-        placeFull(TI_TMM, 6, Point(18.8f, 0.0f), row.teammateDir);
+        placeFull(TI_TMM, 6, row.teammate, row.teammateDir);
         Player& opponent = placeFull(TI_OPP, 8, Point(20.0f, -0.6f), 90.0f);
         opponent.setKicking(row.opponentKicking);
         opponent.setTackling(row.opponentTackling);
