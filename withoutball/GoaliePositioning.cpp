@@ -70,9 +70,10 @@ constexpr float STAND_OUT = 7.0f;
 // Farther than this from the goal's centre (metres), the goalkeeper looks for the ball on
 // its way back to the point STAND_OUT before the goal's centre.
 constexpr float NEAR_GOAL_DISTANCE = 10.0f;
-// In play the keeper runs to its home point facing it when the point lies within the first
-// angle (degrees) of its body, and not with the ball more than the second off its body: out of
-// even the narrow view with the neck at its limit, and out of the catch.
+// In play the keeper runs to its home point facing it (or, near it, with its back to it) when
+// the point lies within the first angle (degrees) of its body (or of its back), and not with the
+// ball more than the second off its body: out of even the narrow view with the neck at its limit,
+// and out of the catch.
 constexpr float RUN_DASH_CONE = 20.0f;
 constexpr float BALL_BEHIND_RUN = 120.0f;
 // Waiting for the opponents' set play: nearer than this (metres) the goalkeeper steps to its
@@ -502,7 +503,7 @@ float GoaliePositioning::getValue(const Library&)
             preparedCommand.reset(
                 TurnToPoint(AT_GOALIE_POSITIONING, ball.getPos(), body, 5.0f).getCommand());
     }
-    else if (near && runTurnsBackOnBall(goalieHomePoint))
+    else if (near && ballOffRunTo(goalieHomePoint) > BALL_BEHIND_RUN)
     {
         // A run facing home would turn the keeper's back to the ball: it runs there backwards,
         // facing the ball, first turning its back to home.
@@ -518,9 +519,12 @@ float GoaliePositioning::getValue(const Library&)
     }
     else
     {
-        // Backward dashes only close to the home point and the goal.
+        // Backward dashes only close to the home point and the goal, and not with the ball
+        // behind the keeper's back.
+        const float ballOff = ballOffRunTo(goalieHomePoint);
+        const bool backward = near && !(ballOff >= 0.0f && 180.0f - ballOff > BALL_BEHIND_RUN);
         preparedCommand.reset(PreciseGotoPoint(AT_GOALIE_POSITIONING, goalieHomePoint, tolerance,
-                                               body, near, RUN_DASH_CONE)
+                                               body, backward, RUN_DASH_CONE)
                                   .getCommand());
     }
     LogStream& log = mainLog();
@@ -529,15 +533,15 @@ float GoaliePositioning::getValue(const Library&)
     return 10.0f;
 }
 
-bool GoaliePositioning::runTurnsBackOnBall(const Point& target) const
+float GoaliePositioning::ballOffRunTo(const Point& target) const
 {
     const WorldModel& wm = *worldModel;
     const Ball& ball = wm.getBall();
     Vector toTarget;
     toTarget.setByPoints(wm.getBody().getPos(), target);
-    return ball.isValid() && toTarget.getMagnitude() > 0.0f &&
-           std::fabs(Degree::getDeltaAngle(ball.getAbsVec().getDirection(), toTarget.getDirection())) >
-               BALL_BEHIND_RUN;
+    if (!ball.isValid() || !(toTarget.getMagnitude() > 0.0f))
+        return -1.0f;
+    return std::fabs(Degree::getDeltaAngle(ball.getAbsVec().getDirection(), toTarget.getDirection()));
 }
 
 bool GoaliePositioning::isBallLost() const

@@ -89,9 +89,9 @@ private:
     // `ball`, seen nearer than the server lets the agent stand at the opponents' set play,
     // moved out along the line of sight to where the agent is held off.
     Point getHeldOffBall(const Point& ball) const;
-    // Whether a run facing `target` would leave the known ball behind the agent, out of its
-    // sight and its catch.
-    bool runTurnsBackOnBall(const Point& target) const;
+    // Degrees between the known ball and the way to `target`, from the agent; negative when
+    // the ball is not known or the agent stands on the target.
+    float ballOffRunTo(const Point& target) const;
 
     std::unique_ptr<Command> preparedCommand; // owned until execute hands it over
     Point goalieHomePoint;                    // metres

@@ -426,7 +426,8 @@ TEST_F(GoaliePositioningTest, AtHomeTheKeeperTurnsIntoItsStance)
 TEST_F(GoaliePositioningTest, AwayFromHomeTheKeeperRunsThere)
 {
     // Line at -34 (latest trick, ball at the centre): home (-34, 0). Near the home point and
-    // the goal the run may go backwards; far from the goal it may not.
+    // the goal the run may go backwards, but not with the ball behind the keeper's back (here
+    // beyond home, so the keeper facing away turns); far from the goal it may not.
     setLatestTrick(true);
     struct Case
     {
@@ -436,7 +437,7 @@ TEST_F(GoaliePositioningTest, AwayFromHomeTheKeeperRunsThere)
         bool backwards;
     };
     const Case cases[] = {
-        {"near, facing away", Point(-42.0f, 0.0f), 180.0f, true},
+        {"near, facing away, the ball behind its back", Point(-42.0f, 0.0f), 180.0f, false},
         {"far, facing away", Point(-34.0f, 8.0f), 90.0f, false},
     };
     for (const Case& c : cases)
@@ -505,6 +506,28 @@ TEST_F(GoaliePositioningTest, NearHomeTheKeeperRunsThereFacingTheBall)
             EXPECT_LT(dash->getPower(), 0.0f);
         }
     }
+}
+
+// From another match: home and the ball both behind the keeper's back, 7 and 8 m off; it ran
+// there backwards, its back to the ball, which it did not see for nine cycles while both sides
+// played it. It now turns to face them.
+TEST_F(GoaliePositioningTest, NearHomeTheKeeperDoesNotRunBackwardsAwayFromTheBall)
+{
+    placeAgent(Point(-48.9f, -9.5f), -93.0f);
+    placeBall(Point(-47.0f, -1.6f), Vector(0.94f, 0.28f));
+    GoaliePositioning positioning(wm.get());
+    EXPECT_FLOAT_EQ(positioning.getValue(*library), 10.0f);
+    const Point home = positioning.getGoalieHomePoint();
+    ASSERT_LT(home.getDistance(wm->getBody().getPos().asPoint()), 10.0f);
+    const float tolerance = GoaliePositioning::getPositioningTolerance(
+        wm->getBody().getDistance(wm->getBall()), wm->getBody().getStamina(), PLAY_ON);
+    const std::unique_ptr<Command> expected(
+        PreciseGotoPoint(AT_GOALIE_POSITIONING, home, tolerance, wm->getBody(), false, 20.0f).getCommand());
+    positioning.execute(form, *library);
+    const std::unique_ptr<Command> handed = positioning.getCommand();
+    EXPECT_TRUE(wobtest::sameCommand(handed.get(), expected.get())) << handed->toString();
+    const DashCommand* dash = wobtest::asDash(handed.get());
+    EXPECT_FALSE(dash != nullptr && dash->getPower() < 0.0f) << handed->toString();
 }
 
 TEST_F(GoaliePositioningTest, AfterOurFaultTheKeeperKeepsOutOfTheBallCircle)
