@@ -489,6 +489,7 @@ float GoaliePositioning::getValue(const Library&)
     }
 
     const bool near = homeDistance < 10.0f && goalDistance <= 15.0f;
+    const float ballOff = ballOffRunTo(goalieHomePoint);
     if (mode == OFFSIDE || mode == FREE_KICK_FAULT || mode == CATCH_FAULT || mode == BACK_PASS ||
         mode == FOUL_CHARGE)
     {
@@ -503,7 +504,7 @@ float GoaliePositioning::getValue(const Library&)
             preparedCommand.reset(
                 TurnToPoint(AT_GOALIE_POSITIONING, ball.getPos(), body, 5.0f).getCommand());
     }
-    else if (near && ballOffRunTo(goalieHomePoint) > BALL_BEHIND_RUN)
+    else if (near && ballOff > BALL_BEHIND_RUN)
     {
         // A run facing home would turn the keeper's back to the ball: it runs there backwards,
         // facing the ball, first turning its back to home.
@@ -521,7 +522,6 @@ float GoaliePositioning::getValue(const Library&)
     {
         // Backward dashes only close to the home point and the goal, and not with the ball
         // behind the keeper's back.
-        const float ballOff = ballOffRunTo(goalieHomePoint);
         const bool backward = near && !(ballOff >= 0.0f && 180.0f - ballOff > BALL_BEHIND_RUN);
         preparedCommand.reset(PreciseGotoPoint(AT_GOALIE_POSITIONING, goalieHomePoint, tolerance,
                                                body, backward, RUN_DASH_CONE)
