@@ -33,7 +33,8 @@ constexpr float MIN_TACKLE_SPEED = 0.5f;
 // player that stops or dribbles it turns it.
 constexpr float RUNNING_PAST_SPEED = 1.0f;
 // An opponent this near the ball (metres) as our pass left it kicked it in the same step: in
-// matches nearly every one did.
+// matches nearly every one did. Seen from afar, the player and the ball are each placed up to a
+// tenth of the distance off (SituationJudge::SIGHT_ERROR_RATE), which widens it.
 constexpr float PASS_DUEL_DISTANCE = 1.0f;
 // A player seen at most this many cycles ago stands about where the model holds it.
 constexpr unsigned int SEEN_LATELY = 3;
@@ -423,7 +424,9 @@ bool BackPassJudge::afterKickHeard(const WorldModel& worldModel, const Vector& k
     // Seen lately, and seen at all (a see time of 0: never).
     const unsigned int now = worldModel.getCurTime();
     const unsigned int seenSince = now > SEEN_LATELY ? now - SEEN_LATELY : 1u;
-    return !(nearestSeenTo(worldModel, kickedFrom, TI_OPP, seenSince) < PASS_DUEL_DISTANCE);
+    const float distance = worldModel.getBody().getPos().getDistanceTo(kickedFrom);
+    const float duelReach = PASS_DUEL_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance;
+    return !(nearestSeenTo(worldModel, kickedFrom, TI_OPP, seenSince) < duelReach);
 }
 
 bool BackPassJudge::afterSenseBody(const WorldModel& worldModel, bool backPass)

@@ -385,8 +385,9 @@ TEST_F(WorldModelTest, TeammatesKickAnnouncedSetsTheBackPassFlag)
 }
 
 // Their player at the ball as our teammate passed it kicked it too (in matches nearly every one
-// within a metre did): both sides' kicks in one step leave the ball nobody's. Where the model
-// holds a player it has not seen for long says nothing.
+// within a metre did): both sides' kicks in one step leave the ball nobody's. Seen from afar,
+// the player and the ball may each be a tenth of the distance off where they stood. Where the
+// model holds a player it has not seen for long says nothing.
 TEST_F(WorldModelTest, TeammatesPassBesideAnOpponentAtTheBallIsNobodys)
 {
     std::string pass;
@@ -396,12 +397,15 @@ TEST_F(WorldModelTest, TeammatesPassBesideAnOpponentAtTheBallIsNobodys)
         const char* name;
         float opponent;             // their #8 from the ball before the kick (metres)
         unsigned int seenCyclesAgo; // when the agent last saw it
+        float keeper;               // the agent from the ball (metres)
         bool after;
     };
     const Row rows[] = {
-        {"their player 0.6 m from the ball", 0.6f, 1, false},
-        {"their player 1.5 m off", 1.5f, 1, true},
-        {"their player there, last seen long ago", 0.6f, 20, true},
+        {"their player 0.6 m from the ball", 0.6f, 1, 5.0f, false},
+        {"their player 1.8 m off, the ball near", 1.8f, 1, 5.0f, true},
+        {"their player 2.5 m off as seen from 25 m", 2.5f, 1, 25.0f, false},
+        {"their player 4 m off as seen from 25 m", 4.0f, 1, 25.0f, true},
+        {"their player there, last seen long ago", 0.6f, 20, 5.0f, true},
     };
     for (const Row& row : rows)
     {
@@ -410,6 +414,7 @@ TEST_F(WorldModelTest, TeammatesPassBesideAnOpponentAtTheBallIsNobodys)
         ASSERT_TRUE(feedHear("(hear 10 referee play_on)"));
         wm->setCurTime(40);
         wm->setBall().setPos() = Vector(-38.0f, 20.0f);
+        wm->setBody().setPos() = Vector(-38.0f, 20.0f - row.keeper);
         Player& opponent = wm->setFullPlayer(TI_OPP, 7);
         opponent.setPos() = Vector(-38.0f + row.opponent, 20.0f);
         opponent.setSeeTime(40 - row.seenCyclesAgo);
