@@ -17,6 +17,11 @@ namespace
 {
 constexpr unsigned int FULL_PLAYERS = 11;
 constexpr float NOBODY_NEAR = std::numeric_limits<float>::infinity();
+// No player could have given the push with a tackle.
+constexpr float NO_TACKLE = std::numeric_limits<float>::infinity();
+// A push at most this far (degrees) off an unmarked opponent's body, which could give it, was
+// its foul tackle: their foul tackles push the ball along the body, ours up to 65 degrees off.
+constexpr float ALONG_BODY_ANGLE = 30.0f;
 // A tackle reaches this much (metres) farther than a kick.
 constexpr float TACKLE_EXTRA_REACH = 1.0f;
 // Our tackle reaches the ball at most this far (metres) ahead of the tackler, the server's
@@ -115,9 +120,12 @@ struct Evidence
     // was seen in this see with its team named, and so with any mark it had.
     bool teammateMarksSeen = true;
     bool opponentMarksSeen = true;
-    // A teammate seen with its body and no mark stood within reach of a place, facing it,
-    // and the turn there is a push its tackle could give.
-    bool teammateCouldTackle = false;
+    // Of the players seen with their bodies that stood within a tackle's reach of a place,
+    // facing it, with the turn there a push their tackle could give: the least angle (degrees)
+    // between that push and such a player's body on each side, NO_TACKLE for none. Both sides'
+    // foul tackles show no mark.
+    float teammateTacklePush = NO_TACKLE;
+    float opponentTacklePush = NO_TACKLE;
     // The agent stood alone nearest to a place, within reach of it.
     bool agentAlone = false;
 };
@@ -187,24 +195,29 @@ bool allMarksSeen(const WorldModel& worldModel, TeamId team, const Vector& spot,
     return true;
 }
 
-// Whether a teammate seen in this see with its body, and so with no mark, stood within `reach`
-// of `spot` with it ahead (a tackle reaches forward only) `stepsBack` cycles before now, and
-// could have given the ball the push `push` (metres per cycle) there: a tackle pushes it along
-// the tackler's body turned by the command's angle, with less power the more it turns it (to
-// half straight back; in a match our foul tackle pushed the ball at 2.3 m/cycle 95 degrees off
-// the tackler's body).
-bool teammateCouldTackle(const WorldModel& worldModel, const Vector& spot, float reach, unsigned int stepsBack,
-                         const Vector& push)
+// Of `team`'s players seen in this see with their bodies (our agent aside) that stood within
+// `reach` of `spot` with it ahead (a tackle reaches forward only) `stepsBack` cycles before now,
+// and could have given the ball the push `push` (metres per cycle) there, the least angle
+// (degrees) between the push and such a player's body; NO_TACKLE for none. A tackle pushes the
+// ball along the tackler's body turned by the command's angle, with less power the more it
+// turns it (to half straight back; in a match our foul tackle pushed the ball at 2.3 m/cycle
+// 95 degrees off the tackler's body).
+float tacklePushAngle(const WorldModel& worldModel, TeamId team, const Vector& spot, float reach,
+                      unsigned int stepsBack, const Vector& push)
 {
     const float most = worldModel.getBall().getAccelMax();
     // The turn as seen is off by the sight of a moving ball and the server's noise.
     const float least = push.getMagnitude() * (1.0f - SituationJudge::MOTION_CHANGE_RATE) -
                         SituationJudge::MOTION_CHANGE_SPEED;
-    for (unsigned int n = 1; n < FULL_PLAYERS; ++n)
+    float leastAngle = NO_TACKLE;
+    for (unsigned int n = team == TI_TMM ? 1 : 0; n < FULL_PLAYERS; ++n)
     {
-        const Player& player = worldModel.getFullPlayer(TI_TMM, n);
+        const Player& player = worldModel.getFullPlayer(team, n);
         if (player.isBody() || player.getSeeTime() != worldModel.getCurTime() ||
             player.getRelativeBodyDir() == Object::NO_VALUE)
+            continue;
+        // An opponent seen with a mark is judged by it: a tackler is frozen since.
+        if (team == TI_OPP && (player.isKicking() || player.isTackling()))
             continue;
         const Vector toSpot = spot - placeThen(worldModel, player, stepsBack);
         const float ballAngle = std::fabs(Degree::getDeltaAngle(toSpot.getDirection(), player.getBodyDir()));
@@ -212,9 +225,9 @@ bool teammateCouldTackle(const WorldModel& worldModel, const Vector& spot, float
             continue;
         const float pushAngle = std::fabs(Degree::getDeltaAngle(push.getDirection(), player.getBodyDir()));
         if (least <= most * (1.0f - 0.5f * pushAngle / 180.0f))
-            return true;
+            leastAngle = std::min(leastAngle, pushAngle);
     }
-    return false;
+    return leastAngle;
 }
 
 // The distance (metres) from `spot` of the nearest of `team`'s players (with its number or
@@ -265,9 +278,11 @@ Evidence gather(const WorldModel& worldModel, const Places& places)
             evidence.teammateMarksSeen && allMarksSeen(worldModel, TI_TMM, spot, places.markReach);
         evidence.opponentMarksSeen = evidence.opponentMarksSeen && allMarksSeen(worldModel, TI_OPP, spot, places.reach);
         const Vector pushThen = places.push / std::pow(places.decay, static_cast<float>(stepsBack));
-        evidence.teammateCouldTackle = evidence.teammateCouldTackle ||
-                                       teammateCouldTackle(worldModel, spot, std::min(places.reach, TACKLE_DISTANCE), stepsBack,
-                                                           pushThen);
+        const float tackleReach = std::min(places.reach, TACKLE_DISTANCE);
+        evidence.teammateTacklePush = std::min(evidence.teammateTacklePush,
+                                               tacklePushAngle(worldModel, TI_TMM, spot, tackleReach, stepsBack, pushThen));
+        evidence.opponentTacklePush = std::min(evidence.opponentTacklePush,
+                                               tacklePushAngle(worldModel, TI_OPP, spot, tackleReach, stepsBack, pushThen));
     }
     return evidence;
 }
@@ -330,12 +345,18 @@ Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int
     // count at the sense_body).
     if (evidence.agentAlone)
         return Toucher::NOBODY;
-    // Our tackles go out as fouls, which beside an opponent show no mark: a teammate facing a
-    // place within reach may have tackled it, though an opponent stood nearer, when its tackle
-    // could give that push, unless an opponent by it shows a mark. Seen in the one step after,
-    // an opponent seen unmarked did not kick it; over more steps a kick's mark is gone by the see.
+    // Both sides' tackles go out as fouls, which show no mark. A push along their unmarked
+    // player's body, and nearer it than to the body of any of ours that could have tackled, was
+    // their tackle: a tackle loses power as it turns the ball off the tackler's body.
+    const bool theirTackle = tackleLike && evidence.opponentTacklePush <= ALONG_BODY_ANGLE &&
+                             evidence.opponentTacklePush < evidence.teammateTacklePush;
+    // A teammate facing a place within reach may have tackled it, though an opponent stood
+    // nearer, when its tackle could give that push, unless an opponent by it shows a mark or
+    // faced along the push. Seen
+    // in the one step after, an opponent seen unmarked did not kick it; over more steps a kick's
+    // mark is gone by the see.
     if (tackleLike && !(std::min(evidence.theirs.kicking, evidence.theirs.tackling) < markReach) &&
-        evidence.teammateCouldTackle && (gap > 1 || evidence.opponentMarksSeen))
+        evidence.teammateTacklePush < NO_TACKLE && !theirTackle && (gap > 1 || evidence.opponentMarksSeen))
         return Toucher::TEAMMATE;
     // Both sides at a place, their marks gone or unseen: in a duel both kick the ball they
     // reach, and the referee then forgets the back passer, however long ago the see shows.
@@ -346,6 +367,9 @@ Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int
         evidence.teammateThen < SituationJudge::BALL_CLOSE_DISTANCE &&
         evidence.opponentThen < SituationJudge::BALL_CLOSE_DISTANCE)
         return Toucher::BOTH;
+    // Not both at it: their tackle, though ours stood nearer.
+    if (theirTackle)
+        return Toucher::OPPONENT;
     // Else the players' places at the time decide.
     return nearestSide(evidence, places.reach);
 }

@@ -435,6 +435,8 @@ TEST_F(Situation, BackPassSeenTwoStepsOnTakesOurPlayerFacingThePlace)
         Vector vel;    // its velocity seen now
         bool after;
         Point teammate = Point(18.8f, 0.0f); // where our #6 stands
+        Point opponent = Point(20.0f, -0.6f); // where their #8 stands
+        float opponentDir = 90.0f;            // its body direction (degrees)
     };
     const Vector sent(2.1f, 0.35f);
     const Vector slow(-0.3f, 0.0f);
@@ -445,6 +447,10 @@ TEST_F(Situation, BackPassSeenTwoStepsOnTakesOurPlayerFacingThePlace)
         // our defender kicked it on.
         {"our player facing the place 2.5 m off", 0.0f, false, false, slow, sent, false, Point(17.5f, 0.0f)},
         {"their player seen kicking", 0.0f, true, false, slow, sent, false},
+        // Both sides' foul tackles show no mark; theirs faced along the ball's new course, ours
+        // 9 degrees off it (from a match: their foul tackle beside our defender).
+        {"their unmarked player's body along the push", 0.0f, false, false, slow, sent, false, Point(18.8f, 0.0f),
+         Point(19.0f, -0.3f), 10.0f},
         // From a match: their tackle beside our player; the keeper kicked the ball away
         // instead of catching it.
         {"their player seen tackling", 0.0f, false, true, slow, sent, false},
@@ -463,7 +469,7 @@ TEST_F(Situation, BackPassSeenTwoStepsOnTakesOurPlayerFacingThePlace)
         SCOPED_TRACE(row.name);
         placeEveryone(Point(40.0f, 0.0f));
         placeFull(TI_TMM, 6, row.teammate, row.teammateDir);
-        Player& opponent = placeFull(TI_OPP, 8, Point(20.0f, -0.6f), 90.0f);
+        Player& opponent = placeFull(TI_OPP, 8, row.opponent, row.opponentDir);
         opponent.setKicking(row.opponentKicking);
         opponent.setTackling(row.opponentTackling);
         opponent.setRelativeBodyDir(0.0f);
@@ -723,6 +729,7 @@ TEST_F(Situation, BackPassInADuelSeenStepsLaterIsNobodys)
         bool tackling;    // their #11 seen with a tackle mark
         unsigned int gap; // cycles since the ball's velocity was seen
         bool after;
+        float theirBody = -90.0f; // their #11's body direction (degrees)
     };
     const Row rows[] = {
         {"both at the ball, seen two steps on", 0.9f, false, 2, false},
@@ -731,7 +738,9 @@ TEST_F(Situation, BackPassInADuelSeenStepsLaterIsNobodys)
         // Frozen after its tackle, their player kicks no more; ours may have.
         {"their tackler beside ours", 0.9f, true, 2, true},
         // Seen in the step after, both with their bodies and no mark: nobody kicked it there.
-        {"both unmarked, seen in the step after", 0.9f, false, 1, true},
+        // Their #11 faces along the new course, ours across it: its foul tackle (no mark).
+        {"both unmarked, seen in the step after", 0.9f, false, 1, false},
+        {"both unmarked, their body across the course", 0.9f, false, 1, true, 0.0f},
     };
     const Point spot(-50.24f, 26.65f);
     const Vector sent(0.37f, -2.66f);
@@ -743,7 +752,7 @@ TEST_F(Situation, BackPassInADuelSeenStepsLaterIsNobodys)
         placeEveryone(Point(40.0f, 0.0f));
         // Facing away from the ball's new course: no tackle of ours sent it so.
         placeFull(TI_TMM, 2, Point(spot.x - 0.7f, spot.y), 90.0f).setRelativeBodyDir(0.0f);
-        Player& opponent = placeFull(TI_OPP, 11, Point(spot.x - row.theirs, spot.y + 0.3f), -90.0f);
+        Player& opponent = placeFull(TI_OPP, 11, Point(spot.x - row.theirs, spot.y + 0.3f), row.theirBody);
         opponent.setRelativeBodyDir(0.0f);
         opponent.setTackling(row.tackling);
         seeBallSentFrom(spot, sent * std::pow(decay, static_cast<float>(row.gap - 1)), row.gap);
