@@ -20,7 +20,8 @@ constexpr float NOBODY_NEAR = std::numeric_limits<float>::infinity();
 // No player could have given the push with a tackle.
 constexpr float NO_TACKLE = std::numeric_limits<float>::infinity();
 // A push at most this far (degrees) off an unmarked opponent's body, which could give it, was
-// its foul tackle: their foul tackles push the ball along the body, ours up to 65 degrees off.
+// its foul tackle: in matches their foul tackles pushed the ball along the body, ours up to 65
+// degrees off it.
 constexpr float ALONG_BODY_ANGLE = 30.0f;
 // A tackle reaches this much (metres) farther than a kick.
 constexpr float TACKLE_EXTRA_REACH = 1.0f;
@@ -352,9 +353,8 @@ Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int
                              evidence.opponentTacklePush < evidence.teammateTacklePush;
     // A teammate facing a place within reach may have tackled it, though an opponent stood
     // nearer, when its tackle could give that push, unless an opponent by it shows a mark or
-    // faced along the push. Seen
-    // in the one step after, an opponent seen unmarked did not kick it; over more steps a kick's
-    // mark is gone by the see.
+    // faced along the push. Seen in the one step after, an opponent seen unmarked did not kick
+    // it; over more steps a kick's mark is gone by the see.
     if (tackleLike && !(std::min(evidence.theirs.kicking, evidence.theirs.tackling) < markReach) &&
         evidence.teammateTacklePush < NO_TACKLE && !theirTackle && (gap > 1 || evidence.opponentMarksSeen))
         return Toucher::TEAMMATE;
