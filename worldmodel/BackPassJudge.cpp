@@ -44,6 +44,9 @@ constexpr float RUNNING_PAST_SPEED = 1.0f;
 constexpr float PASS_DUEL_DISTANCE = 1.0f;
 // A player seen at most this many cycles ago stands about where the model holds it.
 constexpr unsigned int SEEN_LATELY = 3;
+// A ball running at least this fast (m/cycle) runs faster than a dribble keeps it: a kick on
+// it turns it by more than the see's error.
+constexpr float UNDRIBBLED_SPEED = 1.5f;
 
 // The opponents restart play: the server forgets our side's last touch.
 bool theyRestart(PlayMode mode)
@@ -543,7 +546,13 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     }
     const bool runsPast = velocitySeen && !changed && gap != 0 && gap <= MAX_MOTION_GAP &&
                           vel.getMagnitude() >= RUNNING_PAST_SPEED;
-    switch (judgeAtBall(gather(worldModel, atBall), atBall, velocitySeen, runsPast, announced))
+    Evidence evidence = gather(worldModel, atBall);
+    // Running on unturned faster than a dribble keeps it, since its velocity was seen (not as
+    // a teammate announced it) a few steps before: a kick mark by it is a kick that missed the
+    // ball, which the see marks too.
+    if (runsPast && !announced && vel.getMagnitude() >= UNDRIBBLED_SPEED)
+        evidence.ours.kicking = evidence.theirs.kicking = NOBODY_NEAR;
+    switch (judgeAtBall(evidence, atBall, velocitySeen, runsPast, announced))
     {
     case Toucher::TEAMMATE:
         return true;

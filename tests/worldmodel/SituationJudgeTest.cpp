@@ -688,7 +688,11 @@ TEST_F(Situation, BackPassCountsTeammatesSeenWithoutTheirNumbers)
 
 // From a match: their pass ran by our #7, 1.4 m off, seen from 20 m unturned since its velocity
 // was seen two cycles before: nobody at it touched it. A slow ball at our player may be one it
-// holds, and over a longer gap it may have been turned unseen.
+// holds, and over a longer gap it may have been turned unseen. From another: their cross ran on
+// unturned past our #2, seen with a kick mark from 5 m; its kick had missed the ball (the see
+// marks those too), and the keeper kicked away the ball it could have caught. A dribble's kick
+// may turn a slower ball by less than the see's error, and a kick announced is the ball's
+// velocity before.
 TEST_F(Situation, BackPassLeavesABallRunningPastOurPlayerAsItWas)
 {
     struct Row
@@ -696,23 +700,30 @@ TEST_F(Situation, BackPassLeavesABallRunningPastOurPlayerAsItWas)
         const char* name;
         float speed;      // metres per cycle, along x
         unsigned int gap; // cycles since its velocity was seen
+        bool kickMark;    // our #6 seen with a kick mark
+        bool announced;   // the velocity before is the one our kick announced
         bool after;
     };
     const Row rows[] = {
-        {"running past at 2 m/cycle", 2.0f, 2, false},
-        {"rolling at 0.5 m/cycle by it", 0.5f, 2, true},
-        {"its velocity seen five cycles before", 2.0f, 5, true},
+        {"running past at 2 m/cycle", 2.0f, 2, false, false, false},
+        {"rolling at 0.5 m/cycle by it", 0.5f, 2, false, false, true},
+        {"its velocity seen five cycles before", 2.0f, 5, false, false, true},
+        {"running on at 2 m/cycle past our kick mark", 2.0f, 1, true, false, false},
+        {"running at a dribble's 1.2 m/cycle by our kick mark", 1.2f, 1, true, false, true},
+        {"running on as our kicker announced", 2.0f, 1, true, true, true},
     };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
         placeEveryone(Point(40.0f, 0.0f));
-        placeFull(TI_TMM, 6, Point(20.0f, 1.0f), 0.0f).setRelativeBodyDir(0.0f);
+        Player& teammate = placeFull(TI_TMM, 6, Point(20.0f, 1.0f), 0.0f);
+        teammate.setRelativeBodyDir(0.0f);
+        teammate.setKicking(row.kickMark);
         const Vector vel(row.speed, 0.0f);
         Ball& ball = placeBall(Point(20.0f, 0.0f), vel);
         ball.setSeeTime(wm->getCurTime());
         ball.setVelSeeTime(wm->getCurTime());
-        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, vel, row.gap), row.after);
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, vel, row.gap, row.announced), row.after);
     }
 }
 
