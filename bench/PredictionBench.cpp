@@ -183,4 +183,31 @@ void BM_GoalieShotPlan(benchmark::State& state)
 }
 BENCHMARK(BM_GoalieShotPlan)->Unit(benchmark::kMicrosecond);
 
+// The same against a shot that many motions catch, each rated by how surely: a shot passing a
+// metre beside the keeper, which stands facing the field.
+void BM_GoalieShotPlanCatch(benchmark::State& state)
+{
+    Scene& s = freeBallScene();
+    if (!s.ready)
+    {
+        state.SkipWithError("no scene");
+        return;
+    }
+    Body body = s.model->getBody();
+    body.setPos().setAsCartesian(-49.0f, 0.0f);
+    body.setVel().setAsCartesian(0.0f, 0.0f);
+    body.setBodyDir(0.0f);
+    Ball ball = s.model->getBall();
+    ball.setPos().setAsCartesian(-38.0f, 1.0f);
+    ball.setVel().setAsCartesian(-2.0f, 0.0f);
+    GoalieShotPlan::Result plan;
+    for (auto _ : state)
+    {
+        plan = GoalieShotPlan::plan(body, ball, 0);
+        benchmark::DoNotOptimize(plan);
+    }
+    state.counters["catches"] = plan.catches ? 1 : 0;
+}
+BENCHMARK(BM_GoalieShotPlanCatch)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -21,6 +21,12 @@ constexpr float LOW_STAMINA = 2800.0f;
 constexpr float TURN_DONE = 1.0f;
 // A ball slower than this (metres per cycle) has stopped: its flight ends there.
 constexpr float STOPPED_SPEED = 0.05f;
+// A catch is the surer the farther the ball may be off its place and the body off its
+// direction with the ball still in the box: up to so many steps of so many metres and degrees
+// (the sight, the server's noise and a turn's noise put them about a step off).
+constexpr int SURE_STEPS = 2;
+constexpr float SURE_BALL_OFFSET = 0.1f;
+constexpr float SURE_BODY_OFFSET = 3.0f;
 
 float dashPower(const Body& body, bool backward)
 {
@@ -66,6 +72,22 @@ GoalieShotPlan::Result GoalieShotPlan::plan(const Body& body, const Ball& ball, 
     const float catchWidth = body.getCatchableAreaW();
     const float catchRadius = KickModel::getCatchableDistance(body);
     const int firstCheck = std::max(1, catchFrom);
+    // The box holds the ball (in the body's frame) also with it and the body `steps` steps off.
+    auto holdsWhenOff = [&](const Vector& inBodyFrame, float steps) {
+        const float off = steps * SURE_BALL_OFFSET;
+        const Vector offsets[] = {Vector(off, 0.0f), Vector(-off, 0.0f), Vector(0.0f, off), Vector(0.0f, -off)};
+        for (const Vector& offset : offsets)
+            if (!KickModel::getCatchDirection(inBodyFrame + offset, catchLength, catchWidth))
+                return false;
+        for (const float turn : {steps * SURE_BODY_OFFSET, -steps * SURE_BODY_OFFSET})
+        {
+            Vector turned = inBodyFrame;
+            turned.rotate(turn);
+            if (!KickModel::getCatchDirection(turned, catchLength, catchWidth))
+                return false;
+        }
+        return true;
+    };
 
     // One motion: `direction` is where the body turns to before it dashes (ignored for the
     // others). Returns the first cycle the ball is catchable (or -1), the distance then, the
@@ -79,6 +101,8 @@ GoalieShotPlan::Result GoalieShotPlan::plan(const Body& body, const Ball& ball, 
         float moment = 0.0f;
         int cycle = -1;
         float distance = 0.0f;
+        // How many steps off the ball and the body may be with the catch holding.
+        int sure = 0;
         float pass = 1e9f;
         float late = -1.0f;
         Point where;
@@ -151,13 +175,16 @@ GoalieShotPlan::Result GoalieShotPlan::plan(const Body& body, const Ball& ball, 
                 }
                 trial.cycle = t;
                 trial.distance = keeper.getDistance(b);
+                while (trial.sure < SURE_STEPS && holdsWhenOff(inBodyFrame, static_cast<float>(trial.sure + 1)))
+                    ++trial.sure;
                 return trial;
             }
         }
         return trial;
     };
 
-    // A trial is better when it catches sooner, or as soon with the ball nearer. Without a
+    // A trial is better when it catches sooner, or as soon and more surely (the ball farther
+    // inside the box's edges), or as surely with the ball nearer. Without a
     // catch: a ball that runs into the body, then one that would be caught were it still
     // before the line a cycle later, then the ball passing nearer. A ball first seen a few
     // metres away may be placed a few decimetres further along its path than it is and so
@@ -177,7 +204,8 @@ GoalieShotPlan::Result GoalieShotPlan::plan(const Body& body, const Ball& ball, 
         if (trial.cycle >= 0)
         {
             if (best.cycle < 0 || trial.cycle < best.cycle ||
-                (trial.cycle == best.cycle && trial.distance < best.distance))
+                (trial.cycle == best.cycle &&
+                 (trial.sure != best.sure ? trial.sure > best.sure : trial.distance < best.distance)))
                 best = trial;
         }
         else if (best.cycle < 0 && missRank(trial) < missRank(best))

@@ -134,4 +134,35 @@ TEST_F(GoalieShotPlanTest, ACatchCountsOnlyBeforeTheLineInTheBoxAndAfterTheBan)
     }
 }
 
+// From a match: the ball running past the keeper's back, the plan turned it to a catch with
+// the ball at the catch box's edge; a degree's turn noise and a few centimetres of the ball's
+// put it out, and the keeper kicked away a ball it could have held. Of the motions catching as
+// soon, the one keeping the ball farther inside the box is taken.
+TEST_F(GoalieShotPlanTest, ACatchIsPlannedWithTheBallInsideTheBoxsEdges)
+{
+    placeAgent(Point(-46.62f, -0.80f), 90.0f, Vector(-0.01f, -0.29f));
+    Body body = wm->getBody();
+    Ball ball = placeBall(Point(-45.27f, -0.96f), Vector(-1.87f, -1.06f));
+    const GoalieShotPlan::Result plan = GoalieShotPlan::plan(body, ball, 0);
+    ASSERT_TRUE(plan.catches);
+    ASSERT_EQ(plan.cycle, 1);
+    ASSERT_EQ(plan.first, GoalieShotPlan::GSP_TURN);
+    const TurnCommand turn(AT_GOALIE_INTERCEPT, plan.turnMoment);
+    body.simulateByAction(&turn, false);
+    body.simulateByDynamics(false);
+    ball.simulateByDynamics(body, 0, BS_NONE, Ball::FORWARD_SIMULATION);
+    const Vector toBall = ball.getPos() - body.getPos();
+    for (const float bodyOff : {-3.0f, 0.0f, 3.0f})
+        for (const Vector& ballOff : {Vector(0.0f, 0.0f), Vector(0.1f, 0.0f), Vector(-0.1f, 0.0f),
+                                      Vector(0.0f, 0.1f), Vector(0.0f, -0.1f)})
+        {
+            Vector inBodyFrame = toBall + ballOff;
+            inBodyFrame.rotate(-(body.getBodyDir() + bodyOff));
+            EXPECT_TRUE(KickModel::getCatchDirection(inBodyFrame, KickModel::getSureCatchLength(body),
+                                                     body.getCatchableAreaW()))
+                << "body " << bodyOff << " degrees off, ball (" << ballOff.getX() << ", " << ballOff.getY() << ") off";
+        }
+}
+
 } // namespace
+
