@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "RecordedScene.h"
+#include "foundation/Point.h"
 #include "foundation/SExpression.h"
 #include "foundation/Timer.h"
+#include "foundation/Vector.h"
 #include "support/MessageStreamFeeder.h"
 #include "withoutball/GoalieShotPlan.h"
 #include "worldmodel/Ball.h"
@@ -156,9 +158,10 @@ void BM_KickableCycle(benchmark::State& state)
 }
 BENCHMARK(BM_KickableCycle)->Unit(benchmark::kMicrosecond);
 
-// The goalkeeper's plan against a shot that no motion catches (every motion is played out
-// to the goal line): a hard shot at the far corner, the keeper at its post facing the field.
-void BM_GoalieShotPlan(benchmark::State& state)
+// The goalkeeper's plan against a shot: the keeper standing still at `keeper`, its body
+// turned to `bodyDir`, the ball at `ballPos` running at `ballVel`.
+void runGoalieShotPlan(benchmark::State& state, const Point& keeper, float bodyDir, const Point& ballPos,
+                       const Vector& ballVel)
 {
     Scene& s = freeBallScene();
     if (!s.ready)
@@ -167,12 +170,12 @@ void BM_GoalieShotPlan(benchmark::State& state)
         return;
     }
     Body body = s.model->getBody();
-    body.setPos().setAsCartesian(-51.0f, -4.0f);
+    body.setPos().setAsCartesian(keeper.x, keeper.y);
     body.setVel().setAsCartesian(0.0f, 0.0f);
-    body.setBodyDir(90.0f);
+    body.setBodyDir(bodyDir);
     Ball ball = s.model->getBall();
-    ball.setPos().setAsCartesian(-47.0f, 3.0f);
-    ball.setVel().setAsCartesian(-2.6f, 1.0f);
+    ball.setPos().setAsCartesian(ballPos.x, ballPos.y);
+    ball.setVel() = ballVel;
     GoalieShotPlan::Result plan;
     for (auto _ : state)
     {
@@ -181,32 +184,20 @@ void BM_GoalieShotPlan(benchmark::State& state)
     }
     state.counters["catches"] = plan.catches ? 1 : 0;
 }
+
+// A shot that no motion catches (every motion is played out to the goal line): a hard shot at
+// the far corner, the keeper at its post facing the field.
+void BM_GoalieShotPlan(benchmark::State& state)
+{
+    runGoalieShotPlan(state, Point(-51.0f, -4.0f), 90.0f, Point(-47.0f, 3.0f), Vector(-2.6f, 1.0f));
+}
 BENCHMARK(BM_GoalieShotPlan)->Unit(benchmark::kMicrosecond);
 
-// The same against a shot that many motions catch, each rated by how surely: a shot passing a
-// metre beside the keeper, which stands facing the field.
+// A shot that many motions catch, each rated by how surely: the ball passing a metre beside
+// the keeper, which faces the field.
 void BM_GoalieShotPlanCatch(benchmark::State& state)
 {
-    Scene& s = freeBallScene();
-    if (!s.ready)
-    {
-        state.SkipWithError("no scene");
-        return;
-    }
-    Body body = s.model->getBody();
-    body.setPos().setAsCartesian(-49.0f, 0.0f);
-    body.setVel().setAsCartesian(0.0f, 0.0f);
-    body.setBodyDir(0.0f);
-    Ball ball = s.model->getBall();
-    ball.setPos().setAsCartesian(-38.0f, 1.0f);
-    ball.setVel().setAsCartesian(-2.0f, 0.0f);
-    GoalieShotPlan::Result plan;
-    for (auto _ : state)
-    {
-        plan = GoalieShotPlan::plan(body, ball, 0);
-        benchmark::DoNotOptimize(plan);
-    }
-    state.counters["catches"] = plan.catches ? 1 : 0;
+    runGoalieShotPlan(state, Point(-49.0f, 0.0f), 0.0f, Point(-38.0f, 1.0f), Vector(-2.0f, 0.0f));
 }
 BENCHMARK(BM_GoalieShotPlanCatch)->Unit(benchmark::kMicrosecond);
 
