@@ -44,6 +44,9 @@ constexpr float RUNNING_PAST_SPEED = 1.0f;
 constexpr float PASS_DUEL_DISTANCE = 1.0f;
 // A player seen at most this many cycles ago stands about where the model holds it.
 constexpr unsigned int SEEN_LATELY = 3;
+// A ball the model holds at most this coarsely (metres) stands where a report or the last
+// sight put it.
+constexpr float UNSEEN_BALL_DEVIATION = 1.0f;
 // A ball running at least this fast (m/cycle) runs faster than a dribble keeps it: a kick on
 // it turns it by more than the see's error.
 constexpr float UNDRIBBLED_SPEED = 1.5f;
@@ -454,6 +457,35 @@ bool BackPassJudge::afterKickHeard(const WorldModel& worldModel, const Vector& k
     const float distance = worldModel.getBody().getPos().getDistanceTo(kickedFrom);
     const float duelReach = PASS_DUEL_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance;
     return !(nearestSeenTo(worldModel, kickedFrom, TI_OPP, seenSince) < duelReach);
+}
+
+bool BackPassJudge::afterSeeWithoutBall(const WorldModel& worldModel, bool backPass)
+{
+    if (theyRestart(worldModel.getPlayMode()))
+        return false;
+    const Ball& ball = worldModel.getBall();
+    if (!(ball.getPosDeviation() < UNSEEN_BALL_DEVIATION))
+        return backPass;
+    const float distance = worldModel.getBody().getPos().getDistanceTo(ball.getPos());
+    Places atBall;
+    atBall.spots[0] = ball.getPos();
+    atBall.count = 1;
+    atBall.turnedSince = worldModel.getCurTime();
+    atBall.reach = SituationJudge::BALL_CLOSE_DISTANCE;
+    atBall.markReach = SituationJudge::BALL_CLOSE_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance +
+                       TACKLE_EXTRA_REACH + ball.getVel().getMagnitude();
+    const Evidence evidence = gather(worldModel, atBall);
+    switch (byMarks(evidence.ours.kicking, evidence.theirs.kicking, evidence, atBall.markReach))
+    {
+    case Toucher::TEAMMATE:
+        return true;
+    case Toucher::OPPONENT:
+    case Toucher::BOTH:
+        return false;
+    case Toucher::NOBODY:
+        break;
+    }
+    return backPass;
 }
 
 bool BackPassJudge::afterSenseBody(const WorldModel& worldModel, bool backPass)

@@ -38,6 +38,11 @@ public:
     static bool afterSee(const WorldModel& worldModel, bool backPass, const Vector& velocityBefore,
                          unsigned int velocityGap, bool announced = false);
 
+    // The flag after a see in which the ball was not seen: a player seen with a kick mark by
+    // the ball where the model holds it (a teammate's report places it) kicked it in the step
+    // before, unless the model holds it too coarsely.
+    static bool afterSeeWithoutBall(const WorldModel& worldModel, bool backPass);
+
     // The flag after a teammate's kick heard as it kicked, the ball at `kickedFrom` before it:
     // set, unless an opponent seen lately stood at that ball, within the sight's error of it.
     // Their player at a ball kicks it, and both sides' kicks in one step leave it nobody's.

@@ -195,6 +195,8 @@ public:
     // changed), with the ball's velocity the model held before that see; a teammate's pass
     // or clear heard sets it too.
     void setBackPassAfterSee(const Vector& velocityBefore);
+    // ... and after each see without the ball (who was seen kicking by where it is held).
+    void setBackPassAfterSeeWithoutBall();
     // The player in possession of the ball, or null.
     const Player* getBallOwner() const;
     // Having taken our set play and dashed since, the agent may not play the ball until

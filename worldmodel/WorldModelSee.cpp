@@ -276,6 +276,8 @@ void WorldModel::updateObjects()
         setPlayTaker.touchedByOther();
     if (ballSeen)
         setBackPassAfterSee(ballVelBeforeSee);
+    else
+        setBackPassAfterSeeWithoutBall();
 }
 
 bool WorldModel::overlap(const Player& a, const Player& b)

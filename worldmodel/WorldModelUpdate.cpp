@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "protocol/DashCommand.h"
+#include "worldmodel/BackPassJudge.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/SituationJudge.h"
@@ -143,6 +144,16 @@ void WorldModel::updateMarkingPlayers()
 void WorldModel::setBackPass()
 {
     backPass = SituationJudge::getBackPass(*this, backPass);
+}
+
+void WorldModel::setBackPassAfterSeeWithoutBall()
+{
+    const bool before = backPass;
+    backPass = BackPassJudge::afterSeeWithoutBall(*this, backPass);
+    LogStream& log = worldmodel_detail::mainLog();
+    if (backPass != before && log.isOutValid())
+        log << "Back pass " << (backPass ? "set" : "cleared") << " by a kick mark, the ball unseen at ("
+            << ball->getPos().getX() << ", " << ball->getPos().getY() << ")" << std::endl;
 }
 
 void WorldModel::setBackPassAfterSee(const Vector& velocityBefore)

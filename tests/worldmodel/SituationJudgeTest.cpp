@@ -8,6 +8,7 @@
 
 #include "PredictionScene.h"
 #include "foundation/Degree.h"
+#include "worldmodel/BackPassJudge.h"
 #include "worldmodel/InterceptCalculate.h"
 #include "worldmodel/SituationJudge.h"
 
@@ -724,6 +725,43 @@ TEST_F(Situation, BackPassLeavesABallRunningPastOurPlayerAsItWas)
         ball.setSeeTime(wm->getCurTime());
         ball.setVelSeeTime(wm->getCurTime());
         EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, vel, row.gap, row.announced), row.after);
+    }
+}
+
+// From a match: our #3 turned their shot 7 m from our keeper, which saw our #3 with a kick mark
+// but not the ball, out of its view; our #3's report placed it, and the ball rolled unseen turns
+// later into the keeper's hands: a back pass. A see without the ball still shows who kicked it.
+TEST_F(Situation, BackPassTakesAKickMarkByTheBallOutOfView)
+{
+    enum Kicker
+    {
+        NOBODY,
+        OURS,
+        THEIRS
+    };
+    struct Row
+    {
+        const char* name;
+        Kicker kicker;    // seen with a kick mark 1.4 m from the ball
+        float deviation;  // how coarsely the model holds the ball (metres)
+        bool before;
+        bool after;
+    };
+    const Row rows[] = {
+        {"our kick mark", OURS, 0.1f, false, true},
+        {"their kick mark", THEIRS, 0.1f, true, false},
+        {"no mark", NOBODY, 0.1f, true, true},
+        {"our kick mark by a ball held coarsely", OURS, 3.0f, false, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeEveryone(Point(40.0f, 0.0f));
+        Ball& ball = placeBall(Point(-40.4f, 4.8f), Vector(-0.23f, 0.25f));
+        ball.setPosDeviation(row.deviation);
+        placeFull(TI_TMM, 3, Point(-39.4f, 5.8f), 0.0f).setKicking(row.kicker == OURS);
+        placeFull(TI_OPP, 9, Point(-41.4f, 3.8f), 0.0f).setKicking(row.kicker == THEIRS);
+        EXPECT_EQ(BackPassJudge::afterSeeWithoutBall(*wm, row.before), row.after);
     }
 }
 
