@@ -425,6 +425,37 @@ Toucher judgeAtBall(const Evidence& evidence, const Places& places, bool velocit
         return Toucher::BOTH;
     return nearest;
 }
+
+// The ball where it is now, as the one place: `reach` (metres) is a player's reach of it as the
+// agent sees them, `speed` its speed (metres per cycle). A mark seen now dates to the step
+// before the see, and the ball has run a step on since.
+Places placesAtBall(const WorldModel& worldModel, float reach, float speed)
+{
+    Places atBall;
+    atBall.spots[0] = worldModel.getBall().getPos();
+    atBall.count = 1;
+    atBall.turnedSince = worldModel.getCurTime();
+    atBall.reach = SituationJudge::BALL_CLOSE_DISTANCE;
+    atBall.markReach = reach + TACKLE_EXTRA_REACH + speed;
+    return atBall;
+}
+
+// The flag after a judgement that named `toucher`: our side's touch sets it, theirs or both
+// sides' clear it, nobody leaves it as it was.
+bool flagAfter(Toucher toucher, bool backPass)
+{
+    switch (toucher)
+    {
+    case Toucher::TEAMMATE:
+        return true;
+    case Toucher::OPPONENT:
+    case Toucher::BOTH:
+        return false;
+    case Toucher::NOBODY:
+        break;
+    }
+    return backPass;
+}
 } // namespace
 
 float BackPassJudge::nearestKnownTo(const WorldModel& worldModel, const Vector& spot, TeamId team, bool withGoalie,
@@ -467,25 +498,11 @@ bool BackPassJudge::afterSeeWithoutBall(const WorldModel& worldModel, bool backP
     if (!(ball.getPosDeviation() < UNSEEN_BALL_DEVIATION))
         return backPass;
     const float distance = worldModel.getBody().getPos().getDistanceTo(ball.getPos());
-    Places atBall;
-    atBall.spots[0] = ball.getPos();
-    atBall.count = 1;
-    atBall.turnedSince = worldModel.getCurTime();
-    atBall.reach = SituationJudge::BALL_CLOSE_DISTANCE;
-    atBall.markReach = SituationJudge::BALL_CLOSE_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance +
-                       TACKLE_EXTRA_REACH + ball.getVel().getMagnitude();
+    const Places atBall = placesAtBall(
+        worldModel, SituationJudge::BALL_CLOSE_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance,
+        ball.getVel().getMagnitude());
     const Evidence evidence = gather(worldModel, atBall);
-    switch (byMarks(evidence.ours.kicking, evidence.theirs.kicking, evidence, atBall.markReach))
-    {
-    case Toucher::TEAMMATE:
-        return true;
-    case Toucher::OPPONENT:
-    case Toucher::BOTH:
-        return false;
-    case Toucher::NOBODY:
-        break;
-    }
-    return backPass;
+    return flagAfter(byMarks(evidence.ours.kicking, evidence.theirs.kicking, evidence, atBall.markReach), backPass);
 }
 
 bool BackPassJudge::afterSenseBody(const WorldModel& worldModel, bool backPass)
@@ -528,14 +545,7 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     }
     const bool changed = velocitySeen && gap != 0 && gap <= MAX_UNSEEN_GAP &&
                          SituationJudge::isBallMotionChanged(before, vel, distance);
-    // The ball where it is now; a mark seen now dates to the step before the see, and the ball
-    // has run a step on since.
-    Places atBall;
-    atBall.spots[0] = pos;
-    atBall.count = 1;
-    atBall.turnedSince = worldModel.getCurTime();
-    atBall.reach = SituationJudge::BALL_CLOSE_DISTANCE;
-    atBall.markReach = reach + TACKLE_EXTRA_REACH + (velocitySeen ? vel.getMagnitude() : ball.getSpeedMax());
+    const Places atBall = placesAtBall(worldModel, reach, velocitySeen ? vel.getMagnitude() : ball.getSpeedMax());
     // A teammate's kick heard as it kicked, the ball seen running otherwise than it said: the
     // kick was not the step's only touch, and both sides' touches in one step leave the ball
     // nobody's; only our player at the ball now makes it ours.
@@ -584,15 +594,5 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     // ball, which the see marks too.
     if (runsPast && !announced && vel.getMagnitude() >= UNDRIBBLED_SPEED)
         evidence.ours.kicking = evidence.theirs.kicking = NOBODY_NEAR;
-    switch (judgeAtBall(evidence, atBall, velocitySeen, runsPast, announced))
-    {
-    case Toucher::TEAMMATE:
-        return true;
-    case Toucher::OPPONENT:
-    case Toucher::BOTH:
-        return false;
-    case Toucher::NOBODY:
-        break;
-    }
-    return backPass;
+    return flagAfter(judgeAtBall(evidence, atBall, velocitySeen, runsPast, announced), backPass);
 }
