@@ -501,7 +501,12 @@ bool BackPassJudge::afterSeeWithoutBall(const WorldModel& worldModel, bool backP
     const Places atBall = placesAtBall(
         worldModel, SituationJudge::BALL_CLOSE_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance,
         ball.getVel().getMagnitude());
-    const Evidence evidence = gather(worldModel, atBall);
+    // Only the marks judge here: gathered alone, for this runs at every see without the ball.
+    const Vector& spot = atBall.spots[0];
+    Evidence evidence;
+    evidence.ours = marksNear(worldModel, spot, TI_TMM, atBall.turnedSince);
+    evidence.theirs = marksNear(worldModel, spot, TI_OPP, atBall.turnedSince);
+    evidence.teammateMarksSeen = allMarksSeen(worldModel, TI_TMM, spot, atBall.markReach);
     return flagAfter(byMarks(evidence.ours.kicking, evidence.theirs.kicking, evidence, atBall.markReach), backPass);
 }
 
