@@ -50,6 +50,10 @@ constexpr float UNSEEN_BALL_DEVIATION = 1.0f;
 // A ball running at least this fast (m/cycle) runs faster than a dribble keeps it: a kick on
 // it turns it by more than the see's error.
 constexpr float UNDRIBBLED_SPEED = 1.5f;
+// A ball that left a place at least this fast (m/cycle) was kicked off from there: a dribble's
+// kick, or one that stops it, leaves it slower by the feet of the players there, one of whom
+// may touch it next (in matches our tackle right after their dribbler's kick).
+constexpr float LAUNCH_SPEED = 2.0f;
 
 // The opponents restart play: the server forgets our side's last touch.
 bool theyRestart(PlayMode mode)
@@ -440,6 +444,42 @@ Places placesAtBall(const WorldModel& worldModel, float reach, float speed)
     return atBall;
 }
 
+// Who the kick marks seen by the ball at `atBall` name, gathered alone: the sees that judge by
+// them alone run often.
+Toucher kickerByMarks(const WorldModel& worldModel, const Places& atBall)
+{
+    const Vector& spot = atBall.spots[0];
+    Evidence evidence;
+    evidence.ours = marksNear(worldModel, spot, TI_TMM, atBall.turnedSince);
+    evidence.theirs = marksNear(worldModel, spot, TI_OPP, atBall.turnedSince);
+    evidence.teammateMarksSeen = allMarksSeen(worldModel, TI_TMM, spot, atBall.markReach);
+    return byMarks(evidence.ours.kicking, evidence.theirs.kicking, evidence, atBall.markReach);
+}
+
+// Whether the ball, seen `distance` metres off, ran on unturned from where an earlier see
+// placed it `steps` cycles before, sent off from there by a kick: traced back along its
+// motion now, it comes within both sightings' error of that place and the velocity's error
+// over those steps, and it left that place at least at LAUNCH_SPEED.
+bool runsOnFrom(const WorldModel& worldModel, const Vector& earlier, unsigned int steps, float distance)
+{
+    const Ball& ball = worldModel.getBall();
+    const float decay = ball.getDecay() > 0.0f ? ball.getDecay() : 1.0f;
+    Vector spot = ball.getPos();
+    Vector back = ball.getVel();
+    for (unsigned int i = 0; i < steps; ++i)
+    {
+        back = back / decay;
+        spot = spot - back;
+    }
+    if (back.getMagnitude() < LAUNCH_SPEED)
+        return false;
+    const float earlierDistance = worldModel.getBody().getPos().getDistanceTo(earlier);
+    const float tolerance =
+        SituationJudge::SIGHT_ERROR_RATE * std::max(distance, earlierDistance) +
+        static_cast<float>(steps) * (SituationJudge::MOTION_CHANGE_SPEED + SituationJudge::MOTION_CHANGE_PER_METRE * distance);
+    return spot.getDistanceTo(earlier) <= tolerance;
+}
+
 // The flag after a judgement that named `toucher`: our side's touch sets it, theirs or both
 // sides' clear it, nobody leaves it as it was.
 bool flagAfter(Toucher toucher, bool backPass)
@@ -501,13 +541,18 @@ bool BackPassJudge::afterSeeWithoutBall(const WorldModel& worldModel, bool backP
     const Places atBall = placesAtBall(
         worldModel, SituationJudge::BALL_CLOSE_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance,
         ball.getVel().getMagnitude());
-    // Only the marks judge here: gathered alone, for this runs at every see without the ball.
-    const Vector& spot = atBall.spots[0];
-    Evidence evidence;
-    evidence.ours = marksNear(worldModel, spot, TI_TMM, atBall.turnedSince);
-    evidence.theirs = marksNear(worldModel, spot, TI_OPP, atBall.turnedSince);
-    evidence.teammateMarksSeen = allMarksSeen(worldModel, TI_TMM, spot, atBall.markReach);
-    return flagAfter(byMarks(evidence.ours.kicking, evidence.theirs.kicking, evidence, atBall.markReach), backPass);
+    return flagAfter(kickerByMarks(worldModel, atBall), backPass);
+}
+
+bool BackPassJudge::isKickMarkedAtBall(const WorldModel& worldModel)
+{
+    const Ball& ball = worldModel.getBall();
+    const float distance = worldModel.getBody().getPos().getDistanceTo(ball.getPos());
+    const bool velocitySeen = ball.getVelSeeTime() == ball.getSeeTime();
+    const Places atBall = placesAtBall(
+        worldModel, SituationJudge::BALL_CLOSE_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance,
+        velocitySeen ? ball.getVel().getMagnitude() : ball.getSpeedMax());
+    return kickerByMarks(worldModel, atBall) != Toucher::NOBODY;
 }
 
 bool BackPassJudge::afterSenseBody(const WorldModel& worldModel, bool backPass)
@@ -523,7 +568,7 @@ bool BackPassJudge::afterSenseBody(const WorldModel& worldModel, bool backPass)
 }
 
 bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const Vector& velocityBefore,
-                             unsigned int velocityGap, bool announced)
+                             unsigned int velocityGap, bool announced, const MarkedKick& markedKick)
 {
     if (theyRestart(worldModel.getPlayMode()))
         return false;
@@ -548,7 +593,12 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
             before = Vector(0.0f, 0.0f);
         }
     }
-    const bool changed = velocitySeen && gap != 0 && gap <= MAX_UNSEEN_GAP &&
+    // A kick seen by its mark within the gap, already judged, turned the ball, which has run on
+    // from where that see placed it: a touch after it would have turned it again. Traced back
+    // over the whole gap, the turn would come out at the places of the players by the kick.
+    const bool kickSeenInGap = markedKick.gap != 0 && markedKick.gap < gap &&
+                               runsOnFrom(worldModel, markedKick.ball, markedKick.gap, distance);
+    const bool changed = velocitySeen && gap != 0 && gap <= MAX_UNSEEN_GAP && !kickSeenInGap &&
                          SituationJudge::isBallMotionChanged(before, vel, distance);
     const Places atBall = placesAtBall(worldModel, reach, velocitySeen ? vel.getMagnitude() : ball.getSpeedMax());
     // A teammate's kick heard as it kicked, the ball seen running otherwise than it said: the

@@ -27,6 +27,14 @@ public:
     // tell whether the ball was kicked.
     static constexpr unsigned int MAX_UNSEEN_GAP = 5;
 
+    // A kick an earlier see showed by its mark at the ball, since the ball's velocity was last
+    // seen: `gap` cycles before now (0: none), the ball where that see placed it.
+    struct MarkedKick
+    {
+        unsigned int gap = 0;
+        Vector ball;
+    };
+
     // The flag after a sense_body: false while the opponents restart play, true after the
     // agent's own kick or tackle (the server counts a keeper's own kick as its side's), else
     // `backPass`.
@@ -34,9 +42,12 @@ public:
     // The flag after a see in which the ball was seen. `velocityBefore` is the ball's velocity
     // the model held before the see, `velocityGap` the cycles since its velocity was last seen
     // before (0: never), `announced` whether `velocityBefore` is the one a teammate announced
-    // with its kick since then.
+    // with its kick since then, `markedKick` a kick seen by its mark within that gap.
     static bool afterSee(const WorldModel& worldModel, bool backPass, const Vector& velocityBefore,
-                         unsigned int velocityGap, bool announced = false);
+                         unsigned int velocityGap, bool announced, const MarkedKick& markedKick);
+    // Whether this see, which showed the ball, showed a kick at it by its mark: a player seen
+    // with a kick mark by the ball names the side that kicked it in the step before.
+    static bool isKickMarkedAtBall(const WorldModel& worldModel);
 
     // The flag after a see in which the ball was not seen: a player seen with a kick mark by
     // the ball where the model holds it (a teammate's report places it) kicked it in the step

@@ -327,6 +327,8 @@ void WorldModel::copyValueMembers(const WorldModel& other)
     ballPosBeforeSee = other.ballPosBeforeSee;
     ballVelBeforeSee = other.ballVelBeforeSee;
     kickAnnouncedTime = other.kickAnnouncedTime;
+    kickMarkedTime = other.kickMarkedTime;
+    kickMarkedBall = other.kickMarkedBall;
     ballSeeTimeBeforeSee = other.ballSeeTimeBeforeSee;
     virtualPlayMode = other.virtualPlayMode;
     bodyReplaced = other.bodyReplaced;

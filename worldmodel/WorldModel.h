@@ -505,6 +505,10 @@ protected:
     // World-model time a teammate's pass or clear was heard as it kicked (0: none since the
     // ball's velocity was last seen): the model's ball is the one it announced.
     unsigned int kickAnnouncedTime = 0;
+    // World-model time a see last showed a kick at the ball by its mark (0: never), and the
+    // ball where that see placed it.
+    unsigned int kickMarkedTime = 0;
+    Vector kickMarkedBall{0.0f, 0.0f};
     // Our team name in double quotes, as see messages write it.
     std::string quotedTeamName;
 };

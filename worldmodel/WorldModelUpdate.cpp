@@ -168,7 +168,19 @@ void WorldModel::setBackPassAfterSee(const Vector& velocityBefore)
     Vector heldBefore = velocityBefore;
     if (!announced && gap != 0 && ballHeardTime >= ballVelSeenTime)
         heldBefore = ballVelSeen * std::pow(ball->getDecay(), static_cast<float>(gap));
-    backPass = SituationJudge::getBackPassAfterSee(*this, backPass, heldBefore, gap, announced);
+    // A kick seen by its mark since the velocity was last seen.
+    BackPassJudge::MarkedKick markedKick;
+    if (kickMarkedTime > ballVelSeenTime && curTime > kickMarkedTime)
+    {
+        markedKick.gap = curTime - kickMarkedTime;
+        markedKick.ball = kickMarkedBall;
+    }
+    backPass = SituationJudge::getBackPassAfterSee(*this, backPass, heldBefore, gap, announced, markedKick);
+    if (BackPassJudge::isKickMarkedAtBall(*this))
+    {
+        kickMarkedTime = curTime;
+        kickMarkedBall = ball->getPos();
+    }
     LogStream& log = worldmodel_detail::mainLog();
     if (backPass != before && log.isOutValid())
     {

@@ -765,6 +765,48 @@ TEST_F(Situation, BackPassTakesAKickMarkByTheBallOutOfView)
     }
 }
 
+// From a match: their #7 kicked the ball 27 m from our keeper, which saw its kick mark at the
+// ball but not the ball's velocity (too far); two steps on it saw the new velocity, turned
+// since it was last seen four steps before, traced the turn back to our #8 standing by the kick
+// and set the flag; the keeper kicked away the ball it could have caught. The kick seen within
+// the gap turned it, unless the ball has not run on from where that see placed it, or left
+// there slower than a kick sends it off (a dribble's kick, which our tackle may follow).
+TEST_F(Situation, BackPassTakesATurnFromAKickSeenByItsMarkWithinTheGap)
+{
+    struct Row
+    {
+        const char* name;
+        unsigned int markedGap; // steps since a see showed a kick at the ball (0: none)
+        float offCourse;        // that see's ball off the ball's course now (metres)
+        bool after;
+        float speed = 2.48f;    // the ball's speed as it left that place (metres per cycle)
+    };
+    const Row rows[] = {
+        {"their kick seen two steps before", 2, 0.0f, false},
+        {"their kick seen, the ball placed 0.9 m off its course", 2, 0.9f, false},
+        {"no kick seen", 0, 0.0f, true},
+        {"their kick seen, the ball turned again after it", 2, 6.0f, true},
+        {"their kick seen, the ball left there at a dribble's pace", 2, 0.0f, true, 1.8f},
+    };
+    const Point kicked(-20.6f, 9.7f);
+    const float decay = wm->getBall().getDecay();
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        SetUpScene(Point(-46.8f, 3.1f), 0.0f);
+        placeEveryone(Point(40.0f, 0.0f));
+        placeFull(TI_TMM, 8, Point(kicked.x + 1.2f, kicked.y + 1.0f), 0.0f);
+        placeFull(TI_OPP, 9, Point(kicked.x - 2.5f, kicked.y + 2.5f), 0.0f);
+        const Vector sent = Vector(-2.0f, -1.2f) * (row.speed / std::hypot(2.0f, 1.2f));
+        seeBallSentFrom(kicked, sent * decay * decay, 2);
+        BackPassJudge::MarkedKick markedKick;
+        markedKick.gap = row.markedGap;
+        markedKick.ball = Vector(kicked.x - row.offCourse * 0.5f, kicked.y + row.offCourse * 0.85f);
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, Vector(0.0f, -1.47f), 4, false, markedKick),
+                  row.after);
+    }
+}
+
 // From a match: our #2 (0.7 m from the ball) and their #11 (0.9 m) kicked it in one step, 19 m
 // from our keeper, which saw the turn only steps later, the marks gone; the referee forgot the
 // back passer, and the keeper kicked away the ball it could have caught. Both sides at the
