@@ -742,4 +742,20 @@ TEST_F(GoalieCatchTest, KeeperTakesAFarBallBothSidesContestAsNobodys)
     EXPECT_FALSE(wm->isBackPass());
 }
 
+// From a self-match (our keeper on the right, 27 m off): their #7 kicked the ball past our #8,
+// seen with its kick mark but without the ball's velocity; two steps on the keeper saw the new
+// velocity, turned since four steps before, and traced the turn back to our #8 beside the kick.
+// The ball then rolled into the keeper's hands, which kicked it away.
+TEST_F(GoalieCatchTest, KeeperTakesATurnFromTheirKickSeenByItsMark)
+{
+    makeWorldModel(SIDE_RIGHT, 0);
+    MessageStreamFeeder feeder(*wm);
+    feeder.setGoalie(true);
+    ASSERT_TRUE(feeder.feed("(init r 1 play_on)"));
+    for (const std::string& line : MessageStreamFeeder::readLines(FIXTURE_DIR "/keeper-kick-out-of-velocity-sight.txt"))
+        feeder.feed(line);
+    ASSERT_EQ(wm->getBall().getVelSeeTime(), wm->getBall().getSeeTime());
+    EXPECT_FALSE(wm->isBackPass());
+}
+
 } // namespace
