@@ -41,6 +41,20 @@ protected:
         }
     }
 
+    // A fresh keeper on `side` (the init's letter `sideLetter`) fed a fixture of its own
+    // messages in play, each line `keep` lets through.
+    template <typename Keep>
+    void feedKeeperFixture(Side side, const std::string& sideLetter, const std::string& file, Keep keep)
+    {
+        makeWorldModel(side, 0);
+        MessageStreamFeeder feeder(*wm);
+        feeder.setGoalie(true);
+        ASSERT_TRUE(feeder.feed("(init " + sideLetter + " 1 play_on)"));
+        for (const std::string& line : MessageStreamFeeder::readLines(file))
+            if (keep(line))
+                feeder.feed(line);
+    }
+
     std::unique_ptr<Library> library;
     Form form;
 };
@@ -717,13 +731,10 @@ TEST_F(GoalieCatchTest, KeeperJudgesATurnAReportHidAgainstTheBallItLastSaw)
     for (const bool withReport : {true, false})
     {
         SCOPED_TRACE(withReport ? "as heard" : "without our #2's report");
-        makeWorldModel(SIDE_RIGHT, 0);
-        MessageStreamFeeder feeder(*wm);
-        feeder.setGoalie(true);
-        ASSERT_TRUE(feeder.feed("(init r 1 play_on)"));
-        for (const std::string& line : MessageStreamFeeder::readLines(FIXTURE_DIR "/keeper-tackle-reported.txt"))
-            if (withReport || line.rfind("(hear 3948 129 our 2", 0) != 0)
-                feeder.feed(line);
+        const auto keep = [&](const std::string& line) {
+            return withReport || line.rfind("(hear 3948 129 our 2", 0) != 0;
+        };
+        feedKeeperFixture(SIDE_RIGHT, "r", FIXTURE_DIR "/keeper-tackle-reported.txt", keep);
         EXPECT_TRUE(wm->isBackPass());
     }
 }
@@ -733,12 +744,8 @@ TEST_F(GoalieCatchTest, KeeperJudgesATurnAReportHidAgainstTheBallItLastSaw)
 // ran into the keeper's hands; the referee had forgotten the back passer.
 TEST_F(GoalieCatchTest, KeeperTakesAFarBallBothSidesContestAsNobodys)
 {
-    makeWorldModel(SIDE_LEFT, 0);
-    MessageStreamFeeder feeder(*wm);
-    feeder.setGoalie(true);
-    ASSERT_TRUE(feeder.feed("(init l 1 play_on)"));
-    for (const std::string& line : MessageStreamFeeder::readLines(FIXTURE_DIR "/keeper-far-duel.txt"))
-        feeder.feed(line);
+    feedKeeperFixture(SIDE_LEFT, "l", FIXTURE_DIR "/keeper-far-duel.txt",
+                      [](const std::string&) { return true; });
     EXPECT_FALSE(wm->isBackPass());
 }
 
@@ -748,12 +755,8 @@ TEST_F(GoalieCatchTest, KeeperTakesAFarBallBothSidesContestAsNobodys)
 // The ball then rolled into the keeper's hands, which kicked it away.
 TEST_F(GoalieCatchTest, KeeperTakesATurnFromTheirKickSeenByItsMark)
 {
-    makeWorldModel(SIDE_RIGHT, 0);
-    MessageStreamFeeder feeder(*wm);
-    feeder.setGoalie(true);
-    ASSERT_TRUE(feeder.feed("(init r 1 play_on)"));
-    for (const std::string& line : MessageStreamFeeder::readLines(FIXTURE_DIR "/keeper-kick-out-of-velocity-sight.txt"))
-        feeder.feed(line);
+    feedKeeperFixture(SIDE_RIGHT, "r", FIXTURE_DIR "/keeper-kick-out-of-velocity-sight.txt",
+                      [](const std::string&) { return true; });
     ASSERT_EQ(wm->getBall().getVelSeeTime(), wm->getBall().getSeeTime());
     EXPECT_FALSE(wm->isBackPass());
 }
