@@ -430,11 +430,25 @@ Toucher judgeAtBall(const Evidence& evidence, const Places& places, bool velocit
     return nearest;
 }
 
-// The ball where it is now, as the one place: `reach` (metres) is a player's reach of it as the
-// agent sees them, `speed` its speed (metres per cycle). A mark seen now dates to the step
-// before the see, and the ball has run a step on since.
-Places placesAtBall(const WorldModel& worldModel, float reach, float speed)
+// A player's reach (metres) of a spot `distance` metres from the agent, as the agent sees
+// them: seen from afar, the ball and the players by it may each be off by a few metres.
+float sightReach(float distance)
 {
+    return SituationJudge::BALL_CLOSE_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance;
+}
+
+// The ball's speed (metres per cycle) as far as this see tells: its velocity seen now, else as
+// fast as a ball runs.
+float seenSpeed(const Ball& ball)
+{
+    return ball.getVelSeeTime() == ball.getSeeTime() ? ball.getVel().getMagnitude() : ball.getSpeedMax();
+}
+
+// The ball where it is now, as the one place, `speed` its speed (metres per cycle). A mark seen
+// now dates to the step before the see, and the ball has run a step on since.
+Places placesAtBall(const WorldModel& worldModel, float speed)
+{
+    const float reach = sightReach(worldModel.getBody().getPos().getDistanceTo(worldModel.getBall().getPos()));
     Places atBall;
     atBall.spots[0] = worldModel.getBall().getPos();
     atBall.count = 1;
@@ -537,22 +551,12 @@ bool BackPassJudge::afterSeeWithoutBall(const WorldModel& worldModel, bool backP
     const Ball& ball = worldModel.getBall();
     if (!(ball.getPosDeviation() < UNSEEN_BALL_DEVIATION))
         return backPass;
-    const float distance = worldModel.getBody().getPos().getDistanceTo(ball.getPos());
-    const Places atBall = placesAtBall(
-        worldModel, SituationJudge::BALL_CLOSE_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance,
-        ball.getVel().getMagnitude());
-    return flagAfter(kickerByMarks(worldModel, atBall), backPass);
+    return flagAfter(kickerByMarks(worldModel, placesAtBall(worldModel, ball.getVel().getMagnitude())), backPass);
 }
 
 bool BackPassJudge::isKickMarkedAtBall(const WorldModel& worldModel)
 {
-    const Ball& ball = worldModel.getBall();
-    const float distance = worldModel.getBody().getPos().getDistanceTo(ball.getPos());
-    const bool velocitySeen = ball.getVelSeeTime() == ball.getSeeTime();
-    const Places atBall = placesAtBall(
-        worldModel, SituationJudge::BALL_CLOSE_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance,
-        velocitySeen ? ball.getVel().getMagnitude() : ball.getSpeedMax());
-    return kickerByMarks(worldModel, atBall) != Toucher::NOBODY;
+    return kickerByMarks(worldModel, placesAtBall(worldModel, seenSpeed(worldModel.getBall()))) != Toucher::NOBODY;
 }
 
 bool BackPassJudge::afterSenseBody(const WorldModel& worldModel, bool backPass)
@@ -575,9 +579,8 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     const Ball& ball = worldModel.getBall();
     const Vector& pos = ball.getPos();
     const Vector& vel = ball.getVel();
-    // Seen from afar, the ball and the players by it may each be off by a few metres.
     const float distance = worldModel.getBody().getPos().getDistanceTo(pos);
-    const float reach = SituationJudge::BALL_CLOSE_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance;
+    const float reach = sightReach(distance);
     const bool velocitySeen = ball.getVelSeeTime() == ball.getSeeTime();
     // With no velocity seen lately to set against, a ball running faster than a kick further
     // back leaves it was kicked within those steps (one seen running past the players by it
@@ -600,7 +603,7 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
                                runsOnFrom(worldModel, markedKick.ball, markedKick.gap, distance);
     const bool changed = velocitySeen && gap != 0 && gap <= MAX_UNSEEN_GAP && !kickSeenInGap &&
                          SituationJudge::isBallMotionChanged(before, vel, distance);
-    const Places atBall = placesAtBall(worldModel, reach, velocitySeen ? vel.getMagnitude() : ball.getSpeedMax());
+    const Places atBall = placesAtBall(worldModel, seenSpeed(ball));
     // A teammate's kick heard as it kicked, the ball seen running otherwise than it said: the
     // kick was not the step's only touch, and both sides' touches in one step leave the ball
     // nobody's; only our player at the ball now makes it ours.
