@@ -152,8 +152,9 @@ Vector placeThen(const WorldModel& worldModel, const Player& player, unsigned in
 }
 
 // The marks of `team`'s players seen in this see by `spot`; `turnedSince` the see time of the
-// ball's velocity before the turn.
-Marks marksNear(const WorldModel& worldModel, const Vector& spot, TeamId team, unsigned int turnedSince)
+// ball's velocity before the turn. Our player numbered `skipped` (0: none) is left out.
+Marks marksNear(const WorldModel& worldModel, const Vector& spot, TeamId team, unsigned int turnedSince,
+                unsigned int skipped = 0)
 {
     Marks marks;
     const unsigned int now = worldModel.getCurTime();
@@ -172,8 +173,11 @@ Marks marksNear(const WorldModel& worldModel, const Vector& spot, TeamId team, u
             marks.tacklingInGap = std::min(marks.tacklingInGap, distance);
     };
     for (unsigned int n = team == TI_TMM ? 1 : 0; n < FULL_PLAYERS; ++n)
-        if (!worldModel.getFullPlayer(team, n).isBody())
+        if (!worldModel.getFullPlayer(team, n).isBody() && !(team == TI_TMM && n + 1 == skipped))
             note(worldModel.getFullPlayer(team, n));
+    // A teammate seen without its number may be the one left out.
+    if (team == TI_TMM && skipped != 0)
+        return marks;
     for (unsigned int n = 0; n < WorldModel::HALF_PLAYERS_PER_TEAM; ++n)
         note(worldModel.getHalfPlayer(team, n));
     return marks;
@@ -572,8 +576,9 @@ bool BackPassJudge::afterSenseBody(const WorldModel& worldModel, bool backPass)
 }
 
 bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const Vector& velocityBefore,
-                             unsigned int velocityGap, bool announced, const MarkedKick& markedKick)
+                             unsigned int velocityGap, unsigned int announcer, const MarkedKick& markedKick)
 {
+    const bool announced = announcer != 0;
     if (theyRestart(worldModel.getPlayMode()))
         return false;
     const Ball& ball = worldModel.getBall();
@@ -606,9 +611,18 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     const Places atBall = placesAtBall(worldModel, seenSpeed(ball));
     // A teammate's kick heard as it kicked, the ball seen running otherwise than it said: the
     // kick was not the step's only touch, and both sides' touches in one step leave the ball
-    // nobody's; only our player at the ball now makes it ours.
+    // nobody's. The other touch was ours when the agent kicked or tackled in that step, or
+    // another teammate shows a kick mark (the announcer's own mark is the kick heard); else
+    // only our player at the ball now makes it ours.
     if (changed && announced)
-        return judgeAtBall(gather(worldModel, atBall), atBall, velocitySeen, false, false) == Toucher::TEAMMATE;
+    {
+        const Body& body = worldModel.getBody();
+        if (body.isKickCountChanged() || body.isTackleCountChanged())
+            return true;
+        Evidence evidence = gather(worldModel, atBall);
+        evidence.ours.kicking = marksNear(worldModel, atBall.spots[0], TI_TMM, atBall.turnedSince, announcer).kicking;
+        return judgeAtBall(evidence, atBall, velocitySeen, false, false) == Toucher::TEAMMATE;
+    }
     if (changed)
     {
         // Turned within the gap: where the ball was at each cycle of it, traced back along its

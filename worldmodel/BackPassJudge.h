@@ -41,10 +41,11 @@ public:
     static bool afterSenseBody(const WorldModel& worldModel, bool backPass);
     // The flag after a see in which the ball was seen. `velocityBefore` is the ball's velocity
     // the model held before the see, `velocityGap` the cycles since its velocity was last seen
-    // before (0: never), `announced` whether `velocityBefore` is the one a teammate announced
-    // with its kick since then, `markedKick` a kick seen by its mark within that gap.
+    // before (0: never), `announcer` the number of the teammate that announced
+    // `velocityBefore` with its kick since then (0: none), `markedKick` a kick seen by its mark
+    // within that gap.
     static bool afterSee(const WorldModel& worldModel, bool backPass, const Vector& velocityBefore,
-                         unsigned int velocityGap, bool announced, const MarkedKick& markedKick);
+                         unsigned int velocityGap, unsigned int announcer, const MarkedKick& markedKick);
     // Whether this see, which showed the ball, showed a kick at it by its mark: a player seen
     // with a kick mark by the ball names the side that kicked it in the step before.
     static bool isKickMarkedAtBall(const WorldModel& worldModel);

@@ -144,10 +144,10 @@ bool SituationJudge::getBackPass(const WorldModel& worldModel, bool backPass)
 }
 
 bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool backPass,
-                                         const Vector& velocityBefore, unsigned int velocityGap, bool announced,
+                                         const Vector& velocityBefore, unsigned int velocityGap, unsigned int announcer,
                                          const BackPassJudge::MarkedKick& markedKick)
 {
-    return BackPassJudge::afterSee(worldModel, backPass, velocityBefore, velocityGap, announced, markedKick);
+    return BackPassJudge::afterSee(worldModel, backPass, velocityBefore, velocityGap, announcer, markedKick);
 }
 
 bool SituationJudge::isOpponentNearBall(const WorldModel& worldModel)

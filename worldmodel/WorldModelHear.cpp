@@ -351,5 +351,6 @@ void WorldModel::teammateHear(float, unsigned int sender, const std::string& mes
         // their player at the ball kicked it too.
         backPass = BackPassJudge::afterKickHeard(*this, ballPos);
         kickAnnouncedTime = curTime;
+        kickAnnouncer = sender;
     }
 }

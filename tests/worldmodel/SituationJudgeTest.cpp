@@ -1,6 +1,7 @@
 // Ball status, marking statistics, the back-pass flag and the ball owner.
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "PredictionScene.h"
 #include "foundation/Degree.h"
+#include "foundation/SExpression.h"
 #include "worldmodel/BackPassJudge.h"
 #include "worldmodel/InterceptCalculate.h"
 #include "worldmodel/SituationJudge.h"
@@ -35,6 +37,20 @@ protected:
                 placeFull(TI_TMM, i + 1, Point(-40.0f, 0.0f), 0.0f);
             placeFull(TI_OPP, i + 1, opponents, 0.0f);
         }
+    }
+
+    // A sense_body counting `kicks` kicks of the agent: one more than the last counted its own
+    // kick in the step before.
+    void senseKicks(int kicks)
+    {
+        const std::string text = "(sense_body 10 (view_mode high normal) (stamina 8000 1 130600) (speed 0 0) "
+                                 "(head_angle 0) (kick " + std::to_string(kicks) + ") (dash 0) (turn 0) (say 0) "
+                                 "(turn_neck 0) (catch 0) (move 0) (change_view 0) (arm (movable 0) (expires 0) "
+                                 "(target 0 0) (count 0)) (focus (target none) (count 0)) (tackle (expires 0) "
+                                 "(count 0)) (collision none))";
+        const std::unique_ptr<SExpression> message = SExpression::parse(text);
+        ASSERT_NE(message, nullptr);
+        ASSERT_TRUE(wm->setBody().parseSenseBody(*message, SIDE_LEFT));
     }
 
     // The ball seen now, its velocity too: sent from `spot` at `sent` (metres per cycle) `gap`
@@ -857,18 +873,30 @@ TEST_F(Situation, BackPassInADuelSeenStepsLaterIsNobodys)
 // player beside ours kicked too): nobody's ball, unless ours is at it now.
 TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
 {
+    enum Other
+    {
+        NONE,
+        OURS_AT_BALL,       // our #9 0.5 m from the ball now
+        ANNOUNCER_MARKED,   // our #6, the announcer, seen with its kick's mark
+        TEAMMATE_MARKED,    // our #5 beside it seen with a kick mark too
+        AGENT_KICKED        // the agent's own kick counted in the step
+    };
     struct Row
     {
         const char* name;
-        Vector seen;        // the ball's velocity seen a step after the kick (metres per cycle)
-        bool oursAtBall;    // our #9 0.5 m from the ball now
+        Vector seen; // the ball's velocity seen a step after the kick (metres per cycle)
+        Other other;
         bool after;
     };
     const Vector announced(0.0f, 2.0f);
+    const Vector turned(1.0f, 1.6f);
     const Row rows[] = {
-        {"running as announced", announced, false, true},
-        {"turned otherwise", Vector(1.0f, 1.6f), false, false},
-        {"turned otherwise, ours at the ball now", Vector(1.0f, 1.6f), true, true},
+        {"running as announced", announced, NONE, true},
+        {"turned otherwise", turned, NONE, false},
+        {"turned otherwise, ours at the ball now", turned, OURS_AT_BALL, true},
+        {"turned otherwise, the announcer's own kick marked", turned, ANNOUNCER_MARKED, false},
+        {"turned otherwise, another teammate's kick marked", turned, TEAMMATE_MARKED, true},
+        {"turned otherwise by the agent's own kick", turned, AGENT_KICKED, true},
     };
     const Point spot(20.0f, 0.0f);
     const float decay = wm->getBall().getDecay();
@@ -876,15 +904,21 @@ TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
     {
         SCOPED_TRACE(row.name);
         placeEveryone(Point(40.0f, 0.0f));
-        placeFull(TI_TMM, 6, Point(spot.x + 0.7f, spot.y), 180.0f).setRelativeBodyDir(0.0f);
+        senseKicks(1);
+        senseKicks(row.other == AGENT_KICKED ? 2 : 1);
+        Player& kicker = placeFull(TI_TMM, 6, Point(spot.x + 0.7f, spot.y), 180.0f);
+        kicker.setRelativeBodyDir(0.0f);
+        kicker.setKicking(row.other == ANNOUNCER_MARKED || row.other == TEAMMATE_MARKED);
+        if (row.other == TEAMMATE_MARKED)
+            placeFull(TI_TMM, 5, Point(spot.x + 0.5f, spot.y + 0.6f), 180.0f).setKicking(true);
         placeFull(TI_OPP, 8, Point(spot.x - 0.7f, spot.y + 0.3f), 0.0f).setRelativeBodyDir(0.0f);
         const Point now(spot.x + row.seen.getX() / decay, spot.y + row.seen.getY() / decay);
-        if (row.oursAtBall)
+        if (row.other == OURS_AT_BALL)
             placeFull(TI_TMM, 9, Point(now.x + 0.5f, now.y), 0.0f);
         Ball& ball = placeBall(now, row.seen);
         ball.setSeeTime(wm->getCurTime());
         ball.setVelSeeTime(wm->getCurTime());
-        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, true, announced, 1, true), row.after);
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, true, announced, 1, 6), row.after);
     }
 }
 
@@ -917,7 +951,8 @@ TEST_F(Situation, BackPassTakesAContestOutOfVelocitySightFromPlayersSeenAtTheBal
         Ball& ball = placeBall(spot, Vector(0.0f, 0.0f));
         ball.setSeeTime(wm->getCurTime());
         ball.setVelSeeTime(wm->getCurTime() - 30);
-        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, true, Vector(0.0f, 0.0f), 30, row.passHeard), row.after);
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, true, Vector(0.0f, 0.0f), 30, row.passHeard ? 6 : 0),
+                  row.after);
     }
 }
 
