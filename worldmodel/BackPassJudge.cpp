@@ -576,9 +576,9 @@ bool BackPassJudge::afterSenseBody(const WorldModel& worldModel, bool backPass)
 }
 
 bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const Vector& velocityBefore,
-                             unsigned int velocityGap, unsigned int announcer, const MarkedKick& markedKick)
+                             unsigned int velocityGap, const HeardKick& heard, const MarkedKick& markedKick)
 {
-    const bool announced = announcer != 0;
+    const bool announced = heard.kicker != 0;
     if (theyRestart(worldModel.getPlayMode()))
         return false;
     const Ball& ball = worldModel.getBall();
@@ -609,18 +609,20 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     const bool changed = velocitySeen && gap != 0 && gap <= MAX_UNSEEN_GAP && !kickSeenInGap &&
                          SituationJudge::isBallMotionChanged(before, vel, distance);
     const Places atBall = placesAtBall(worldModel, seenSpeed(ball));
-    // A teammate's kick heard as it kicked, the ball seen running otherwise than it said: the
-    // kick was not the step's only touch, and both sides' touches in one step leave the ball
-    // nobody's. The other touch was ours when the agent kicked or tackled in that step, or
-    // another teammate shows a kick mark (the announcer's own mark is the kick heard); else
-    // only our player at the ball now makes it ours.
+    // A teammate's kick heard as it kicked, the ball seen running otherwise than it said. With
+    // none of theirs by the kick, the kicker's own reckoning of the ball was off, and its mark
+    // names the touch. Beside their player the kick was not the step's only touch, and both
+    // sides' touches in one step leave the ball nobody's: the kicker's own mark is the kick
+    // heard, and only the agent's own kick or tackle in that step, another teammate's kick
+    // mark or our player at the ball now makes it ours.
     if (changed && announced)
     {
         const Body& body = worldModel.getBody();
-        if (body.isKickCountChanged() || body.isTackleCountChanged())
+        if (heard.beside && (body.isKickCountChanged() || body.isTackleCountChanged()))
             return true;
         Evidence evidence = gather(worldModel, atBall);
-        evidence.ours.kicking = marksNear(worldModel, atBall.spots[0], TI_TMM, atBall.turnedSince, announcer).kicking;
+        if (heard.beside)
+            evidence.ours.kicking = marksNear(worldModel, atBall.spots[0], TI_TMM, atBall.turnedSince, heard.kicker).kicking;
         return judgeAtBall(evidence, atBall, velocitySeen, false, false) == Toucher::TEAMMATE;
     }
     if (changed)

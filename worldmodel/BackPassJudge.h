@@ -35,17 +35,25 @@ public:
         Vector ball;
     };
 
+    // A teammate's kick heard as it kicked: its number (0: none heard) and whether an opponent
+    // stood by the ball as it kicked (see afterKickHeard).
+    struct HeardKick
+    {
+        unsigned int kicker = 0;
+        bool beside = false;
+    };
+
     // The flag after a sense_body: false while the opponents restart play, true after the
     // agent's own kick or tackle (the server counts a keeper's own kick as its side's), else
     // `backPass`.
     static bool afterSenseBody(const WorldModel& worldModel, bool backPass);
     // The flag after a see in which the ball was seen. `velocityBefore` is the ball's velocity
     // the model held before the see, `velocityGap` the cycles since its velocity was last seen
-    // before (0: never), `announcer` the number of the teammate that announced
-    // `velocityBefore` with its kick since then (0: none), `markedKick` a kick seen by its mark
+    // before (0: never), `heard` the teammate's kick that announced `velocityBefore` since
+    // then (none: the velocity was seen or reckoned), `markedKick` a kick seen by its mark
     // within that gap.
     static bool afterSee(const WorldModel& worldModel, bool backPass, const Vector& velocityBefore,
-                         unsigned int velocityGap, unsigned int announcer, const MarkedKick& markedKick);
+                         unsigned int velocityGap, const HeardKick& heard, const MarkedKick& markedKick);
     // Whether this see, which showed the ball, showed a kick at it by its mark: a player seen
     // with a kick mark by the ball names the side that kicked it in the step before.
     static bool isKickMarkedAtBall(const WorldModel& worldModel);

@@ -144,10 +144,10 @@ bool SituationJudge::getBackPass(const WorldModel& worldModel, bool backPass)
 }
 
 bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool backPass,
-                                         const Vector& velocityBefore, unsigned int velocityGap, unsigned int announcer,
+                                         const Vector& velocityBefore, unsigned int velocityGap, const BackPassJudge::HeardKick& heard,
                                          const BackPassJudge::MarkedKick& markedKick)
 {
-    return BackPassJudge::afterSee(worldModel, backPass, velocityBefore, velocityGap, announcer, markedKick);
+    return BackPassJudge::afterSee(worldModel, backPass, velocityBefore, velocityGap, heard, markedKick);
 }
 
 bool SituationJudge::isOpponentNearBall(const WorldModel& worldModel)

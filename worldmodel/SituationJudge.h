@@ -58,12 +58,13 @@ public:
     // The back-pass flag (whether our side played the ball last as far as the agent knows;
     // see BackPassJudge) after a sense_body, and after a see in which the ball was seen:
     // `velocityBefore` the ball's velocity the model held before the see, `velocityGap` the
-    // cycles since its velocity was last seen before (0: never), `announcer` the number of the
-    // teammate that announced that velocity with its kick since (0: none), `markedKick` a kick
-    // an earlier see within that gap showed by its mark.
+    // cycles since its velocity was last seen before (0: never), `heard` the teammate's kick
+    // that announced that velocity since (none: seen or reckoned), `markedKick` a kick an
+    // earlier see within that gap showed by its mark.
     static bool getBackPass(const WorldModel& worldModel, bool backPass);
     static bool getBackPassAfterSee(const WorldModel& worldModel, bool backPass, const Vector& velocityBefore,
-                                    unsigned int velocityGap, unsigned int announcer = 0,
+                                    unsigned int velocityGap,
+                                    const BackPassJudge::HeardKick& heard = BackPassJudge::HeardKick(),
                                     const BackPassJudge::MarkedKick& markedKick = BackPassJudge::MarkedKick());
     // Whether an opponent whose position is known is near the ball: it could be playing it.
     static bool isOpponentNearBall(const WorldModel& worldModel);

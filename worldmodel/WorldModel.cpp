@@ -327,7 +327,7 @@ void WorldModel::copyValueMembers(const WorldModel& other)
     ballPosBeforeSee = other.ballPosBeforeSee;
     ballVelBeforeSee = other.ballVelBeforeSee;
     kickAnnouncedTime = other.kickAnnouncedTime;
-    kickAnnouncer = other.kickAnnouncer;
+    kickAnnounced = other.kickAnnounced;
     kickMarkedTime = other.kickMarkedTime;
     kickMarkedBall = other.kickMarkedBall;
     ballSeeTimeBeforeSee = other.ballSeeTimeBeforeSee;

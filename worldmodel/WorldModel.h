@@ -14,6 +14,7 @@
 #include "foundation/Line.h"
 #include "foundation/Point.h"
 #include "foundation/Vector.h"
+#include "worldmodel/BackPassJudge.h"
 #include "worldmodel/BallStatus.h"
 #include "worldmodel/FieldData.h"
 #include "worldmodel/InterceptCalculate.h"
@@ -505,7 +506,7 @@ protected:
     // World-model time a teammate's pass or clear was heard as it kicked (0: none since the
     // ball's velocity was last seen): the model's ball is the one it announced.
     unsigned int kickAnnouncedTime = 0;
-    unsigned int kickAnnouncer = 0; // that teammate's number
+    BackPassJudge::HeardKick kickAnnounced; // that kick
     // World-model time a see last showed a kick at the ball by its mark (0: never), and the
     // ball where that see placed it.
     unsigned int kickMarkedTime = 0;

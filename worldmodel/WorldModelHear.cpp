@@ -351,6 +351,7 @@ void WorldModel::teammateHear(float, unsigned int sender, const std::string& mes
         // their player at the ball kicked it too.
         backPass = BackPassJudge::afterKickHeard(*this, ballPos);
         kickAnnouncedTime = curTime;
-        kickAnnouncer = sender;
+        kickAnnounced.kicker = sender;
+        kickAnnounced.beside = !backPass;
     }
 }

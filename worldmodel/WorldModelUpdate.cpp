@@ -163,7 +163,7 @@ void WorldModel::setBackPassAfterSee(const Vector& velocityBefore)
     // A turn seen within two cycles of a teammate's announced kick came in or right after its
     // step.
     const bool announced = kickAnnouncedTime != 0 && curTime >= kickAnnouncedTime && curTime - kickAnnouncedTime <= 2;
-    const unsigned int announcer = announced ? kickAnnouncer : 0;
+    const BackPassJudge::HeardKick heard = announced ? kickAnnounced : BackPassJudge::HeardKick();
     // Any other teammate's report of the ball since then carries a turn in it unseen: the
     // turn is judged against the velocity last seen, rolled on.
     Vector heldBefore = velocityBefore;
@@ -176,7 +176,7 @@ void WorldModel::setBackPassAfterSee(const Vector& velocityBefore)
         markedKick.gap = curTime - kickMarkedTime;
         markedKick.ball = kickMarkedBall;
     }
-    backPass = SituationJudge::getBackPassAfterSee(*this, backPass, heldBefore, gap, announcer, markedKick);
+    backPass = SituationJudge::getBackPassAfterSee(*this, backPass, heldBefore, gap, heard, markedKick);
     if (BackPassJudge::isKickMarkedAtBall(*this))
     {
         kickMarkedTime = curTime;

@@ -740,7 +740,8 @@ TEST_F(Situation, BackPassLeavesABallRunningPastOurPlayerAsItWas)
         Ball& ball = placeBall(Point(20.0f, 0.0f), vel);
         ball.setSeeTime(wm->getCurTime());
         ball.setVelSeeTime(wm->getCurTime());
-        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, vel, row.gap, row.announced), row.after);
+        const BackPassJudge::HeardKick heard = row.announced ? BackPassJudge::HeardKick{6, false} : BackPassJudge::HeardKick();
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, vel, row.gap, heard), row.after);
     }
 }
 
@@ -818,7 +819,7 @@ TEST_F(Situation, BackPassTakesATurnFromAKickSeenByItsMarkWithinTheGap)
         BackPassJudge::MarkedKick markedKick;
         markedKick.gap = row.markedGap;
         markedKick.ball = Vector(kicked.x - row.offCourse * 0.5f, kicked.y + row.offCourse * 0.85f);
-        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, Vector(0.0f, -1.47f), 4, false, markedKick),
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, Vector(0.0f, -1.47f), 4, BackPassJudge::HeardKick(), markedKick),
                   row.after);
     }
 }
@@ -884,19 +885,21 @@ TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
     struct Row
     {
         const char* name;
-        Vector seen; // the ball's velocity seen a step after the kick (metres per cycle)
+        Vector seen;   // the ball's velocity seen a step after the kick (metres per cycle)
         Other other;
+        bool beside;   // their #8 stood by the ball as our #6 kicked
         bool after;
     };
     const Vector announced(0.0f, 2.0f);
     const Vector turned(1.0f, 1.6f);
     const Row rows[] = {
-        {"running as announced", announced, NONE, true},
-        {"turned otherwise", turned, NONE, false},
-        {"turned otherwise, ours at the ball now", turned, OURS_AT_BALL, true},
-        {"turned otherwise, the announcer's own kick marked", turned, ANNOUNCER_MARKED, false},
-        {"turned otherwise, another teammate's kick marked", turned, TEAMMATE_MARKED, true},
-        {"turned otherwise by the agent's own kick", turned, AGENT_KICKED, true},
+        {"running as announced", announced, NONE, true, true},
+        {"turned otherwise", turned, NONE, true, false},
+        {"turned otherwise, ours at the ball now", turned, OURS_AT_BALL, true, true},
+        {"turned otherwise, the announcer's own kick marked", turned, ANNOUNCER_MARKED, true, false},
+        {"turned otherwise, another teammate's kick marked", turned, TEAMMATE_MARKED, true, true},
+        {"turned otherwise by the agent's own kick", turned, AGENT_KICKED, true, true},
+        {"turned otherwise with none of theirs by it, its mark seen", turned, ANNOUNCER_MARKED, false, true},
     };
     const Point spot(20.0f, 0.0f);
     const float decay = wm->getBall().getDecay();
@@ -918,7 +921,8 @@ TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
         Ball& ball = placeBall(now, row.seen);
         ball.setSeeTime(wm->getCurTime());
         ball.setVelSeeTime(wm->getCurTime());
-        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, true, announced, 1, 6), row.after);
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, true, announced, 1, BackPassJudge::HeardKick{6, row.beside}),
+                  row.after);
     }
 }
 
@@ -951,8 +955,8 @@ TEST_F(Situation, BackPassTakesAContestOutOfVelocitySightFromPlayersSeenAtTheBal
         Ball& ball = placeBall(spot, Vector(0.0f, 0.0f));
         ball.setSeeTime(wm->getCurTime());
         ball.setVelSeeTime(wm->getCurTime() - 30);
-        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, true, Vector(0.0f, 0.0f), 30, row.passHeard ? 6 : 0),
-                  row.after);
+        const BackPassJudge::HeardKick heard = row.passHeard ? BackPassJudge::HeardKick{6, true} : BackPassJudge::HeardKick();
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, true, Vector(0.0f, 0.0f), 30, heard), row.after);
     }
 }
 
