@@ -622,7 +622,8 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
             return true;
         Evidence evidence = gather(worldModel, atBall);
         if (heard.beside)
-            evidence.ours.kicking = marksNear(worldModel, atBall.spots[0], TI_TMM, atBall.turnedSince, heard.kicker).kicking;
+            evidence.ours.kicking =
+                marksNear(worldModel, atBall.spots[0], TI_TMM, atBall.turnedSince, heard.kicker).kicking;
         return judgeAtBall(evidence, atBall, velocitySeen, false, false) == Toucher::TEAMMATE;
     }
     if (changed)

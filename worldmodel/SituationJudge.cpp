@@ -144,7 +144,8 @@ bool SituationJudge::getBackPass(const WorldModel& worldModel, bool backPass)
 }
 
 bool SituationJudge::getBackPassAfterSee(const WorldModel& worldModel, bool backPass,
-                                         const Vector& velocityBefore, unsigned int velocityGap, const BackPassJudge::HeardKick& heard,
+                                         const Vector& velocityBefore, unsigned int velocityGap,
+                                         const BackPassJudge::HeardKick& heard,
                                          const BackPassJudge::MarkedKick& markedKick)
 {
     return BackPassJudge::afterSee(worldModel, backPass, velocityBefore, velocityGap, heard, markedKick);

@@ -740,7 +740,8 @@ TEST_F(Situation, BackPassLeavesABallRunningPastOurPlayerAsItWas)
         Ball& ball = placeBall(Point(20.0f, 0.0f), vel);
         ball.setSeeTime(wm->getCurTime());
         ball.setVelSeeTime(wm->getCurTime());
-        const BackPassJudge::HeardKick heard = row.announced ? BackPassJudge::HeardKick{6, false} : BackPassJudge::HeardKick();
+        const BackPassJudge::HeardKick heard =
+            row.announced ? BackPassJudge::HeardKick{6, false} : BackPassJudge::HeardKick();
         EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, vel, row.gap, heard), row.after);
     }
 }
@@ -870,8 +871,11 @@ TEST_F(Situation, BackPassInADuelSeenStepsLaterIsNobodys)
 }
 
 // A teammate's pass heard as it kicked sets the flag and gives the ball it announced; seen
-// running otherwise in the next cycles, the kick was not the only touch of its step (their
-// player beside ours kicked too): nobody's ball, unless ours is at it now.
+// running otherwise in the next cycles beside their player, the kick was not the only touch of
+// its step (their player kicked too): nobody's ball, unless ours touched it too (the agent's
+// own kick, another teammate's kick mark) or is at it now; the kicker's own mark is the kick
+// heard. With none of theirs by the kick, the kicker reckoned the ball wrongly: its mark names
+// the touch.
 TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
 {
     enum Other
@@ -914,7 +918,8 @@ TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
         kicker.setKicking(row.other == ANNOUNCER_MARKED || row.other == TEAMMATE_MARKED);
         if (row.other == TEAMMATE_MARKED)
             placeFull(TI_TMM, 5, Point(spot.x + 0.5f, spot.y + 0.6f), 180.0f).setKicking(true);
-        placeFull(TI_OPP, 8, Point(spot.x - 0.7f, spot.y + 0.3f), 0.0f).setRelativeBodyDir(0.0f);
+        if (row.beside)
+            placeFull(TI_OPP, 8, Point(spot.x - 0.7f, spot.y + 0.3f), 0.0f).setRelativeBodyDir(0.0f);
         const Point now(spot.x + row.seen.getX() / decay, spot.y + row.seen.getY() / decay);
         if (row.other == OURS_AT_BALL)
             placeFull(TI_TMM, 9, Point(now.x + 0.5f, now.y), 0.0f);
@@ -955,7 +960,8 @@ TEST_F(Situation, BackPassTakesAContestOutOfVelocitySightFromPlayersSeenAtTheBal
         Ball& ball = placeBall(spot, Vector(0.0f, 0.0f));
         ball.setSeeTime(wm->getCurTime());
         ball.setVelSeeTime(wm->getCurTime() - 30);
-        const BackPassJudge::HeardKick heard = row.passHeard ? BackPassJudge::HeardKick{6, true} : BackPassJudge::HeardKick();
+        const BackPassJudge::HeardKick heard =
+            row.passHeard ? BackPassJudge::HeardKick{6, true} : BackPassJudge::HeardKick();
         EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, true, Vector(0.0f, 0.0f), 30, heard), row.after);
     }
 }
