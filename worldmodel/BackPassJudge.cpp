@@ -581,6 +581,11 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     const bool announced = heard.kicker != 0;
     if (theyRestart(worldModel.getPlayMode()))
         return false;
+    // The ball ran into the agent in the step before: the turn seen is its bounce, which the
+    // referee takes for no touch and which hides any turn before it. Judged by the players by
+    // it, the bounce beside a teammate would pass for that teammate's touch.
+    if (worldModel.getBody().isBallCollided())
+        return backPass;
     const Ball& ball = worldModel.getBall();
     const Vector& pos = ball.getPos();
     const Vector& vel = ball.getVel();

@@ -58,6 +58,7 @@ struct SenseBodyValues
     int foulCharged = 0;
     int foulCard = 0;
     bool foulCardKnown = false;
+    bool ballCollided = false;
 };
 
 // Sub-list i of `list` when it is a list headed by the atom `name`, else null.
@@ -184,6 +185,19 @@ bool readTackle(const SExpression& msg, SenseBodyValues& values)
            readInt(namedList(*tackle, 2, "count"), 1, values.tackleCount);
 }
 
+// The collision element names what the agent ran into in the last step: "none", or any of
+// "(ball)", "(player)" and "(post)". Absent or unread, no collision with the ball is known.
+void readCollision(const SExpression& msg, SenseBodyValues& values)
+{
+    values.ballCollided = false;
+    const SExpression* collision = namedList(msg, 17, "collision");
+    if (collision == nullptr)
+        return;
+    for (unsigned int i = 1; i < static_cast<unsigned int>(collision->size()); ++i)
+        if (namedList(*collision, i, "ball") != nullptr)
+            values.ballCollided = true;
+}
+
 // The foul element exists only from protocol 14 on; without it nothing was charged.
 bool readFoul(const SExpression& msg, SenseBodyValues& values)
 {
@@ -224,6 +238,7 @@ bool readSenseBody(const SExpression& msg, Side side, SenseBodyValues& values)
     if (!readInt(&msg, 1, cycle) || cycle < 0)
         return false;
     values.cycle = static_cast<unsigned int>(cycle);
+    readCollision(msg, values);
     const SExpression* stamina = namedList(msg, 3, "stamina");
     const SExpression* speed = namedList(msg, 4, "speed");
     return readViewMode(msg, values) && readFloat(stamina, 1, values.stamina) &&
@@ -299,6 +314,7 @@ bool Body::parseSenseBody(const SExpression& msg, Side side)
     focusCount = values.focusCount;
     tackleExpires = values.tackleExpires;
     tackleCount = values.tackleCount;
+    ballCollided = values.ballCollided;
     foulCharged = values.foulCharged;
     if (values.foulCardKnown)
         foulCard = values.foulCard;

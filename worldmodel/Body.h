@@ -64,6 +64,8 @@ public:
     float getViewAngle() const { return viewAngle; }
     void setViewAngle(float angle) { viewAngle = angle; }
     TriAnswer getCollisionStatus() const { return collisionStatus; }
+    // The last sense_body said the agent ran into the ball in the step before.
+    bool isBallCollided() const { return ballCollided; }
     void setCollisionStatus(TriAnswer status) { collisionStatus = status; }
     float getEffort() const { return effort; }
     float getSpeedAmount() const { return speedAmount; }
@@ -96,6 +98,7 @@ public:
 private:
     float viewAngle = 0.0f;         // half the view cone, degrees
     TriAnswer collisionStatus = TA_UNKNOWN;
+    bool ballCollided = false;
     float effort = 0.0f;
     float speedAmount = 0.0f;       // metres per cycle
     float speedDir = 0.0f;          // relative to the head, program's frame

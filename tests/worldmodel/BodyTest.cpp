@@ -1,6 +1,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,32 @@ TEST(BodySenseBody, FoulIsOptionalAndAnUnknownCardKeepsTheLastOne)
         ASSERT_TRUE(feed(body, text.str()));
         EXPECT_EQ(body.getFoulCharged(), step.charged);
         EXPECT_EQ(body.getFoulCard(), step.card);
+    }
+}
+
+// The collision element lists what the agent ran into; only the ball counts here, and a
+// malformed or missing element says no collision with it.
+TEST(BodySenseBody, CollisionElementTellsARunIntoTheBall)
+{
+    const std::pair<const char*, bool> rows[] = {
+        {"(collision none)", false},
+        {"(collision (ball))", true},
+        {"(collision (player) (ball))", true},
+        {"(collision (post))", false},
+        {"(collision ball)", false},
+        {"(collisions (ball))", false},
+        {"", false},
+    };
+    for (const auto& [collision, ball] : rows)
+    {
+        SCOPED_TRACE(collision);
+        Body body = makeBody();
+        SenseBodyText text;
+        text.collision = "(collision (ball))";
+        ASSERT_TRUE(feed(body, text.str()));
+        text.collision = collision;
+        ASSERT_TRUE(feed(body, text.str()));
+        EXPECT_EQ(body.isBallCollided(), ball);
     }
 }
 

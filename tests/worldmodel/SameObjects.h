@@ -216,6 +216,7 @@ inline void expectSameBody(const Body& a, const Body& b, const std::string& what
     WMTEST_SAME(a, b, what, isFocusCountChanged);
     WMTEST_SAME(a, b, what, isTackleExpiresChanged);
     WMTEST_SAME(a, b, what, isTackleCountChanged);
+    WMTEST_SAME(a, b, what, isBallCollided);
 }
 
 } // namespace wmtest

@@ -39,15 +39,15 @@ protected:
         }
     }
 
-    // A sense_body counting `kicks` kicks of the agent: one more than the last counted its own
-    // kick in the step before.
-    void senseKicks(int kicks)
+    // A sense_body counting `kicks` kicks of the agent (one more than the last counted its own
+    // kick in the step before) with the collision element `collision`.
+    void senseKicks(int kicks, const std::string& collision = "none")
     {
         const std::string text = "(sense_body 10 (view_mode high normal) (stamina 8000 1 130600) (speed 0 0) "
                                  "(head_angle 0) (kick " + std::to_string(kicks) + ") (dash 0) (turn 0) (say 0) "
                                  "(turn_neck 0) (catch 0) (move 0) (change_view 0) (arm (movable 0) (expires 0) "
                                  "(target 0 0) (count 0)) (focus (target none) (count 0)) (tackle (expires 0) "
-                                 "(count 0)) (collision none))";
+                                 "(count 0)) (collision " + collision + "))";
         const std::unique_ptr<SExpression> message = SExpression::parse(text);
         ASSERT_NE(message, nullptr);
         ASSERT_TRUE(wm->setBody().parseSenseBody(*message, SIDE_LEFT));
@@ -1005,6 +1005,40 @@ TEST_F(Situation, BackPassOfABallFirstSeenRunningFastTracesItsKick)
         if (row.oursAtBall)
             placeFull(TI_TMM, 5, Point(ball.getPos().getX() + 0.5f, ball.getPos().getY()), 90.0f);
         EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, row.before, Vector(0.0f, 0.0f), 0), row.after);
+    }
+}
+
+// From a match: their cross ran into our keeper, the agent, with our #4 0.7 m beside the ball,
+// and the keeper saw it lying there. The bounce is no touch of ours, and the sense_body tells
+// the agent ran into the ball: the flag stays as it was. Without the collision, our player at
+// a ball lying still is taken to play it.
+TEST_F(Situation, BackPassKeepsTheFlagWhenTheBallRanIntoTheAgent)
+{
+    struct Row
+    {
+        const char* name;
+        bool collided;
+        bool before;
+        bool after;
+    };
+    const Row rows[] = {
+        {"no collision: our player at the ball", false, false, true},
+        {"the ball ran into the agent", true, false, false},
+        {"the ball ran into the agent, the flag set before", true, true, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        SetUpScene(Point(-42.0f, -3.8f), 0.0f);
+        placeEveryone(Point(40.0f, 0.0f));
+        senseKicks(0, row.collided ? "(ball)" : "none");
+        const Point at(-41.8f, -4.1f);
+        placeFull(TI_TMM, 4, Point(at.x + 0.5f, at.y - 0.5f), 180.0f);
+        const Vector vel(-0.04f, -0.16f);
+        Ball& ball = placeBall(at, vel);
+        ball.setSeeTime(wm->getCurTime());
+        ball.setVelSeeTime(wm->getCurTime());
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, row.before, vel, 2), row.after);
     }
 }
 
