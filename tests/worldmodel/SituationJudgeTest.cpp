@@ -40,8 +40,8 @@ protected:
     }
 
     // A sense_body counting `kicks` kicks of the agent (one more than the last counted its own
-    // kick in the step before) with the collision element `collision`.
-    void senseKicks(int kicks, const std::string& collision = "none")
+    // kick in the step before), with `collision` as what the agent ran into.
+    void senseBody(int kicks, const std::string& collision = "none")
     {
         const std::string text = "(sense_body 10 (view_mode high normal) (stamina 8000 1 130600) (speed 0 0) "
                                  "(head_angle 0) (kick " + std::to_string(kicks) + ") (dash 0) (turn 0) (say 0) "
@@ -820,7 +820,8 @@ TEST_F(Situation, BackPassTakesATurnFromAKickSeenByItsMarkWithinTheGap)
         BackPassJudge::MarkedKick markedKick;
         markedKick.gap = row.markedGap;
         markedKick.ball = Vector(kicked.x - row.offCourse * 0.5f, kicked.y + row.offCourse * 0.85f);
-        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, Vector(0.0f, -1.47f), 4, BackPassJudge::HeardKick(), markedKick),
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, Vector(0.0f, -1.47f), 4,
+                                                      BackPassJudge::HeardKick(), markedKick),
                   row.after);
     }
 }
@@ -911,8 +912,8 @@ TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
     {
         SCOPED_TRACE(row.name);
         placeEveryone(Point(40.0f, 0.0f));
-        senseKicks(1);
-        senseKicks(row.other == AGENT_KICKED ? 2 : 1);
+        senseBody(1);
+        senseBody(row.other == AGENT_KICKED ? 2 : 1);
         Player& kicker = placeFull(TI_TMM, 6, Point(spot.x + 0.7f, spot.y), 180.0f);
         kicker.setRelativeBodyDir(0.0f);
         kicker.setKicking(row.other == ANNOUNCER_MARKED || row.other == TEAMMATE_MARKED);
@@ -926,8 +927,8 @@ TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
         Ball& ball = placeBall(now, row.seen);
         ball.setSeeTime(wm->getCurTime());
         ball.setVelSeeTime(wm->getCurTime());
-        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, true, announced, 1, BackPassJudge::HeardKick{6, row.beside}),
-                  row.after);
+        const BackPassJudge::HeardKick heard{6, row.beside};
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, true, announced, 1, heard), row.after);
     }
 }
 
@@ -1031,7 +1032,7 @@ TEST_F(Situation, BackPassKeepsTheFlagWhenTheBallRanIntoTheAgent)
         SCOPED_TRACE(row.name);
         SetUpScene(Point(-42.0f, -3.8f), 0.0f);
         placeEveryone(Point(40.0f, 0.0f));
-        senseKicks(0, row.collided ? "(ball)" : "none");
+        senseBody(0, row.collided ? "(ball)" : "none");
         const Point at(-41.8f, -4.1f);
         placeFull(TI_TMM, 4, Point(at.x + 0.5f, at.y - 0.5f), 180.0f);
         const Vector vel(-0.04f, -0.16f);
