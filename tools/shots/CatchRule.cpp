@@ -63,7 +63,11 @@ bool CatchRule::holds(double direction, double body, double ballX, double ballY,
 
 bool CatchRule::reachable(double body, double ballX, double ballY, double stretch) const
 {
-    for (double direction = minAngle; direction <= maxAngle; direction += 1.0)
+    // The limits as the server bounds them, so that no parameter from a log makes the loop
+    // endless (a step of 1 vanishes beyond 1e16) or too long.
+    const double from = std::fmax(minAngle, -180.0);
+    const double to = std::fmin(maxAngle, 180.0);
+    for (double direction = from; direction <= to; direction += 1.0)
         if (holds(direction, body, ballX, ballY, stretch))
             return true;
     return false;

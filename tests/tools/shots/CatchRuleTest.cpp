@@ -62,4 +62,16 @@ TEST(CatchRule, ReachableWhenSomeLegalDirectionHoldsTheBall)
     EXPECT_TRUE(rule.reachable(45.0, 1.0, 1.0, 1.2));     // within a stretched box
 }
 
+// Limits from a damaged log: the search stays within the server's +-180 degrees.
+TEST(CatchRule, ReachableStaysBoundedByAnyLimits)
+{
+    CatchRule rule;
+    rule.minAngle = -1e30;
+    rule.maxAngle = 1e30;
+    EXPECT_TRUE(rule.reachable(0.0, -0.9, 0.0, 1.0));
+    rule.minAngle = std::nan("");
+    rule.maxAngle = std::nan("");
+    EXPECT_TRUE(rule.reachable(0.0, -0.9, 0.0, 1.0));
+}
+
 } // namespace
