@@ -12,7 +12,19 @@ bool BoundedLineReader::next(std::string_view& line)
         std::streambuf* source = in.rdbuf();
         for (;;)
         {
-            const int c = source ? source->sbumpc() : std::char_traits<char>::eof();
+            int c = std::char_traits<char>::eof();
+            try
+            {
+                if (source)
+                    c = source->sbumpc();
+            }
+            catch (const std::ios_base::failure&)
+            {
+                // The file buffer throws on a read error (a folder given for a file): the
+                // input ends there, marked bad for the caller to tell.
+                in.setstate(std::ios::badbit);
+                return false;
+            }
             if (c == std::char_traits<char>::eof())
             {
                 in.setstate(std::ios::eofbit);

@@ -15,7 +15,8 @@ public:
     explicit BoundedLineReader(std::istream& in, std::size_t maxLength = 1 << 20);
 
     // The next line without its end ("\n", and a "\r" before it); false at the end of the
-    // input. The view holds until the next call.
+    // input, and at a read error, which leaves the stream bad. The view holds until the next
+    // call.
     bool next(std::string_view& line);
 
 private:

@@ -89,6 +89,12 @@ std::optional<MatchReport> MatchReport::load(const std::string& folder, std::str
         processes.readOutputs(folder);
     }
     std::optional<MatchReport> report = read(gameLog, textLog, list ? &processes : nullptr, error);
+    // A read error (a folder in a log's place) ends a log early, marked bad.
+    if (gameLog.bad() || textLog.bad())
+    {
+        error = "cannot read the " + (gameLog.bad() ? "game log " + gamePath : "text log " + textPath);
+        return std::nullopt;
+    }
     if (!report)
         error = gamePath + ": " + error;
     return report;

@@ -72,15 +72,11 @@ int CatchReportCommand::run(const std::vector<std::string>& args, std::ostream& 
         return 2;
     }
     std::string error;
-    std::optional<CatchChances> chances;
-    try
+    const std::optional<CatchChances> chances = CatchChances::read(in, error);
+    // A read error (a folder given for the log) ends it early, marked bad.
+    if (in.bad())
     {
-        chances = CatchChances::read(in, error);
-    }
-    catch (const std::ios_base::failure& failure)
-    {
-        // The file buffer throws on a read error, such as a folder given for the log.
-        err << "catch_report: cannot read the game log " << shown(*path) << ": " << failure.what() << "\n";
+        err << "catch_report: cannot read the game log " << shown(*path) << "\n";
         return 2;
     }
     if (!chances)

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -468,6 +470,16 @@ TEST(MatchReportInput, BadFilesGetAnErrorNamingThem)
     std::string error;
     EXPECT_FALSE(MatchReport::load(FIXTURES + "/no-such-match", error));
     EXPECT_TRUE(contains(error, "no-such-match/match.rcg")) << error;
+
+    // A folder in the game log's place opens but cannot be read.
+    const std::string folder = testing::TempDir() + "match-report-folder-log";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/match.rcg");
+    std::ofstream(folder + "/match.rcl") << "1,0\t(referee play_on)\n";
+    error.clear();
+    EXPECT_FALSE(MatchReport::load(folder, error));
+    EXPECT_EQ(error, "cannot read the game log " + folder + "/match.rcg");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ProcessRecord, ServerRepliesAndSanitizerReportsInStandardError)
