@@ -42,10 +42,6 @@ constexpr float RUNNING_PAST_SPEED = 1.0f;
 // matches nearly every one did. Seen from afar, the player and the ball are each placed up to a
 // tenth of the distance off (SituationJudge::SIGHT_ERROR_RATE), which widens it.
 constexpr float PASS_DUEL_DISTANCE = 1.0f;
-// An opponent by the ball seen with its kick mark at most this many cycles before our kick
-// is heard kicked it a step or two before ours: in matches it kicked again in our step about
-// half the time (a dribbler kicks every few steps), one whose mark is older nearly always.
-constexpr unsigned int DRIBBLE_KICK_SEEN = 1;
 // A player seen at most this many cycles ago stands about where the model holds it.
 constexpr unsigned int SEEN_LATELY = 3;
 // A ball the model holds at most this coarsely (metres) stands where a report or the last
@@ -251,10 +247,7 @@ float tacklePushAngle(const WorldModel& worldModel, TeamId team, const Vector& s
 
 // The distance (metres) from `spot` of the nearest of `team`'s players (with its number or
 // without) seen from the see time `seenSince` on, the agent aside; infinity when there is none.
-// A player with its number seen with its kick mark from the see time `kickMarkedSince` on is
-// passed over.
-float nearestSeenTo(const WorldModel& worldModel, const Vector& spot, TeamId team, unsigned int seenSince,
-                    unsigned int kickMarkedSince = std::numeric_limits<unsigned int>::max())
+float nearestSeenTo(const WorldModel& worldModel, const Vector& spot, TeamId team, unsigned int seenSince)
 {
     float nearest = NOBODY_NEAR;
     const unsigned int now = worldModel.getCurTime();
@@ -264,11 +257,8 @@ float nearestSeenTo(const WorldModel& worldModel, const Vector& spot, TeamId tea
     for (unsigned int n = 0; n < FULL_PLAYERS; ++n)
     {
         const Player& player = worldModel.getFullPlayer(team, n);
-        if (player.isBody() || !seenLately(player))
-            continue;
-        if (player.isKicking() && player.getSeeTime() >= kickMarkedSince)
-            continue;
-        nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
+        if (!player.isBody() && seenLately(player))
+            nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
     }
     for (unsigned int n = 0; n < WorldModel::HALF_PLAYERS_PER_TEAM; ++n)
     {
@@ -555,11 +545,7 @@ bool BackPassJudge::afterKickHeard(const WorldModel& worldModel, const Vector& k
     const unsigned int seenSince = now > SEEN_LATELY ? now - SEEN_LATELY : 1u;
     const float distance = worldModel.getBody().getPos().getDistanceTo(kickedFrom);
     const float duelReach = PASS_DUEL_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance;
-    // Their dribbler seen kicking the ball a step or two before ours: whether it kicked again
-    // in our step is a coin's toss, and a back pass costs more than a catch refused. The
-    // next see's marks tell, where it shows them.
-    const unsigned int dribbledSince = now > DRIBBLE_KICK_SEEN ? now - DRIBBLE_KICK_SEEN : 0u;
-    return !(nearestSeenTo(worldModel, kickedFrom, TI_OPP, seenSince, dribbledSince) < duelReach);
+    return !(nearestSeenTo(worldModel, kickedFrom, TI_OPP, seenSince) < duelReach);
 }
 
 bool BackPassJudge::afterSeeWithoutBall(const WorldModel& worldModel, bool backPass)

@@ -65,8 +65,7 @@ public:
 
     // The flag after a teammate's kick heard as it kicked, the ball at `kickedFrom` before it:
     // set, unless an opponent seen lately stood at that ball, within the sight's error of it.
-    // Their player at a ball kicks it, and both sides' kicks in one step leave it nobody's; one
-    // seen kicking it a step or two before need not kick again in our step.
+    // Their player at a ball kicks it, and both sides' kicks in one step leave it nobody's.
     static bool afterKickHeard(const WorldModel& worldModel, const Vector& kickedFrom);
 
     // The distance (metres) from `spot` of the nearest of a team's players 2 to 11 (every

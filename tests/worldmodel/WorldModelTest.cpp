@@ -387,8 +387,7 @@ TEST_F(WorldModelTest, TeammatesKickAnnouncedSetsTheBackPassFlag)
 // Their player at the ball as our teammate passed it kicked it too (in matches nearly every one
 // within a metre did): both sides' kicks in one step leave the ball nobody's. Seen from afar,
 // the player and the ball may each be a tenth of the distance off where they stood. Where the
-// model holds a player it has not seen for long says nothing. Their dribbler seen kicking a step
-// or two before kicked again in our step only about half the time: the ball is taken for ours.
+// model holds a player it has not seen for long says nothing.
 TEST_F(WorldModelTest, TeammatesPassBesideAnOpponentAtTheBallIsNobodys)
 {
     std::string pass;
@@ -398,19 +397,15 @@ TEST_F(WorldModelTest, TeammatesPassBesideAnOpponentAtTheBallIsNobodys)
         const char* name;
         float opponent;             // their #8 from the ball before the kick (metres)
         unsigned int seenCyclesAgo; // when the agent last saw it
-        bool kickMarked;            // with its kick mark then
         float keeper;               // the agent from the ball (metres)
         bool after;
     };
     const Row rows[] = {
-        {"their player 0.6 m from the ball", 0.6f, 1, false, 5.0f, false},
-        {"their player 1.8 m off, the ball near", 1.8f, 1, false, 5.0f, true},
-        {"their player 2.5 m off as seen from 25 m", 2.5f, 1, false, 25.0f, false},
-        {"their player 4 m off as seen from 25 m", 4.0f, 1, false, 25.0f, true},
-        {"their player there, last seen long ago", 0.6f, 20, false, 5.0f, true},
-        {"their dribbler seen kicking in this cycle's see", 0.6f, 0, true, 5.0f, true},
-        {"their dribbler seen kicking a cycle before", 0.6f, 1, true, 5.0f, true},
-        {"their player's kick mark seen two cycles before", 0.6f, 2, true, 5.0f, false},
+        {"their player 0.6 m from the ball", 0.6f, 1, 5.0f, false},
+        {"their player 1.8 m off, the ball near", 1.8f, 1, 5.0f, true},
+        {"their player 2.5 m off as seen from 25 m", 2.5f, 1, 25.0f, false},
+        {"their player 4 m off as seen from 25 m", 4.0f, 1, 25.0f, true},
+        {"their player there, last seen long ago", 0.6f, 20, 5.0f, true},
     };
     for (const Row& row : rows)
     {
@@ -423,7 +418,6 @@ TEST_F(WorldModelTest, TeammatesPassBesideAnOpponentAtTheBallIsNobodys)
         Player& opponent = wm->setFullPlayer(TI_OPP, 7);
         opponent.setPos() = Vector(-38.0f + row.opponent, 20.0f);
         opponent.setSeeTime(40 - row.seenCyclesAgo);
-        opponent.setKicking(row.kickMarked);
         ASSERT_TRUE(feedHear("(hear 40 60 our 2 \"" + pass + "\")"));
         EXPECT_EQ(wm->isBackPass(), row.after);
     }
