@@ -42,6 +42,11 @@ constexpr float RUNNING_PAST_SPEED = 1.0f;
 // matches nearly every one did. Seen from afar, the player and the ball are each placed up to a
 // tenth of the distance off (SituationJudge::SIGHT_ERROR_RATE), which widens it.
 constexpr float PASS_DUEL_DISTANCE = 1.0f;
+// Seen from farther than this (metres), the players' places alone name no toucher of ours: the
+// see places each a few metres off, and in replays of matches a turn there traced to our
+// player by place was their touch about as often as ours. Our kick marks, tackle marks and
+// kicks heard still name it.
+constexpr float FAR_PLACES_DISTANCE = 25.0f;
 // A player seen at most this many cycles ago stands about where the model holds it.
 constexpr unsigned int SEEN_LATELY = 3;
 // A ball the model holds at most this coarsely (metres) stands where a report or the last
@@ -86,6 +91,8 @@ struct Places
     float decay = 1.0f;
     // The see time of the ball's velocity sighting before the turn (now at the ball).
     unsigned int turnedSince = 0;
+    // Seen from so far that the players' places alone name no toucher of ours.
+    bool far = false;
 };
 
 // Distances (metres) from a spot to the nearest player of a side seen in this see with each
@@ -368,10 +375,10 @@ Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int
     // A teammate facing a place within reach may have tackled it, though an opponent stood
     // nearer, when its tackle could give that push, unless an opponent by it shows a mark or
     // faced along the push. Seen in the one step after, an opponent seen unmarked did not kick
-    // it; over more steps a kick's mark is gone by the see.
+    // it; over more steps a kick's mark is gone by the see. Seen from afar, no verdict.
     if (tackleLike && !(std::min(evidence.theirs.kicking, evidence.theirs.tackling) < markReach) &&
         evidence.teammateTacklePush < NO_TACKLE && !theirTackle && (gap > 1 || evidence.opponentMarksSeen))
-        return Toucher::TEAMMATE;
+        return places.far ? Toucher::NOBODY : Toucher::TEAMMATE;
     // Both sides at a place, their marks gone or unseen: in a duel both kick the ball they
     // reach, and the referee then forgets the back passer, however long ago the see shows.
     // Not beside their tackler, frozen while ours may kick. A teammate's pass heard as it kicks
@@ -384,8 +391,9 @@ Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int
     // Not both at it: their tackle, though ours stood nearer.
     if (theirTackle)
         return Toucher::OPPONENT;
-    // Else the players' places at the time decide.
-    return nearestSide(evidence, places.reach);
+    // Else the players' places at the time decide; from afar, only theirs.
+    const Toucher byPlace = nearestSide(evidence, places.reach);
+    return places.far && byPlace == Toucher::TEAMMATE ? Toucher::NOBODY : byPlace;
 }
 
 // The most steps before the see that a kick can have been, the ball seen `distance` metres off
@@ -422,8 +430,11 @@ Toucher judgeAtBall(const Evidence& evidence, const Places& places, bool velocit
         return Toucher::NOBODY;
     // Else only a player seen within reach counts: one seen metres off from afar is most
     // often running by. No kick seen although its velocity was (a kick that hardly turns it
-    // is lost in the noise): an opponent merely near it need not be playing it.
-    const Toucher nearest = nearestSide(evidence, places.reach);
+    // is lost in the noise): an opponent merely near it need not be playing it. From afar a
+    // teammate by it names nobody.
+    Toucher nearest = nearestSide(evidence, places.reach);
+    if (places.far && nearest == Toucher::TEAMMATE)
+        nearest = Toucher::NOBODY;
     if (velocitySeen)
         return nearest == Toucher::OPPONENT ? Toucher::NOBODY : nearest;
     // A ball too far for the see to give its velocity shows no kick at all: the side at it is
@@ -452,13 +463,15 @@ float seenSpeed(const Ball& ball)
 // now dates to the step before the see, and the ball has run a step on since.
 Places placesAtBall(const WorldModel& worldModel, float speed)
 {
-    const float reach = sightReach(worldModel.getBody().getPos().getDistanceTo(worldModel.getBall().getPos()));
+    const float distance = worldModel.getBody().getPos().getDistanceTo(worldModel.getBall().getPos());
+    const float reach = sightReach(distance);
     Places atBall;
     atBall.spots[0] = worldModel.getBall().getPos();
     atBall.count = 1;
     atBall.turnedSince = worldModel.getCurTime();
     atBall.reach = SituationJudge::BALL_CLOSE_DISTANCE;
     atBall.markReach = reach + TACKLE_EXTRA_REACH + speed;
+    atBall.far = distance > FAR_PLACES_DISTANCE;
     return atBall;
 }
 
@@ -642,6 +655,7 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
         places.markReach = reach + TACKLE_EXTRA_REACH;
         places.push = vel - before;
         places.turnedSince = worldModel.getCurTime() - gap;
+        places.far = distance > FAR_PLACES_DISTANCE;
         Vector spot = pos;
         Vector back = vel;
         const float decay = ball.getDecay() > 0.0f ? ball.getDecay() : 1.0f;

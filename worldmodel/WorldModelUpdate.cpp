@@ -143,7 +143,11 @@ void WorldModel::updateMarkingPlayers()
 
 void WorldModel::setBackPass()
 {
+    const bool before = backPass;
     backPass = SituationJudge::getBackPass(*this, backPass);
+    LogStream& log = worldmodel_detail::mainLog();
+    if (backPass != before && log.isOutValid())
+        log << "Back pass " << (backPass ? "set" : "cleared") << " at the sense_body" << std::endl;
 }
 
 void WorldModel::setBackPassAfterSeeWithoutBall()

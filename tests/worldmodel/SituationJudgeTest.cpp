@@ -334,6 +334,53 @@ TEST_F(Situation, BackPassFollowsWhoCouldHaveKickedTheBall)
     }
 }
 
+// From matches: seen from farther than 25 m, a turn traced to our player by its place alone was
+// their touch about as often as ours (their pass past our defender, their tackle beside it), and
+// the flag set there kept the keeper from legal catches when the ball came on. Marks still name
+// the toucher from afar, and their player by the place still clears the flag.
+TEST_F(Situation, BackPassFromAfarIsNotSetByPlacesAlone)
+{
+    enum Evidence
+    {
+        OUR_PLACE,    // our #6 1 m from the turn's place, unmarked
+        OURS_AT_BALL, // our #6 0.5 m from the ball, which shows no turn
+        OUR_KICK,     // our #6 1 m from the turn's place with its kick mark
+        THEIR_PLACE   // their #8 1 m from the turn's place, unmarked
+    };
+    struct Row
+    {
+        const char* name;
+        Evidence evidence;
+        float distance; // the turn's place from the agent (metres)
+        bool before;
+        bool after;
+    };
+    const Row rows[] = {
+        {"our player by the turn seen from 22 m", OUR_PLACE, 22.0f, false, true},
+        {"our player by the turn seen from 30 m", OUR_PLACE, 30.0f, false, false},
+        {"our player by the turn seen from 30 m keeps a set flag", OUR_PLACE, 30.0f, true, true},
+        {"our player at the ball seen from 22 m", OURS_AT_BALL, 22.0f, false, true},
+        {"our player at the ball seen from 30 m", OURS_AT_BALL, 30.0f, false, false},
+        {"our kick mark by the turn seen from 30 m", OUR_KICK, 30.0f, false, true},
+        {"their player by the turn seen from 30 m", THEIR_PLACE, 30.0f, true, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeEveryone(Point(40.0f, 30.0f));
+        const Point spot(row.distance, 0.0f);
+        const bool turned = row.evidence != OURS_AT_BALL;
+        const Ball& ball = seeBallSentFrom(spot, Vector(0.0f, 2.0f), turned ? 1 : 0);
+        if (row.evidence == THEIR_PLACE)
+            placeFull(TI_OPP, 8, Point(spot.x + 1.0f, spot.y), 180.0f);
+        else if (row.evidence == OURS_AT_BALL)
+            placeFull(TI_TMM, 6, Point(ball.getPos().getX() + 0.5f, ball.getPos().getY()), 180.0f);
+        else
+            placeFull(TI_TMM, 6, Point(spot.x + 1.0f, spot.y), 180.0f).setKicking(row.evidence == OUR_KICK);
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, row.before, Vector(0.0f, 0.0f), 1), row.after);
+    }
+}
+
 // From a self-match: the keeper, 17 m off, saw the ball's new motion two cycles after the
 // kick. The kicker had stopped by the ball while a chaser of the other side ran on past the
 // place of the kick: where each stood when the ball was kicked decides, not where each
@@ -990,7 +1037,7 @@ TEST_F(Situation, BackPassOfABallFirstSeenRunningFastTracesItsKick)
         // A ball this slow may have been kicked long before: ours at it is playing it.
         {"slow, ours at it now", 1.0f, false, true, true, false, true},
     };
-    const Point spot(30.0f, -10.0f);
+    const Point spot(20.0f, -8.0f);
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
