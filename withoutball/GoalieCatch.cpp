@@ -13,41 +13,6 @@
 #include "worldmodel/SituationJudge.h"
 #include "worldmodel/WorldModel.h"
 
-namespace
-{
-
-constexpr float GOAL_LINE_X = -52.5f;
-// The most steps of the ball's run looked at.
-constexpr int MAX_RUN_STEPS = 50;
-// Steps the ball must stay in play after the agent can first kick it for the kick away to be
-// sure: a turn, the kick, and another should the first miss.
-constexpr int KICK_SPARE_STEPS = 5;
-
-// Whether the agent can reach the ball to kick it away in time before it crosses our goal
-// line: at some step the ball lies within its kickable distance (the agent running to it at
-// its top speed from the step after, a turn first), and stays in play for KICK_SPARE_STEPS
-// more.
-bool kickableBeforeTheLine(const WorldModel& wm)
-{
-    const Body& body = wm.getBody();
-    Ball ball = wm.getBall();
-    const float kickable = KickModel::getKickableDistance(ball, body);
-    int firstKickable = -1;
-    for (int step = 0; step < MAX_RUN_STEPS; ++step)
-    {
-        if (ball.getPos().getX() < GOAL_LINE_X)
-            return firstKickable >= 0 && firstKickable + KICK_SPARE_STEPS <= step;
-        const float run = static_cast<float>(std::max(0, step - 1)) * body.getSpeedMax();
-        if (firstKickable < 0 && body.getPos().getDistanceTo(ball.getPos()) <= kickable + run)
-            firstKickable = step;
-        ball.simulateByDynamics(body, 0, BS_NONE, Ball::FORWARD_SIMULATION);
-    }
-    // Still in play after all the steps looked at.
-    return firstKickable >= 0;
-}
-
-} // namespace
-
 bool GoalieCatch::isInBox(const Point& p)
 {
     return p.x < BOX_X && std::fabs(p.y) < BOX_HALF_WIDTH;
@@ -79,12 +44,11 @@ float GoalieCatch::getValue(const Library& library)
     // A ball a teammate played last is a back pass: the server punishes its catch with an
     // indirect free kick in our box, so the goalkeeper clears or plays it instead. A ball an
     // opponent near it could be playing is caught, and so is one running into our goal's mouth
-    // (within a metre of a post, for the prediction's error) that the goalkeeper cannot reach
-    // to kick away before the line, a free kick costing less than a goal; one going wide costs
-    // neither.
+    // (within a metre of a post, for the prediction's error) that the goalkeeper cannot kick
+    // away, a free kick costing less than a goal; one going wide costs neither.
     Point crossing;
     if (wm.isBackPass() && !SituationJudge::isOpponentNearBall(wm) &&
-        !(wm.isOppBallShootedToTir(wm.getBall(), GOAL_POST_Y, -GOAL_POST_Y, crossing) && !kickableBeforeTheLine(wm)))
+        !(wm.isOppBallShootedToTir(wm.getBall(), GOAL_POST_Y, -GOAL_POST_Y, crossing) && !wm.isBallKickable()))
         return AD_MIN_VALUE;
     if (catchFrom > 0)
         return AD_MIN_VALUE;
