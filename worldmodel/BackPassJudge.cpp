@@ -43,9 +43,8 @@ constexpr float RUNNING_PAST_SPEED = 1.0f;
 // tenth of the distance off (SituationJudge::SIGHT_ERROR_RATE), which widens it.
 constexpr float PASS_DUEL_DISTANCE = 1.0f;
 // Seen from farther than this (metres), the players' places alone name no toucher of ours: the
-// see places each a few metres off, and in replays of matches a turn there traced to our
-// player by place was their touch about as often as ours. Our kick marks, tackle marks and
-// kicks heard still name it.
+// see places each a few metres off, and in replays of matches the flag set from there was
+// wrong about as often as right. Our kick marks, tackle marks and kicks heard still name it.
 constexpr float FAR_PLACES_DISTANCE = 25.0f;
 // A player seen at most this many cycles ago stands about where the model holds it.
 constexpr unsigned int SEEN_LATELY = 3;

@@ -335,8 +335,8 @@ TEST_F(Situation, BackPassFollowsWhoCouldHaveKickedTheBall)
 }
 
 // From matches: seen from farther than 25 m, a turn traced to our player by its place alone was
-// their touch about as often as ours (their pass past our defender, their tackle beside it), and
-// the flag set there kept the keeper from legal catches when the ball came on. Marks still name
+// often their touch (their pass past our defender, their tackle beside it), and the flag set
+// there kept the keeper from legal catches when the ball came on. Marks still name
 // the toucher from afar, and their player by the place still clears the flag.
 TEST_F(Situation, BackPassFromAfarIsNotSetByPlacesAlone)
 {
