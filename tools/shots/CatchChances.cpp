@@ -24,19 +24,6 @@ bool startsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-void readParameter(const SExpression& line, std::string_view name, double& value)
-{
-    const SExpression* entry = line.find(name);
-    if (const std::optional<float> read = entry ? entry->floatAt(1) : std::nullopt)
-        value = *read;
-}
-
-// Whether a state shows a command the server carried out: its bit without its fault bit.
-bool done(unsigned int state, unsigned int command, unsigned int fault)
-{
-    return (state & command) != 0 && (state & fault) == 0;
-}
-
 } // namespace
 
 std::optional<CatchChances> CatchChances::read(std::istream& in, std::string& error)
@@ -89,24 +76,15 @@ void CatchChances::readParameters(const SExpression& line)
 {
     if (line.isAtomAt(0, "player_type"))
     {
-        const SExpression* id = line.find("id");
-        const int type = id ? id->intAt(1).value_or(-1) : -1;
-        const SExpression* entry = line.find("catchable_area_l_stretch");
-        const std::optional<float> stretch = entry ? entry->floatAt(1) : std::nullopt;
-        if (type >= 0 && stretch)
-            stretches[type] = *stretch;
+        if (const std::optional<std::pair<int, double>> stretch = CatchRule::readStretch(line))
+            stretches[stretch->first] = stretch->second;
         return;
     }
-    readParameter(line, "catchable_area_l", rule.areaLength);
-    readParameter(line, "catchable_area_w", rule.areaWidth);
-    readParameter(line, "min_catch_angle", rule.minAngle);
-    readParameter(line, "max_catch_angle", rule.maxAngle);
-    readParameter(line, "penalty_area_length", penaltyAreaLength);
-    readParameter(line, "penalty_area_width", penaltyAreaWidth);
-    // A whole number of cycles; read as one so that no value is out of an int's range.
-    const SExpression* ban = line.find("catch_ban_cycle");
-    if (const std::optional<int> cycles = ban ? ban->intAt(1) : std::nullopt)
-        rule.banCycles = std::max(0, *cycles);
+    rule.readServerParam(line);
+    if (const std::optional<double> length = CatchRule::parameter(line, "penalty_area_length"))
+        penaltyAreaLength = *length;
+    if (const std::optional<double> width = CatchRule::parameter(line, "penalty_area_width"))
+        penaltyAreaWidth = *width;
 }
 
 void CatchChances::readPlayMode(const SExpression& line)
@@ -209,7 +187,7 @@ void CatchChances::noteCatch(Side side, const Show& show)
     ++state.report.catchesSent;
     // The server turns a held catch's goalie_catch_ball into the keeper's free kick within
     // the same step, so the log shows the free kick alone (a back pass stays in the log).
-    if (done(keeper->state, ShotGameLog::CATCH, ShotGameLog::CATCH_FAULT)
+    if (ShotGameLog::carriedOut(keeper->state, ShotGameLog::CATCH, ShotGameLog::CATCH_FAULT)
         && playMode == (side == Side::Left ? "free_kick_l" : "free_kick_r"))
         ++state.report.goalieCatchBall;
     // Only a catch outside the ban starts one; those the ban refused leave it as it was.
@@ -233,8 +211,8 @@ void CatchChances::updateLastTouch(const Show& show)
             const unsigned int before = previous ? previous->players[team][unum].state : 0;
             // A tackle's bits stay while the tackler is frozen after it: only the first
             // show of them is a touch. Collisions are no touch for the referee.
-            if (done(state, ShotGameLog::KICK, ShotGameLog::KICK_FAULT)
-                || (done(state, ShotGameLog::TACKLE, ShotGameLog::TACKLE_FAULT) && (before & ShotGameLog::TACKLE) == 0))
+            if (ShotGameLog::carriedOut(state, ShotGameLog::KICK, ShotGameLog::KICK_FAULT)
+                || (ShotGameLog::carriedOut(state, ShotGameLog::TACKLE, ShotGameLog::TACKLE_FAULT) && (before & ShotGameLog::TACKLE) == 0))
                 touched[team] = true;
         }
     if (touched[0] && touched[1])

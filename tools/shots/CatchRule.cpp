@@ -1,6 +1,9 @@
 #include "tools/shots/CatchRule.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "foundation/SExpression.h"
 
 namespace
 {
@@ -35,6 +38,39 @@ const char* CatchRule::name(Verdict verdict)
         return "out of the box";
     }
     return "?";
+}
+
+std::optional<double> CatchRule::parameter(const SExpression& line, std::string_view name)
+{
+    const SExpression* entry = line.find(name);
+    const std::optional<float> value = entry ? entry->floatAt(1) : std::nullopt;
+    return value ? std::optional<double>(*value) : std::nullopt;
+}
+
+void CatchRule::readServerParam(const SExpression& line)
+{
+    const auto take = [&line](std::string_view name, double& value) {
+        if (const std::optional<double> read = parameter(line, name))
+            value = *read;
+    };
+    take("catchable_area_l", areaLength);
+    take("catchable_area_w", areaWidth);
+    take("min_catch_angle", minAngle);
+    take("max_catch_angle", maxAngle);
+    // A whole number of cycles; read as one so that no value is out of an int's range.
+    const SExpression* ban = line.find("catch_ban_cycle");
+    if (const std::optional<int> cycles = ban ? ban->intAt(1) : std::nullopt)
+        banCycles = std::max(0, *cycles);
+}
+
+std::optional<std::pair<int, double>> CatchRule::readStretch(const SExpression& line)
+{
+    const SExpression* id = line.find("id");
+    const int type = id ? id->intAt(1).value_or(-1) : -1;
+    const std::optional<double> stretch = parameter(line, "catchable_area_l_stretch");
+    if (type < 0 || !stretch)
+        return std::nullopt;
+    return std::make_pair(type, *stretch);
 }
 
 CatchRule::Verdict CatchRule::judge(bool playOn, int sinceLastCatch, double direction, double body, double ballX,

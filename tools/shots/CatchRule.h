@@ -1,6 +1,12 @@
 #ifndef TOOLS_CATCHRULE_H
 #define TOOLS_CATCHRULE_H
 
+#include <optional>
+#include <string_view>
+#include <utility>
+
+class SExpression;
+
 // The server's test of a goalkeeper's catch command (rcssserver 19), to tell from the logs
 // why a catch was refused. A catch is refused outside play_on and within the ban after the
 // previous catch command (catch_ban_cycle cycles). Its direction relative to the body is
@@ -21,6 +27,14 @@ struct CatchRule
         OutOfBox
     };
     static const char* name(Verdict verdict);
+
+    // The value of parameter `name` in a game log's "(server_param (name value) ...)" or
+    // "(player_type ...)" line, when it is a number.
+    static std::optional<double> parameter(const SExpression& line, std::string_view name);
+    // Takes the catch parameters a "(server_param ...)" line gives; the others keep their values.
+    void readServerParam(const SExpression& line);
+    // A "(player_type ...)" line's id and catchable_area_l_stretch; empty when either is missing.
+    static std::optional<std::pair<int, double>> readStretch(const SExpression& line);
 
     // The server's parameters (their defaults).
     double areaLength = 1.2;

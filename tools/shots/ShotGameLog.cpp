@@ -6,25 +6,6 @@
 #include "foundation/SExpression.h"
 #include "tools/common/BoundedLineReader.h"
 
-namespace
-{
-
-// The value of parameter `name` in a "(server_param (name value)...)" or "(player_type ...)"
-// line, when it is a number.
-std::optional<float> parameter(const SExpression& line, std::string_view name)
-{
-    const SExpression* entry = line.find(name);
-    return entry ? entry->floatAt(1) : std::nullopt;
-}
-
-void readParameter(const SExpression& line, std::string_view name, double& value)
-{
-    if (const std::optional<float> read = parameter(line, name))
-        value = *read;
-}
-
-} // namespace
-
 void ShotGameLog::read(std::istream& in)
 {
     BoundedLineReader reader(in);
@@ -41,21 +22,13 @@ void ShotGameLog::read(std::istream& in)
             continue;
         if (isServer)
         {
-            readParameter(*line, "catchable_area_l", rule.areaLength);
-            readParameter(*line, "catchable_area_w", rule.areaWidth);
-            readParameter(*line, "min_catch_angle", rule.minAngle);
-            readParameter(*line, "max_catch_angle", rule.maxAngle);
-            if (const std::optional<float> ban = parameter(*line, "catch_ban_cycle"))
-                rule.banCycles = static_cast<int>(*ban);
+            rule.readServerParam(*line);
             continue;
         }
         if (isType)
         {
-            const SExpression* id = line->find("id");
-            const int type = id ? id->intAt(1).value_or(-1) : -1;
-            const std::optional<float> stretch = parameter(*line, "catchable_area_l_stretch");
-            if (type >= 0 && stretch)
-                stretches[type] = *stretch;
+            if (const std::optional<std::pair<int, double>> stretch = CatchRule::readStretch(*line))
+                stretches[stretch->first] = stretch->second;
             continue;
         }
         const std::optional<int> cycle = line->intAt(1);
@@ -108,12 +81,15 @@ void ShotGameLog::read(std::istream& in)
     }
 }
 
+bool ShotGameLog::carriedOut(unsigned int state, unsigned int command, unsigned int fault)
+{
+    return (state & command) != 0 && (state & fault) == 0;
+}
+
 bool ShotGameLog::touchedBall(unsigned int state)
 {
-    const auto done = [state](unsigned int command, unsigned int fault) {
-        return (state & command) != 0 && (state & fault) == 0;
-    };
-    return done(KICK, KICK_FAULT) || done(CATCH, CATCH_FAULT) || done(TACKLE, TACKLE_FAULT)
+    return carriedOut(state, KICK, KICK_FAULT) || carriedOut(state, CATCH, CATCH_FAULT)
+           || carriedOut(state, TACKLE, TACKLE_FAULT)
            || (state & (BALL_TO_PLAYER | PLAYER_TO_BALL | BALL_COLLIDE)) != 0;
 }
 

@@ -31,6 +31,8 @@ public:
     // Whether a state means the player touched the ball: a kick, catch or tackle the server
     // carried out, or a collision.
     static bool touchedBall(unsigned int state);
+    // Whether a state shows a command the server carried out: its bit without its fault bit.
+    static bool carriedOut(unsigned int state, unsigned int command, unsigned int fault);
 
     struct Step
     {
