@@ -308,12 +308,13 @@ Evidence gather(const WorldModel& worldModel, const Places& places)
     return evidence;
 }
 
-// The side whose player stood nearest to a place, within `reach`; a teammate wins a tie.
-Toucher nearestSide(const Evidence& evidence, float reach)
+// The side whose player stood nearest to a place, within the places' reach; a teammate wins a
+// tie, and names nobody from afar.
+Toucher nearestSide(const Evidence& evidence, const Places& places)
 {
-    if (evidence.teammateThen < reach && evidence.teammateThen <= evidence.opponentThen)
-        return Toucher::TEAMMATE;
-    if (evidence.opponentThen < reach)
+    if (evidence.teammateThen < places.reach && evidence.teammateThen <= evidence.opponentThen)
+        return places.far ? Toucher::NOBODY : Toucher::TEAMMATE;
+    if (evidence.opponentThen < places.reach)
         return Toucher::OPPONENT;
     return Toucher::NOBODY;
 }
@@ -391,8 +392,7 @@ Toucher judgeChange(const Evidence& evidence, const Places& places, unsigned int
     if (theirTackle)
         return Toucher::OPPONENT;
     // Else the players' places at the time decide; from afar, only theirs.
-    const Toucher byPlace = nearestSide(evidence, places.reach);
-    return places.far && byPlace == Toucher::TEAMMATE ? Toucher::NOBODY : byPlace;
+    return nearestSide(evidence, places);
 }
 
 // The most steps before the see that a kick can have been, the ball seen `distance` metres off
@@ -431,9 +431,7 @@ Toucher judgeAtBall(const Evidence& evidence, const Places& places, bool velocit
     // often running by. No kick seen although its velocity was (a kick that hardly turns it
     // is lost in the noise): an opponent merely near it need not be playing it. From afar a
     // teammate by it names nobody.
-    Toucher nearest = nearestSide(evidence, places.reach);
-    if (places.far && nearest == Toucher::TEAMMATE)
-        nearest = Toucher::NOBODY;
+    const Toucher nearest = nearestSide(evidence, places);
     if (velocitySeen)
         return nearest == Toucher::OPPONENT ? Toucher::NOBODY : nearest;
     // A ball too far for the see to give its velocity shows no kick at all: the side at it is
