@@ -46,6 +46,14 @@ constexpr float PASS_DUEL_DISTANCE = 1.0f;
 // see places each a few metres off, and in replays of matches the flag set from there was
 // wrong about as often as right. Our kick marks, tackle marks and kicks heard still name it.
 constexpr float FAR_PLACES_DISTANCE = 25.0f;
+// The ball's velocity seen within this many cycles of a kick heard beside their player still
+// shows whether it runs as the kick said: the see and the ball's noise drift apart over longer.
+constexpr unsigned int SAID_RUN_STEPS = 15;
+// The least difference (m/cycle) between the ball seen and as a kick said that may come of
+// another touch; the see's velocity error grows by SituationJudge::MOTION_CHANGE_PER_METRE. In
+// replays of matches a wider margin took the weak kick of their dribbler in our kick's step
+// for none.
+constexpr float SAID_RUN_ERROR = 0.05f;
 // A player seen at most this many cycles ago stands about where the model holds it.
 constexpr unsigned int SEEN_LATELY = 3;
 // A ball the model holds at most this coarsely (metres) stands where a report or the last
@@ -556,6 +564,23 @@ bool BackPassJudge::afterKickHeard(const WorldModel& worldModel, const Vector& k
     const float distance = worldModel.getBody().getPos().getDistanceTo(kickedFrom);
     const float duelReach = PASS_DUEL_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance;
     return !(nearestSeenTo(worldModel, kickedFrom, TI_OPP, seenSince) < duelReach);
+}
+
+bool BackPassJudge::afterKickBesideThem(const WorldModel& worldModel, bool backPass, const Vector& said,
+                                        unsigned int steps)
+{
+    if (theyRestart(worldModel.getPlayMode()))
+        return false;
+    const Ball& ball = worldModel.getBall();
+    // A slow ball hides a dribble's touch; a bounce off the agent turns it.
+    if (steps > SAID_RUN_STEPS || ball.getVel().getMagnitude() < RUNNING_PAST_SPEED ||
+        worldModel.getBody().isBallCollided())
+        return backPass;
+    const Vector expected = said * std::pow(ball.getDecay(), static_cast<float>(steps));
+    const float distance = worldModel.getBody().getPos().getDistanceTo(ball.getPos());
+    const bool ranAsSaid = (ball.getVel() - expected).getMagnitude() <=
+                           SAID_RUN_ERROR + SituationJudge::MOTION_CHANGE_PER_METRE * distance;
+    return ranAsSaid || backPass;
 }
 
 bool BackPassJudge::afterSeeWithoutBall(const WorldModel& worldModel, bool backPass)

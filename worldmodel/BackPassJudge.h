@@ -68,6 +68,13 @@ public:
     // Their player at a ball kicks it, and both sides' kicks in one step leave it nobody's.
     static bool afterKickHeard(const WorldModel& worldModel, const Vector& kickedFrom);
 
+    // The flag at the first see of the ball's velocity `steps` cycles after a teammate's kick
+    // heard beside their player (afterKickHeard left it clear), `said` the velocity the kick
+    // announced: both sides' kicks in one step add up, so the ball running on as said shows
+    // that theirs did not kick it then, nor anyone since. Else as it was.
+    static bool afterKickBesideThem(const WorldModel& worldModel, bool backPass, const Vector& said,
+                                    unsigned int steps);
+
     // The distance (metres) from `spot` of the nearest of a team's players 2 to 11 (every
     // number with `withGoalie`) whose position is known, or seen in this see without its
     // number, where it stood `stepsBack` cycles before now; infinity when there is none.

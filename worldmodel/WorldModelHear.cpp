@@ -358,5 +358,8 @@ void WorldModel::teammateHear(float, unsigned int sender, const std::string& mes
         kickAnnouncedTime = curTime;
         kickAnnounced.kicker = sender;
         kickAnnounced.beside = !backPass;
+        // The ball it announced, if the message gave one, tells later whether theirs kicked too.
+        kickBesideThemTime = !backPass && ballHeardTime == curTime ? curTime : 0;
+        kickBesideThemVel = ball->getVel();
     }
 }

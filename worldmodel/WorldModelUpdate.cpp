@@ -195,7 +195,17 @@ void WorldModel::setBackPassAfterSee(const Vector& velocityBefore)
             << pos.getY() << ") vel (" << vel.getX() << ", " << vel.getY() << ") before ("
             << heldBefore.getX() << ", " << heldBefore.getY() << ") gap " << gap << std::endl;
     }
-    if (ball->getVelSeeTime() == ball->getSeeTime() && ball->getSeeTime() != 0)
+    const bool velocitySeen = ball->getVelSeeTime() == ball->getSeeTime() && ball->getSeeTime() != 0;
+    if (velocitySeen && kickBesideThemTime != 0)
+    {
+        const bool judged = backPass;
+        backPass = BackPassJudge::afterKickBesideThem(*this, backPass, kickBesideThemVel,
+                                                      curTime - kickBesideThemTime);
+        if (backPass != judged && log.isOutValid())
+            log << "Back pass set: the ball ran on as our kick beside their player said" << std::endl;
+        kickBesideThemTime = 0;
+    }
+    if (velocitySeen)
     {
         ballVelSeenTime = ball->getSeeTime();
         ballVelSeen = ball->getVel();

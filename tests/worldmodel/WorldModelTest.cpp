@@ -1,3 +1,4 @@
+#include <cmath>
 #include <regex>
 #include <string>
 #include <vector>
@@ -419,6 +420,59 @@ TEST_F(WorldModelTest, TeammatesPassBesideAnOpponentAtTheBallIsNobodys)
         opponent.setPos() = Vector(-38.0f + row.opponent, 20.0f);
         opponent.setSeeTime(40 - row.seenCyclesAgo);
         ASSERT_TRUE(feedHear("(hear 40 60 our 2 \"" + pass + "\")"));
+        EXPECT_EQ(wm->isBackPass(), row.after);
+    }
+}
+
+// Both sides' kicks in one step add up: the ball then seen running on as our pass said, within
+// the see's error, shows that their player beside it did not kick it too, and the pass was ours
+// alone. Turned otherwise, slow enough to hide a dribble's touch, or seen too long after to
+// tell, the flag stays clear.
+TEST_F(WorldModelTest, TeammatesPassBesideAnOpponentSeenRunningAsSaidIsOurs)
+{
+    std::string pass;
+    ASSERT_TRUE(SayLayout::writeBeforePass(Point(-40.0f, 20.0f), 2.9f, 275.0f, 5, pass));
+    struct Row
+    {
+        const char* name;
+        unsigned int steps; // cycles from the pass heard to the see of the ball's velocity
+        Vector turn;        // the velocity seen less the one said, rolled on (metres per cycle)
+        bool after;
+    };
+    const Row rows[] = {
+        {"as said, three cycles on", 3, Vector(0.0f, 0.0f), true},
+        {"as said within the see's error", 3, Vector(0.1f, 0.05f), true},
+        {"turned by their kick beside it", 3, Vector(0.4f, 0.0f), false},
+        {"as said, seen twenty cycles on", 20, Vector(0.0f, 0.0f), false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        makeWorldModel(SIDE_LEFT, 1);
+        ASSERT_TRUE(feedHear("(hear 10 referee play_on)"));
+        wm->setCurTime(40);
+        wm->setBall().setPos() = Vector(-38.0f, 20.0f);
+        wm->setBody().setPos() = Vector(-45.0f, 15.0f);
+        Player& opponent = wm->setFullPlayer(TI_OPP, 7);
+        opponent.setPos() = Vector(-37.4f, 20.0f);
+        opponent.setSeeTime(40);
+        ASSERT_TRUE(feedHear("(hear 40 60 our 2 \"" + pass + "\")"));
+        ASSERT_FALSE(wm->isBackPass());
+
+        const Vector said = wm->getBall().getVel();
+        const Vector heardAt = wm->getBall().getPos();
+        const float decay = wm->getBall().getDecay();
+        const unsigned int now = 40 + row.steps;
+        wm->setCurTime(now);
+        Ball& ball = wm->setBall();
+        Vector run(0.0f, 0.0f);
+        for (unsigned int i = 1; i <= row.steps; ++i)
+            run = run + said * std::pow(decay, static_cast<float>(i - 1));
+        ball.setPos() = heardAt + run;
+        ball.setVel() = said * std::pow(decay, static_cast<float>(row.steps)) + row.turn;
+        ball.setSeeTime(now);
+        ball.setVelSeeTime(now);
+        wm->setBackPassAfterSee(said * std::pow(decay, static_cast<float>(row.steps)));
         EXPECT_EQ(wm->isBackPass(), row.after);
     }
 }
