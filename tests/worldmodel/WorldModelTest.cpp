@@ -385,11 +385,30 @@ TEST_F(WorldModelTest, TeammatesKickAnnouncedSetsTheBackPassFlag)
     }
 }
 
+// Our #2's pass heard at cycle 40 in play, the ball at (-38, 20) before it, the agent at
+// `agent`, their #8 `opponent` metres from the ball and last seen at `opponentSeen`.
+class PassHeardBesideThem : public WorldModelTest
+{
+protected:
+    void hearPass(const std::string& pass, Vector agent, float opponent, unsigned int opponentSeen)
+    {
+        makeWorldModel(SIDE_LEFT, 1);
+        ASSERT_TRUE(feedHear("(hear 10 referee play_on)"));
+        wm->setCurTime(40);
+        wm->setBall().setPos() = Vector(-38.0f, 20.0f);
+        wm->setBody().setPos() = agent;
+        Player& them = wm->setFullPlayer(TI_OPP, 7);
+        them.setPos() = Vector(-38.0f + opponent, 20.0f);
+        them.setSeeTime(opponentSeen);
+        ASSERT_TRUE(feedHear("(hear 40 60 our 2 \"" + pass + "\")"));
+    }
+};
+
 // Their player at the ball as our teammate passed it kicked it too (in matches nearly every one
 // within a metre did): both sides' kicks in one step leave the ball nobody's. Seen from afar,
 // the player and the ball may each be a tenth of the distance off where they stood. Where the
 // model holds a player it has not seen for long says nothing.
-TEST_F(WorldModelTest, TeammatesPassBesideAnOpponentAtTheBallIsNobodys)
+TEST_F(PassHeardBesideThem, TeammatesPassBesideAnOpponentAtTheBallIsNobodys)
 {
     std::string pass;
     ASSERT_TRUE(SayLayout::writeBeforePass(Point(-40.0f, 20.0f), 2.9f, 275.0f, 5, pass));
@@ -411,15 +430,7 @@ TEST_F(WorldModelTest, TeammatesPassBesideAnOpponentAtTheBallIsNobodys)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        makeWorldModel(SIDE_LEFT, 1);
-        ASSERT_TRUE(feedHear("(hear 10 referee play_on)"));
-        wm->setCurTime(40);
-        wm->setBall().setPos() = Vector(-38.0f, 20.0f);
-        wm->setBody().setPos() = Vector(-38.0f, 20.0f - row.keeper);
-        Player& opponent = wm->setFullPlayer(TI_OPP, 7);
-        opponent.setPos() = Vector(-38.0f + row.opponent, 20.0f);
-        opponent.setSeeTime(40 - row.seenCyclesAgo);
-        ASSERT_TRUE(feedHear("(hear 40 60 our 2 \"" + pass + "\")"));
+        hearPass(pass, Vector(-38.0f, 20.0f - row.keeper), row.opponent, 40 - row.seenCyclesAgo);
         EXPECT_EQ(wm->isBackPass(), row.after);
     }
 }
@@ -428,7 +439,7 @@ TEST_F(WorldModelTest, TeammatesPassBesideAnOpponentAtTheBallIsNobodys)
 // the see's error, shows that their player beside it did not kick it too, and the pass was ours
 // alone. Turned otherwise, slow enough to hide a dribble's touch, or seen too long after to
 // tell, the flag stays clear.
-TEST_F(WorldModelTest, TeammatesPassBesideAnOpponentSeenRunningAsSaidIsOurs)
+TEST_F(PassHeardBesideThem, TeammatesPassBesideAnOpponentSeenRunningAsSaidIsOurs)
 {
     std::string pass;
     ASSERT_TRUE(SayLayout::writeBeforePass(Point(-40.0f, 20.0f), 2.9f, 275.0f, 5, pass));
@@ -448,15 +459,7 @@ TEST_F(WorldModelTest, TeammatesPassBesideAnOpponentSeenRunningAsSaidIsOurs)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        makeWorldModel(SIDE_LEFT, 1);
-        ASSERT_TRUE(feedHear("(hear 10 referee play_on)"));
-        wm->setCurTime(40);
-        wm->setBall().setPos() = Vector(-38.0f, 20.0f);
-        wm->setBody().setPos() = Vector(-45.0f, 15.0f);
-        Player& opponent = wm->setFullPlayer(TI_OPP, 7);
-        opponent.setPos() = Vector(-37.4f, 20.0f);
-        opponent.setSeeTime(40);
-        ASSERT_TRUE(feedHear("(hear 40 60 our 2 \"" + pass + "\")"));
+        hearPass(pass, Vector(-45.0f, 15.0f), 0.6f, 40);
         ASSERT_FALSE(wm->isBackPass());
 
         const Vector said = wm->getBall().getVel();
