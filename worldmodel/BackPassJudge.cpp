@@ -49,10 +49,9 @@ constexpr float FAR_PLACES_DISTANCE = 25.0f;
 // The ball's velocity seen within this many cycles of a kick heard beside their player still
 // shows whether it runs as the kick said: the see and the ball's noise drift apart over longer.
 constexpr unsigned int SAID_RUN_STEPS = 15;
-// The least difference (m/cycle) between the ball seen and as a kick said that may come of
-// another touch; the see's velocity error grows by SituationJudge::MOTION_CHANGE_PER_METRE. In
-// replays of matches a wider margin took the weak kick of their dribbler in our kick's step
-// for none.
+// A ball seen running within this (m/cycle) of the velocity a kick said, besides the see's
+// velocity error (SituationJudge::MOTION_CHANGE_PER_METRE a metre off), runs as said. In replays
+// of matches a wider margin passed their dribbler's weak kick in our kick's step for none.
 constexpr float SAID_RUN_ERROR = 0.05f;
 // A player seen at most this many cycles ago stands about where the model holds it.
 constexpr unsigned int SEEN_LATELY = 3;
