@@ -328,8 +328,8 @@ void WorldModel::copyValueMembers(const WorldModel& other)
     ballVelBeforeSee = other.ballVelBeforeSee;
     kickAnnouncedTime = other.kickAnnouncedTime;
     kickAnnounced = other.kickAnnounced;
-    kickBesideThemTime = other.kickBesideThemTime;
-    kickBesideThemVel = other.kickBesideThemVel;
+    kickAnnouncedBall = other.kickAnnouncedBall;
+    kickAnnouncedVel = other.kickAnnouncedVel;
     kickMarkedTime = other.kickMarkedTime;
     kickMarkedBall = other.kickMarkedBall;
     ballSeeTimeBeforeSee = other.ballSeeTimeBeforeSee;

@@ -507,10 +507,9 @@ protected:
     // ball's velocity was last seen): the model's ball is the one it announced.
     unsigned int kickAnnouncedTime = 0;
     BackPassJudge::HeardKick kickAnnounced; // that kick
-    // World-model time that kick was heard beside their player, the flag left clear (0: none
-    // since the ball's velocity was last seen), and the velocity it announced.
-    unsigned int kickBesideThemTime = 0;
-    Vector kickBesideThemVel{0.0f, 0.0f};
+    // Whether that kick's message gave the ball, and the velocity it announced.
+    bool kickAnnouncedBall = false;
+    Vector kickAnnouncedVel{0.0f, 0.0f};
     // World-model time a see last showed a kick at the ball by its mark (0: never), and the
     // ball where that see placed it.
     unsigned int kickMarkedTime = 0;

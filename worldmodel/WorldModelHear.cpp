@@ -359,7 +359,7 @@ void WorldModel::teammateHear(float, unsigned int sender, const std::string& mes
         kickAnnounced.kicker = sender;
         kickAnnounced.beside = !backPass;
         // The ball it announced, if the message gave one, tells later whether theirs kicked too.
-        kickBesideThemTime = !backPass && ballHeardTime == curTime ? curTime : 0;
-        kickBesideThemVel = ball->getVel();
+        kickAnnouncedBall = ballHeardTime == curTime;
+        kickAnnouncedVel = ball->getVel();
     }
 }

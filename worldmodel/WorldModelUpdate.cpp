@@ -196,14 +196,15 @@ void WorldModel::setBackPassAfterSee(const Vector& velocityBefore)
             << heldBefore.getX() << ", " << heldBefore.getY() << ") gap " << gap << std::endl;
     }
     const bool velocitySeen = ball->getVelSeeTime() == ball->getSeeTime() && ball->getSeeTime() != 0;
-    if (velocitySeen && kickBesideThemTime != 0)
+    // The first sight of the ball's velocity since a kick heard beside their player, whose
+    // message gave the ball.
+    if (velocitySeen && kickAnnouncedTime != 0 && kickAnnounced.beside && kickAnnouncedBall)
     {
         const bool judged = backPass;
-        backPass = BackPassJudge::afterKickBesideThem(*this, backPass, kickBesideThemVel,
-                                                      curTime - kickBesideThemTime);
+        backPass = BackPassJudge::afterKickBesideThem(*this, backPass, kickAnnouncedVel,
+                                                      curTime - kickAnnouncedTime);
         if (backPass != judged && log.isOutValid())
             log << "Back pass set: the ball ran on as our kick beside their player said" << std::endl;
-        kickBesideThemTime = 0;
     }
     if (velocitySeen)
     {
