@@ -1,10 +1,15 @@
 #include "decision/SayDecision.h"
 
+#include <cmath>
+
+#include "foundation/ConfigGroup.h"
+#include "foundation/Degree.h"
 #include "foundation/Logger.h"
 #include "protocol/EmptyCommand.h"
 #include "protocol/KickCommand.h"
 #include "protocol/SayCommand.h"
 #include "protocol/SayLayout.h"
+#include "protocol/TackleCommand.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/Player.h"
@@ -21,6 +26,13 @@ constexpr float WELL_KNOWN_BALL = 5.0f;
 constexpr unsigned BLOCK_SHIFT = 11;
 constexpr unsigned MAX_BLOCK_NUM = 22;
 
+// Our ball sent at least this fast (metres per cycle) into our penalty area on a course that
+// meets our goal line within OUR_GOAL_COURSE_Y of its centre is announced as a clear.
+constexpr float AT_OUR_GOAL_MIN_SPEED = 1.0f;
+constexpr float OUR_GOAL_COURSE_Y = 9.0f;
+constexpr float OUR_GOAL_X = -52.5f;
+constexpr float OUR_PENALTY_AREA_X = -36.0f;
+
 // Whether the body command is the kick of a pass or a clear. Teammates take a pass message
 // for that kick (the receiver runs to the ball it tells of, our keeper treats the ball as
 // ours), so one is said only with the kick itself: not with a request left by a decision
@@ -31,6 +43,25 @@ bool isPassOrClearKick(const Command* bodyCommand)
         return false;
     const ActionType creator = bodyCommand->getCreator();
     return creator == AT_PASS || creator == AT_CLEAR;
+}
+
+// Whether the ball, one cycle after our kick or tackle, runs at our goal and rolls into our
+// penalty area. Our keeper may not catch such a ball, and from afar the kicker's mark is not
+// in its see, nor can it tell which side's player by the ball sent it.
+bool runsAtOurGoal(const Ball& nextBall)
+{
+    const Vector& vel = nextBall.getVel();
+    const float speed = vel.getMagnitude();
+    if (!(speed >= AT_OUR_GOAL_MIN_SPEED) || !(vel.getX() < 0.0f))
+        return false;
+    const Vector& pos = nextBall.getPos();
+    const float course = pos.getY() + vel.getY() * (OUR_GOAL_X - pos.getX()) / vel.getX();
+    if (!(std::fabs(course) <= OUR_GOAL_COURSE_Y))
+        return false;
+    if (pos.getX() <= OUR_PENALTY_AREA_X)
+        return true;
+    const float toArea = (pos.getX() - OUR_PENALTY_AREA_X) * speed / -vel.getX();
+    return speed / (1.0f - nextBall.getDecay()) >= toArea;
 }
 
 } // namespace
@@ -82,6 +113,8 @@ void SayDecision::decide(const Command* bodyCommand, SayDecisionForm& form)
         sayBeforePass(bodyCommand, form);
     else if (form.throughPass && isPassOrClearKick(bodyCommand))
         sayBeforeThroughPass(bodyCommand, form);
+    else if (isSentAtOurGoal(bodyCommand))
+        sayBallAtOurGoal(bodyCommand);
     else if (form.suggestPass)
         saySuggestPass(form);
     else if (getSayRoutinBallPermission(form))
@@ -116,8 +149,46 @@ void SayDecision::predict(const Command* bodyCommand, Body& nextBody, Ball& next
         *actedBody = nextBody;
     nextBody.simulateByDynamics(false);
     nextBall = worldModel->getBall();
-    nextBall.simulateByAction(body, bodyCommand, false);
+    if (const TackleCommand* tackle = dynamic_cast<const TackleCommand*>(bodyCommand))
+        pushByTackle(*tackle, nextBall);
+    else
+        nextBall.simulateByAction(body, bodyCommand, false);
     nextBall.simulateByDynamics(nextBody, 1, BS_NONE, Ball::FORWARD_SIMULATION);
+}
+
+void SayDecision::pushByTackle(const TackleCommand& tackle, Ball& ball) const
+{
+    // The server pushes the ball along the body direction plus the tackle's, weaker the
+    // more the tackle turns from the body and the further the ball lies off it.
+    const ConfigGroup& server = worldModel->getServerParam();
+    const float maxPower = server["max_tackle_power"].asFloat();
+    const float maxBackPower = server["max_back_tackle_power"].asFloat();
+    const float direction = Degree::normalizeAngle(tackle.getDirection());
+    float power = (maxBackPower + (maxPower - maxBackPower) * (1.0f - std::fabs(direction) / 180.0f)) *
+                  server["tackle_power_rate"].asFloat();
+    power *= 1.0f - 0.5f * std::fabs(ball.getBodyVec().getDirection()) / 180.0f;
+    Vector accel;
+    accel.setAsPolar(std::fmin(power, ball.getAccelMax()),
+                     worldModel->getBody().getBodyDir() + direction);
+    Vector& vel = ball.setVel();
+    vel += accel;
+    if (vel.getMagnitude() > ball.getSpeedMax())
+        vel.setAsPolar(ball.getSpeedMax(), vel.getDirection());
+}
+
+bool SayDecision::isSentAtOurGoal(const Command* bodyCommand) const
+{
+    // A kick moves only a kickable ball; the tackle reaches further.
+    const bool kick = dynamic_cast<const KickCommand*>(bodyCommand) != nullptr;
+    if (!(kick && worldModel->isBallKickable()) &&
+        dynamic_cast<const TackleCommand*>(bodyCommand) == nullptr)
+        return false;
+    if (worldModel->getBody().isGoalie())
+        return false;
+    Body nextBody;
+    Ball nextBall;
+    predict(bodyCommand, nextBody, nextBall, nullptr);
+    return runsAtOurGoal(nextBall);
 }
 
 void SayDecision::setSay(bool written)
@@ -179,6 +250,18 @@ void SayDecision::sayBeforeThroughPass(const Command* bodyCommand, const SayDeci
     const Vector& vel = nextBall.getVel();
     setSay(SayLayout::writeBeforeThroughPass(form.throughPassPoint.asPoint(), vel.getMagnitude(),
                                              vel.getDirection(), form.receiverNum, messageBuffer));
+}
+
+void SayDecision::sayBallAtOurGoal(const Command* bodyCommand)
+{
+    // Said as a clear with nobody to receive it: our keeper takes the ball for ours.
+    *logger.mainLog << "SayDecision::sayBallAtOurGoal" << std::endl;
+    Body nextBody;
+    Ball nextBall;
+    predict(bodyCommand, nextBody, nextBall, nullptr);
+    const Vector& vel = nextBall.getVel();
+    setSay(SayLayout::writeBeforePass(nextBall.getPos().asPoint(), vel.getMagnitude(),
+                                      vel.getDirection(), 0, messageBuffer));
 }
 
 void SayDecision::saySuggestPass(const SayDecisionForm& form)

@@ -22,6 +22,7 @@ public:
     }
 
     std::string toString() const override;
+    float getDirection() const { return direction; }
     bool isFoul() const { return foul; }
 
 private:

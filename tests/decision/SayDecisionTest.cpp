@@ -14,6 +14,7 @@
 #include "protocol/SayCommand.h"
 #include "protocol/SayEncoding.h"
 #include "protocol/SayLayout.h"
+#include "protocol/TackleCommand.h"
 #include "protocol/TurnCommand.h"
 #include "support/MainLogCapture.h"
 
@@ -334,6 +335,63 @@ TEST_F(SayDecisionTest, PassKindsAreSaidOnlyWithThePassOrClearKick)
     }
 }
 
+// From afar our keeper sees neither the kicker's mark nor which side's player by the ball
+// sent it: a field player's kick or tackle that sends the ball into our penalty area at our
+// goal is said as a clear, so that the keeper does not catch its own side's ball.
+TEST_F(SayDecisionTest, BallSentAtOurGoalIsAnnouncedAsAClear)
+{
+    const TackleCommand tackleAhead(AT_TACKLE, 0.0f, true);
+    const TackleCommand tackleTurned(AT_TACKLE, 90.0f, true);
+    const KickCommand hardKick(AT_DRIBBLE, 100.0f, 0.0f);
+    const KickCommand softKick(AT_DRIBBLE, 20.0f, 0.0f);
+    struct Case
+    {
+        const char* name;
+        Point agent;
+        float bodyDir;
+        const Command* body;
+        bool goalie;
+        char kind;
+        float speed; // of the announced ball, when said
+    };
+    // The tackle pushes a ball straight ahead by 100 * tackle_power_rate (2.7), then one
+    // cycle's decay (0.94); turned by 90 degrees it pushes half as hard.
+    const Case cases[] = {
+        {"tackle facing our goal", Point(-20.0f, 0.0f), 180.0f, &tackleAhead, false, 'A', 2.538f},
+        {"tackle turned to the side", Point(-20.0f, 0.0f), 180.0f, &tackleTurned, false, 'Z', 0.0f},
+        {"tackle across the field", Point(-20.0f, 0.0f), 90.0f, &tackleAhead, false, 'Z', 0.0f},
+        {"tackle too far out to reach the area", Point(30.0f, 0.0f), 180.0f, &tackleAhead, false, 'Z', 0.0f},
+        {"course wide of the goal", Point(-30.0f, 0.0f), 150.0f, &tackleAhead, false, 'Z', 0.0f},
+        {"hard kick facing our goal", Point(-20.0f, 0.0f), 180.0f, &hardKick, false, 'A', 0.0f},
+        {"soft kick facing our goal", Point(-20.0f, 0.0f), 180.0f, &softKick, false, 'Z', 0.0f},
+        {"the keeper's own kick", Point(-30.0f, 0.0f), 180.0f, &hardKick, true, 'Z', 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetUpScene(c.agent, c.bodyDir);
+        wm->setBody().setGoalie(c.goalie);
+        Vector ahead;
+        ahead.setAsPolar(0.8f, c.bodyDir);
+        placeSeenBall((Vector(c.agent) + ahead).asPoint());
+        SayDecisionForm form;
+        say->decide(c.body, form);
+        const std::string message = said();
+        ASSERT_FALSE(message.empty());
+        EXPECT_EQ(message[0], c.kind);
+        if (c.kind != 'A')
+            continue;
+        SayPassReport report;
+        ASSERT_TRUE(SayLayout::readPass(message, report, SayLayout::SAY_KIND_AT));
+        EXPECT_EQ(report.receiver, 0u);
+        if (c.speed > 0.0f)
+        {
+            EXPECT_NEAR(report.speed, c.speed, 0.05f);
+            EXPECT_NEAR(report.direction, 180.0f, 1.0f);
+        }
+    }
+}
+
 TEST_F(SayDecisionTest, RadarFreeKickSuggestionAndPlanTexts)
 {
     MainLogCapture log;
@@ -456,6 +514,22 @@ TEST_F(SayRoundTripTest, PassAnnouncementMovesTheHearersBallAndNamesTheReceiver)
     EXPECT_NEAR(wm->getBall().getPos().getX(), report.position.x, 1e-4f);
     EXPECT_NEAR(wm->getBall().getPos().getY(), report.position.y, 1e-4f);
     EXPECT_NEAR(wm->getBall().getVel().getMagnitude(), report.speed, 1e-4f);
+}
+
+TEST_F(SayRoundTripTest, OurKeeperTakesTheTackleSentAtOurGoalForOurs)
+{
+    SetUpScene(Point(-20.0f, 0.0f), 180.0f);
+    placeSeenBall(Point(-20.8f, 0.0f));
+    const TackleCommand tackle(AT_TACKLE, 0.0f, true);
+    SayDecisionForm form;
+    say->decide(&tackle, form);
+
+    hearAs(1, [this] {
+        SetUpScene(Point(-50.0f, 0.0f), 0.0f);
+        wm->setBody().setGoalie(true);
+    });
+    EXPECT_EQ(wm->getHearedHeader(), 'A');
+    EXPECT_TRUE(wm->isBackPass());
 }
 
 TEST_F(SayRoundTripTest, HeldBallReportPlacesTheBallAndTheSender)
