@@ -1,5 +1,6 @@
 #include "decision/SayDecision.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/ConfigGroup.h"
@@ -26,12 +27,12 @@ constexpr float WELL_KNOWN_BALL = 5.0f;
 constexpr unsigned BLOCK_SHIFT = 11;
 constexpr unsigned MAX_BLOCK_NUM = 22;
 
-// Our ball sent at least this fast (metres per cycle) into our penalty area on a course that
-// meets our goal line within OUR_GOAL_COURSE_Y of its centre is announced as a clear.
-constexpr float AT_OUR_GOAL_MIN_SPEED = 1.0f;
-constexpr float OUR_GOAL_COURSE_Y = 9.0f;
+// Our ball sent at least this fast (metres per cycle) that rolls into our penalty area is
+// announced as a clear.
+constexpr float INTO_OUR_AREA_MIN_SPEED = 1.0f;
 constexpr float OUR_GOAL_X = -52.5f;
 constexpr float OUR_PENALTY_AREA_X = -36.0f;
+constexpr float PENALTY_AREA_HALF_WIDTH = 20.16f;
 
 // Whether the body command is the kick of a pass or a clear. Teammates take a pass message
 // for that kick (the receiver runs to the ball it tells of, our keeper treats the ball as
@@ -45,23 +46,36 @@ bool isPassOrClearKick(const Command* bodyCommand)
     return creator == AT_PASS || creator == AT_CLEAR;
 }
 
-// Whether the ball, one cycle after our kick or tackle, runs at our goal and rolls into our
-// penalty area. Our keeper may not catch such a ball, and from afar the kicker's mark is not
-// in its see, nor can it tell which side's player by the ball sent it.
-bool runsAtOurGoal(const Ball& nextBall)
+// Narrows [enter, leave], distances along a course from p in unit direction u, to where
+// the course lies within [low, high]; false when nothing is left.
+bool clipCourse(float p, float u, float low, float high, float& enter, float& leave)
+{
+    if (u == 0.0f)
+        return p >= low && p <= high && enter <= leave;
+    float first = (low - p) / u;
+    float last = (high - p) / u;
+    if (first > last)
+        std::swap(first, last);
+    enter = std::fmax(enter, first);
+    leave = std::fmin(leave, last);
+    return enter <= leave;
+}
+
+// Whether the ball, one cycle after our kick or tackle, rolls into our penalty area. Our
+// keeper may not catch such a ball, and from afar the kicker's mark is not in its see, nor
+// can it tell which side's player by the ball sent it.
+bool rollsIntoOurArea(const Ball& nextBall)
 {
     const Vector& vel = nextBall.getVel();
     const float speed = vel.getMagnitude();
-    if (!(speed >= AT_OUR_GOAL_MIN_SPEED) || !(vel.getX() < 0.0f))
+    if (!(speed >= INTO_OUR_AREA_MIN_SPEED))
         return false;
     const Vector& pos = nextBall.getPos();
-    const float course = pos.getY() + vel.getY() * (OUR_GOAL_X - pos.getX()) / vel.getX();
-    if (!(std::fabs(course) <= OUR_GOAL_COURSE_Y))
-        return false;
-    if (pos.getX() <= OUR_PENALTY_AREA_X)
-        return true;
-    const float toArea = (pos.getX() - OUR_PENALTY_AREA_X) * speed / -vel.getX();
-    return speed / (1.0f - nextBall.getDecay()) >= toArea;
+    float enter = 0.0f;
+    float leave = speed / (1.0f - nextBall.getDecay()); // how far it still rolls
+    return clipCourse(pos.getX(), vel.getX() / speed, OUR_GOAL_X, OUR_PENALTY_AREA_X, enter, leave) &&
+           clipCourse(pos.getY(), vel.getY() / speed, -PENALTY_AREA_HALF_WIDTH, PENALTY_AREA_HALF_WIDTH,
+                      enter, leave);
 }
 
 } // namespace
@@ -113,8 +127,8 @@ void SayDecision::decide(const Command* bodyCommand, SayDecisionForm& form)
         sayBeforePass(bodyCommand, form);
     else if (form.throughPass && isPassOrClearKick(bodyCommand))
         sayBeforeThroughPass(bodyCommand, form);
-    else if (isSentAtOurGoal(bodyCommand))
-        sayBallAtOurGoal(bodyCommand);
+    else if (isSentIntoOurArea(bodyCommand))
+        sayBallIntoOurArea(bodyCommand);
     else if (form.suggestPass)
         saySuggestPass(form);
     else if (getSayRoutinBallPermission(form))
@@ -176,7 +190,7 @@ void SayDecision::pushByTackle(const TackleCommand& tackle, Ball& ball) const
         vel.setAsPolar(ball.getSpeedMax(), vel.getDirection());
 }
 
-bool SayDecision::isSentAtOurGoal(const Command* bodyCommand) const
+bool SayDecision::isSentIntoOurArea(const Command* bodyCommand) const
 {
     // A kick moves only a kickable ball; the tackle reaches further.
     const bool kick = dynamic_cast<const KickCommand*>(bodyCommand) != nullptr;
@@ -188,7 +202,7 @@ bool SayDecision::isSentAtOurGoal(const Command* bodyCommand) const
     Body nextBody;
     Ball nextBall;
     predict(bodyCommand, nextBody, nextBall, nullptr);
-    return runsAtOurGoal(nextBall);
+    return rollsIntoOurArea(nextBall);
 }
 
 void SayDecision::setSay(bool written)
@@ -252,10 +266,10 @@ void SayDecision::sayBeforeThroughPass(const Command* bodyCommand, const SayDeci
                                              vel.getDirection(), form.receiverNum, messageBuffer));
 }
 
-void SayDecision::sayBallAtOurGoal(const Command* bodyCommand)
+void SayDecision::sayBallIntoOurArea(const Command* bodyCommand)
 {
     // Said as a clear with nobody to receive it: our keeper takes the ball for ours.
-    *logger.mainLog << "SayDecision::sayBallAtOurGoal" << std::endl;
+    *logger.mainLog << "SayDecision::sayBallIntoOurArea" << std::endl;
     Body nextBody;
     Ball nextBall;
     predict(bodyCommand, nextBody, nextBall, nullptr);

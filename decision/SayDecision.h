@@ -17,7 +17,8 @@ class WorldModel;
 // the say request of highest priority left in the cycle's form (plan, radar, free kick,
 // pass, through pass, suggested pass, routine ball report) and encodes it as a say message,
 // and chooses the teammate to attend to. A field player's kick or tackle that sends the ball
-// at our goal is announced as a clear ahead of the suggested pass and routine report.
+// into our penalty area is announced as a clear ahead of the suggested pass and routine
+// report.
 class SayDecision
 {
 public:
@@ -49,7 +50,7 @@ public:
     void sayBeforePass(const Command* bodyCommand, const SayDecisionForm& form);
     void sayBeforeThroughPass(const Command* bodyCommand, const SayDecisionForm& form);
     // "A" with no receiver, the ball one cycle after the kick or tackle.
-    void sayBallAtOurGoal(const Command* bodyCommand);
+    void sayBallIntoOurArea(const Command* bodyCommand);
     void saySuggestPass(const SayDecisionForm& form);
     void sayRoutinBall(const Command* bodyCommand, const SayDecisionForm& form);
     // "B": the ball relative to the receiver; offered, never called by decide. The receiver
@@ -65,9 +66,8 @@ private:
                  Body* actedBody) const;
     // The ball's velocity after the agent's tackle, before its motion.
     void pushByTackle(const TackleCommand& tackle, Ball& ball) const;
-    // Whether a field player's kick or tackle sends the ball into our penalty area on a
-    // course at our goal.
-    bool isSentAtOurGoal(const Command* bodyCommand) const;
+    // Whether a field player's kick or tackle sends the ball rolling into our penalty area.
+    bool isSentIntoOurArea(const Command* bodyCommand) const;
     // Wraps the message buffer into the say slot; nothing is said when the codec refused
     // a field (`written` false) or the text is empty.
     void setSay(bool written);

@@ -336,9 +336,9 @@ TEST_F(SayDecisionTest, PassKindsAreSaidOnlyWithThePassOrClearKick)
 }
 
 // From afar our keeper sees neither the kicker's mark nor which side's player by the ball
-// sent it: a field player's kick or tackle that sends the ball into our penalty area at our
-// goal is said as a clear, so that the keeper does not catch its own side's ball.
-TEST_F(SayDecisionTest, BallSentAtOurGoalIsAnnouncedAsAClear)
+// sent it: a field player's kick or tackle that sends the ball into our penalty area is said
+// as a clear, so that the keeper does not catch its own side's ball.
+TEST_F(SayDecisionTest, BallSentIntoOurAreaIsAnnouncedAsAClear)
 {
     const TackleCommand tackleAhead(AT_TACKLE, 0.0f, true);
     const TackleCommand tackleTurned(AT_TACKLE, 90.0f, true);
@@ -361,8 +361,9 @@ TEST_F(SayDecisionTest, BallSentAtOurGoalIsAnnouncedAsAClear)
         {"tackle turned to the side", Point(-20.0f, 0.0f), 180.0f, &tackleTurned, false, 'Z', 0.0f},
         {"tackle across the field", Point(-20.0f, 0.0f), 90.0f, &tackleAhead, false, 'Z', 0.0f},
         {"tackle too far out to reach the area", Point(30.0f, 0.0f), 180.0f, &tackleAhead, false, 'Z', 0.0f},
-        {"course wide of the goal", Point(-30.0f, 0.0f), 150.0f, &tackleAhead, false, 'Z', 0.0f},
+        {"course wide of the area", Point(-20.0f, 0.0f), 120.0f, &tackleAhead, false, 'Z', 0.0f},
         {"hard kick facing our goal", Point(-20.0f, 0.0f), 180.0f, &hardKick, false, 'A', 0.0f},
+        {"hard kick into the area's corner", Point(-10.0f, 2.0f), 196.0f, &hardKick, false, 'A', 0.0f},
         {"soft kick facing our goal", Point(-20.0f, 0.0f), 180.0f, &softKick, false, 'Z', 0.0f},
         {"the keeper's own kick", Point(-30.0f, 0.0f), 180.0f, &hardKick, true, 'Z', 0.0f},
     };
@@ -516,7 +517,7 @@ TEST_F(SayRoundTripTest, PassAnnouncementMovesTheHearersBallAndNamesTheReceiver)
     EXPECT_NEAR(wm->getBall().getVel().getMagnitude(), report.speed, 1e-4f);
 }
 
-TEST_F(SayRoundTripTest, OurKeeperTakesTheTackleSentAtOurGoalForOurs)
+TEST_F(SayRoundTripTest, OurKeeperTakesTheTackleSentIntoOurAreaForOurs)
 {
     SetUpScene(Point(-20.0f, 0.0f), 180.0f);
     placeSeenBall(Point(-20.8f, 0.0f));
