@@ -38,6 +38,9 @@ constexpr float MIN_TACKLE_SPEED = 0.5f;
 // A ball seen running at least this fast (m/cycle), unturned, ran past the players by it: a
 // player that stops or dribbles it turns it.
 constexpr float RUNNING_PAST_SPEED = 1.0f;
+// A ball seen rolling at least this fast (m/cycle), unturned since a step before, was touched
+// by nobody in that step; slower, the player at it may be holding it still.
+constexpr float ROLLING_SPEED = 0.3f;
 // An opponent this near the ball (metres) as our pass left it kicked it in the same step: in
 // matches nearly every one did. Seen from afar, the player and the ball are each placed up to a
 // tenth of the distance off (SituationJudge::SIGHT_ERROR_RATE), which widens it.
@@ -421,8 +424,9 @@ unsigned int stepsSinceKick(const Ball& ball, float speed, float distance)
 }
 
 // Who plays the ball where it is now, with no turn of its motion seen. `runsPast`: seen running
-// fast, unturned since its velocity was seen a few cycles before; `kickHeard`: a teammate's kick
-// announced as it kicked, the ball running on as it said.
+// fast, unturned since its velocity was seen a few cycles before, or rolling since a cycle
+// before; `kickHeard`: a teammate's kick announced as it kicked, the ball running on as
+// it said.
 Toucher judgeAtBall(const Evidence& evidence, const Places& places, bool velocitySeen, bool runsPast,
                     bool kickHeard)
 {
@@ -701,8 +705,12 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
         // Unseen longer, one of ours may have touched it after their player: the ball is
         // judged as it is now, as when no change is seen.
     }
+    // Rolling on unturned since its velocity was seen a step before, the ball was touched by
+    // nobody in that step: the player nearest it now need not be playing it (their dribbler's
+    // ball between two touches, our defender by it).
+    const float speed = vel.getMagnitude();
     const bool runsPast = velocitySeen && !changed && gap != 0 && gap <= MAX_MOTION_GAP &&
-                          vel.getMagnitude() >= RUNNING_PAST_SPEED;
+                          (speed >= RUNNING_PAST_SPEED || (gap == 1 && speed >= ROLLING_SPEED));
     Evidence evidence = gather(worldModel, atBall);
     // Heard beside their player, the kicker's own mark in a see too far to give the velocity is
     // that kick, which left the ball nobody's (seen nearer, the ball's run tells).
@@ -712,7 +720,7 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     // Running on unturned faster than a dribble keeps it, since its velocity was seen (not as
     // a teammate announced it) a few steps before: a kick mark by it is a kick that missed the
     // ball, which the see marks too.
-    if (runsPast && !announced && vel.getMagnitude() >= UNDRIBBLED_SPEED)
+    if (runsPast && !announced && speed >= UNDRIBBLED_SPEED)
         evidence.ours.kicking = evidence.theirs.kicking = NOBODY_NEAR;
     return flagAfter(judgeAtBall(evidence, atBall, velocitySeen, runsPast, announced), backPass);
 }

@@ -381,6 +381,37 @@ TEST_F(Situation, BackPassFromAfarIsNotSetByPlacesAlone)
     }
 }
 
+// From a match: their dribbler's ball rolled on unturned between two touches, our defender
+// 1.1 m from it and a little nearer than the dribbler. The flag set there kept our keeper from
+// a legal catch after both sides' touches that followed. A ball at rest by our player, held
+// still, is still his.
+TEST_F(Situation, BallRollingOnUnturnedIsNotOursByPlaceAlone)
+{
+    struct Row
+    {
+        const char* name;
+        float speed; // m/cycle, the same a step before
+        bool after;
+    };
+    const Row rows[] = {
+        {"rolling on at 0.5 m/cycle", 0.5f, false},
+        {"at rest", 0.0f, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeEveryone(Point(40.0f, 0.0f));
+        const Point spot(8.0f, 0.0f);
+        placeFull(TI_TMM, 2, Point(spot.x + 1.1f, spot.y), 0.0f);
+        placeFull(TI_OPP, 11, Point(spot.x - 1.3f, spot.y), 0.0f);
+        const Vector rolling(0.0f, row.speed);
+        Ball& ball = placeBall(spot, rolling);
+        ball.setSeeTime(wm->getCurTime());
+        ball.setVelSeeTime(wm->getCurTime());
+        EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, false, rolling, 1), row.after);
+    }
+}
+
 // From a self-match: the keeper, 17 m off, saw the ball's new motion two cycles after the
 // kick. The kicker had stopped by the ball while a chaser of the other side ran on past the
 // place of the kick: where each stood when the ball was kicked decides, not where each
