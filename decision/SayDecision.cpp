@@ -1,10 +1,10 @@
 #include "decision/SayDecision.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "foundation/ConfigGroup.h"
 #include "foundation/Degree.h"
+#include "foundation/Geometry.h"
 #include "foundation/Logger.h"
 #include "protocol/EmptyCommand.h"
 #include "protocol/KickCommand.h"
@@ -46,21 +46,6 @@ bool isPassOrClearKick(const Command* bodyCommand)
     return creator == AT_PASS || creator == AT_CLEAR;
 }
 
-// Narrows [enter, leave], distances along a course from p in unit direction u, to where
-// the course lies within [low, high]; false when nothing is left.
-bool clipCourse(float p, float u, float low, float high, float& enter, float& leave)
-{
-    if (u == 0.0f)
-        return p >= low && p <= high && enter <= leave;
-    float first = (low - p) / u;
-    float last = (high - p) / u;
-    if (first > last)
-        std::swap(first, last);
-    enter = std::fmax(enter, first);
-    leave = std::fmin(leave, last);
-    return enter <= leave;
-}
-
 // Whether the ball, one cycle after our kick or tackle, rolls into our penalty area. Our
 // keeper may not catch such a ball, and from afar the kicker's mark is not in its see, nor
 // can it tell which side's player by the ball sent it.
@@ -70,11 +55,12 @@ bool rollsIntoOurArea(const Ball& nextBall)
     const float speed = vel.getMagnitude();
     if (!(speed >= INTO_OUR_AREA_MIN_SPEED))
         return false;
+    // Metres along its course, from here to as far as it still rolls.
     const Vector& pos = nextBall.getPos();
-    float enter = 0.0f;
-    float leave = speed / (1.0f - nextBall.getDecay()); // how far it still rolls
-    return clipCourse(pos.getX(), vel.getX() / speed, OUR_GOAL_X, OUR_PENALTY_AREA_X, enter, leave) &&
-           clipCourse(pos.getY(), vel.getY() / speed, -PENALTY_AREA_HALF_WIDTH, PENALTY_AREA_HALF_WIDTH,
+    double enter = 0.0;
+    double leave = speed / (1.0f - nextBall.getDecay());
+    return clipToSlab(pos.getX(), vel.getX() / speed, OUR_GOAL_X, OUR_PENALTY_AREA_X, enter, leave) &&
+           clipToSlab(pos.getY(), vel.getY() / speed, -PENALTY_AREA_HALF_WIDTH, PENALTY_AREA_HALF_WIDTH,
                       enter, leave);
 }
 

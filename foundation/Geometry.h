@@ -32,6 +32,28 @@ bool isAngInInterval(double ang, double min, double max);
 // Direction halfway between two directions (of the sum of their unit vectors).
 double getBisectorTwoAngles(double angle1, double angle2);
 
+// Narrows [lo, hi], the parameters t along a line whose one coordinate is base + t * along, to
+// where that coordinate lies within [low, high]; false when nothing is left. A line parallel
+// to the bounds leaves [lo, hi] as it is, and is within them when base is.
+inline bool clipToSlab(double base, double along, double low, double high, double& lo, double& hi)
+{
+    if (along > -1e-9 && along < 1e-9)
+        return base >= low && base <= high;
+    double a = (low - base) / along;
+    double b = (high - base) / along;
+    if (a > b)
+    {
+        const double t = a;
+        a = b;
+        b = t;
+    }
+    if (a > lo)
+        lo = a;
+    if (b < hi)
+        hi = b;
+    return lo <= hi;
+}
+
 // Sums of geometric series; a ratio of 1 gives non-finite values.
 class Geometry
 {

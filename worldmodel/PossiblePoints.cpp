@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/Degree.h"
+#include "foundation/Geometry.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/FieldFlag.h"
@@ -85,20 +86,6 @@ Box sectorBox(const Vector& anchor, float sign, float lower, float upper, float 
     return box;
 }
 
-// Interval [lo, hi] of v for which shift + u * e1 + v * e2 has its coordinate (picked by
-// the caller through the components) within [low, high]; false when empty.
-bool slab(double base, double along, double low, double high, double& lo, double& hi)
-{
-    if (std::fabs(along) < 1e-9)
-        return base >= low && base <= high; // lo/hi unchanged: every v
-    double a = (low - base) / along;
-    double b = (high - base) / along;
-    if (a > b)
-        std::swap(a, b);
-    lo = std::max(lo, a);
-    hi = std::min(hi, b);
-    return lo <= hi;
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -566,8 +553,9 @@ unsigned int PossiblePoints::voteSamples(float hx, float hy, float s, float turn
         // v for which the sample stays inside the region, from its x and its y.
         double vLow = -static_cast<double>(hy);
         double vHigh = hy;
-        if (!slab(sx + u * e1x, e2x, lowX, highX, vLow, vHigh) ||
-            !slab(sy + u * e1y, e2y, lowY, highY, vLow, vHigh))
+        // The v for which shift + u * e1 + v * e2 lies within the cell.
+        if (!clipToSlab(sx + u * e1x, e2x, lowX, highX, vLow, vHigh) ||
+            !clipToSlab(sy + u * e1y, e2y, lowY, highY, vLow, vHigh))
             continue;
         const double firstV = std::max(0.0, std::ceil((vLow + hy) / s));
         const double lastV = std::min(stepsV, std::floor((vHigh + hy) / s));

@@ -79,6 +79,33 @@ TEST(GeometryFunctions, AngleInInterval)
     }
 }
 
+TEST(GeometryFunctions, ClipToSlabNarrowsTheParametersWithinBounds)
+{
+    struct Case
+    {
+        const char* name;
+        double base, along, lo, hi;
+        bool kept;
+        double newLo, newHi;
+    };
+    const Case cases[] = {
+        {"crossing forwards", 0.0, 2.0, 0.0, 10.0, true, 1.0, 3.0},   // within [2, 6]
+        {"crossing backwards", 8.0, -2.0, 0.0, 10.0, true, 1.0, 3.0},
+        {"cut short by the range", 0.0, 2.0, 0.0, 2.0, true, 1.0, 2.0},
+        {"out of reach", 0.0, 2.0, 0.0, 0.5, false, 1.0, 0.5},
+        {"parallel within", 4.0, 0.0, 0.0, 10.0, true, 0.0, 10.0},
+        {"parallel outside", 7.0, 0.0, 0.0, 10.0, false, 0.0, 10.0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        double lo = row.lo;
+        double hi = row.hi;
+        EXPECT_EQ(clipToSlab(row.base, row.along, 2.0, 6.0, lo, hi), row.kept);
+        EXPECT_DOUBLE_EQ(lo, row.newLo);
+        EXPECT_DOUBLE_EQ(hi, row.newHi);
+    }
+}
+
 TEST(GeometrySeries, SumsAndTermsOfGeometricSeries)
 {
     struct Case
