@@ -27,8 +27,8 @@ constexpr float WELL_KNOWN_BALL = 5.0f;
 constexpr unsigned BLOCK_SHIFT = 11;
 constexpr unsigned MAX_BLOCK_NUM = 22;
 
-// Our ball sent at least this fast (metres per cycle) that rolls into our penalty area is
-// announced as a clear.
+// Our ball sent at least this fast (metres per cycle) that rolls into our penalty area (its
+// bounds below, in metres) is announced as a clear.
 constexpr float INTO_OUR_AREA_MIN_SPEED = 1.0f;
 constexpr float OUR_GOAL_X = -52.5f;
 constexpr float OUR_PENALTY_AREA_X = -36.0f;

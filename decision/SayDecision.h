@@ -9,8 +9,8 @@
 #include "protocol/Command.h"
 
 class Ball;
-class TackleCommand;
 class Body;
+class TackleCommand;
 class WorldModel;
 
 // Decides once per cycle what the player tells its teammates and whom it listens to: picks

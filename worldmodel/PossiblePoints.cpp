@@ -553,7 +553,6 @@ unsigned int PossiblePoints::voteSamples(float hx, float hy, float s, float turn
         // v for which the sample stays inside the region, from its x and its y.
         double vLow = -static_cast<double>(hy);
         double vHigh = hy;
-        // The v for which shift + u * e1 + v * e2 lies within the cell.
         if (!clipToSlab(sx + u * e1x, e2x, lowX, highX, vLow, vHigh) ||
             !clipToSlab(sy + u * e1y, e2y, lowY, highY, vLow, vHigh))
             continue;
