@@ -355,7 +355,7 @@ TEST_F(SayDecisionTest, BallSentIntoOurAreaIsAnnouncedAsAClear)
         float speed; // of the announced ball, when said
     };
     // The tackle pushes a ball straight ahead by 100 * tackle_power_rate (2.7), then one
-    // cycle's decay (0.94); turned by 90 degrees it pushes half as hard.
+    // cycle's decay (0.94).
     const Case cases[] = {
         {"tackle facing our goal", Point(-20.0f, 0.0f), 180.0f, &tackleAhead, false, 'A', 2.538f},
         {"tackle turned to the side", Point(-20.0f, 0.0f), 180.0f, &tackleTurned, false, 'Z', 0.0f},
