@@ -712,9 +712,8 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     const bool runsPast = velocitySeen && !changed && gap != 0 && gap <= MAX_MOTION_GAP &&
                           (speed >= RUNNING_PAST_SPEED || (gap == 1 && speed >= ROLLING_SPEED));
     Evidence evidence = gather(worldModel, atBall);
-    // Heard beside their player, the kicker's own mark in a see too far to give the velocity is
-    // that kick, which left the ball nobody's (seen nearer, the ball's run tells).
-    if (announced && heard.beside && !velocitySeen)
+    // Heard beside their player, the kicker's own mark is that kick, which left the ball nobody's.
+    if (announced && heard.beside)
         evidence.ours.kicking =
             marksNear(worldModel, atBall.spots[0], TI_TMM, atBall.turnedSince, heard.kicker).kicking;
     // Running on unturned faster than a dribble keeps it, since its velocity was seen (not as
