@@ -712,10 +712,6 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     const bool runsPast = velocitySeen && !changed && gap != 0 && gap <= MAX_MOTION_GAP &&
                           (speed >= RUNNING_PAST_SPEED || (gap == 1 && speed >= ROLLING_SPEED));
     Evidence evidence = gather(worldModel, atBall);
-    // Heard beside their player, the kicker's own mark is that kick, which left the ball nobody's.
-    if (announced && heard.beside)
-        evidence.ours.kicking =
-            marksNear(worldModel, atBall.spots[0], TI_TMM, atBall.turnedSince, heard.kicker).kicking;
     // Running on unturned faster than a dribble keeps it, since its velocity was seen (not as
     // a teammate announced it) a few steps before: a kick mark by it is a kick that missed the
     // ball, which the see marks too.

@@ -435,41 +435,6 @@ TEST_F(PassHeardBesideThem, TeammatesPassBesideAnOpponentAtTheBallIsNobodys)
     }
 }
 
-// From afar the see gives the ball's place but not its velocity, and their player's mark may
-// be missing from it. The passer's own kick mark is the pass heard beside their player, which
-// left the ball nobody's; another teammate's kick mark by the ball is a touch of ours.
-TEST_F(PassHeardBesideThem, TeammatesPassBesideAnOpponentSeenFromAfarByItsMarkStaysNobodys)
-{
-    std::string pass;
-    ASSERT_TRUE(SayLayout::writeBeforePass(Point(-40.0f, 20.0f), 2.9f, 275.0f, 5, pass));
-    struct Row
-    {
-        const char* name;
-        unsigned int marked; // the teammate seen with a kick mark by the ball
-        bool after;
-    };
-    const Row rows[] = {
-        {"the passer's own mark", 2, false},
-        {"another teammate's mark", 3, true},
-    };
-    for (const Row& row : rows)
-    {
-        SCOPED_TRACE(row.name);
-        hearPass(pass, Vector(-45.0f, -20.0f), 0.6f, 40);
-        ASSERT_FALSE(wm->isBackPass());
-
-        Player& kicker = wm->setFullPlayer(TI_TMM, row.marked - 1);
-        kicker.setPos() = Vector(-38.0f, 21.0f);
-        kicker.setSeeTime(40);
-        kicker.setKicking(true);
-        Ball& ball = wm->setBall();
-        ball.setSeeTime(40);
-        ball.setVelSeeTime(20);
-        wm->setBackPassAfterSee(ball.getVel());
-        EXPECT_EQ(wm->isBackPass(), row.after);
-    }
-}
-
 // Both sides' kicks in one step add up: the ball then seen running on as our pass said, within
 // the see's error, shows that their player beside it did not kick it too, and the pass was ours
 // alone. Turned otherwise, slow enough to hide a dribble's touch, or seen too long after to
