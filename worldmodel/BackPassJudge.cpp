@@ -56,6 +56,10 @@ constexpr unsigned int SAID_RUN_STEPS = 15;
 // velocity error (SituationJudge::MOTION_CHANGE_PER_METRE a metre off), runs as said. In replays
 // of matches a wider margin passed their dribbler's weak kick in our kick's step for none.
 constexpr float SAID_RUN_ERROR = 0.05f;
+// A ball seen within this (metres) of where the kicker's report put it, besides the see's error
+// (SituationJudge::SIGHT_ERROR_RATE of its distance), went as the kick sent it: the kick's
+// noise, the ball's and the report's rounding.
+constexpr float REPORT_ERROR = 0.5f;
 // A player seen at most this many cycles ago stands about where the model holds it.
 constexpr unsigned int SEEN_LATELY = 3;
 // A ball the model holds at most this coarsely (metres) stands where a report or the last
@@ -584,6 +588,29 @@ bool BackPassJudge::afterKickBesideThem(const WorldModel& worldModel, bool backP
     const bool ranAsSaid = (ball.getVel() - expected).getMagnitude() <=
                            SAID_RUN_ERROR + SituationJudge::MOTION_CHANGE_PER_METRE * distance;
     return ranAsSaid || backPass;
+}
+
+bool BackPassJudge::afterKickReported(const WorldModel& worldModel, bool backPass, const ReportedBall& report)
+{
+    if (!backPass || report.reporter < 2 || report.reporter > FULL_PLAYERS)
+        return backPass;
+    const Player& kicker = worldModel.getFullPlayer(TI_TMM, report.reporter - 1);
+    const unsigned int now = worldModel.getCurTime();
+    if (kicker.isBody() || kicker.getSeeTime() != now || !kicker.isKicking())
+        return backPass;
+    const Ball& ball = worldModel.getBall();
+    const Vector& agent = worldModel.getBody().getPos();
+    const float distance = agent.getDistanceTo(ball.getPos());
+    const float kickerDistance = agent.getDistanceTo(kicker.getPos());
+    // The kicker stood at the ball: its mark is that kick.
+    if (!(kicker.getPos().getDistanceTo(ball.getPos()) <
+          sightReach(std::max(distance, kickerDistance)) + ball.getVel().getMagnitude()))
+        return backPass;
+    const float off = ball.getPos().getDistanceTo(report.ball);
+    if (!(off > REPORT_ERROR + SituationJudge::SIGHT_ERROR_RATE * distance))
+        return backPass;
+    const float tackleReach = TACKLE_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * kickerDistance;
+    return !(nearestKnownTo(worldModel, kicker.getPos(), TI_OPP, true, 1) < tackleReach);
 }
 
 bool BackPassJudge::afterSeeWithoutBall(const WorldModel& worldModel, bool backPass)

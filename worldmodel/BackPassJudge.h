@@ -43,6 +43,14 @@ public:
         bool beside = false;
     };
 
+    // A teammate's routine report of the ball: its number (0: none heard) and where it said the
+    // ball stands a step on, its own command carried out.
+    struct ReportedBall
+    {
+        unsigned int reporter = 0;
+        Vector ball;
+    };
+
     // The flag after a sense_body: false while the opponents restart play, true after the
     // agent's own kick or tackle (the server counts a keeper's own kick as its side's), else
     // `backPass`.
@@ -74,6 +82,13 @@ public:
     // that theirs did not kick it then, nor anyone since. Else as it was.
     static bool afterKickBesideThem(const WorldModel& worldModel, bool backPass, const Vector& said,
                                     unsigned int steps);
+
+    // The flag after a see that showed the ball, `report` heard in this step from the teammate
+    // the see shows kicking by the ball: the report is of that kick. The ball seen off where it
+    // said, beyond the sight's error and the kick's noise, with their player within a tackle of
+    // the kicker, was touched by theirs in that step too (their foul tackle shows no mark), and
+    // both sides' touches in one step leave it nobody's. Else as it was.
+    static bool afterKickReported(const WorldModel& worldModel, bool backPass, const ReportedBall& report);
 
     // The distance (metres) from `spot` of the nearest of a team's players 2 to 11 (every
     // number with `withGoalie`) whose position is known, or seen in this see without its

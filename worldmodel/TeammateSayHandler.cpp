@@ -265,6 +265,9 @@ bool TeammateSayHandler::routinTmmHear(WorldModel& wm, const std::string& messag
     wm.hearedSender = sender;
     wm.planStatusSender = sender;
     wm.hearedPlanStatus = static_cast<int>(heard.planStatus);
+    wm.ballReportTime = wm.curTime;
+    wm.ballReport.reporter = sender;
+    wm.ballReport.ball = Vector(heard.position.x, heard.position.y);
     return true;
 }
 

@@ -330,6 +330,8 @@ void WorldModel::copyValueMembers(const WorldModel& other)
     kickAnnounced = other.kickAnnounced;
     kickAnnouncedBall = other.kickAnnouncedBall;
     kickAnnouncedVel = other.kickAnnouncedVel;
+    ballReport = other.ballReport;
+    ballReportTime = other.ballReportTime;
     kickMarkedTime = other.kickMarkedTime;
     kickMarkedBall = other.kickMarkedBall;
     ballSeeTimeBeforeSee = other.ballSeeTimeBeforeSee;

@@ -510,6 +510,9 @@ protected:
     // Whether that kick's message gave the ball, and the velocity it announced.
     bool kickAnnouncedBall = false;
     Vector kickAnnouncedVel{0.0f, 0.0f};
+    // A teammate's routine report of the ball, heard at `ballReportTime` (0: never).
+    BackPassJudge::ReportedBall ballReport;
+    unsigned int ballReportTime = 0;
     // World-model time a see last showed a kick at the ball by its mark (0: never), and the
     // ball where that see placed it.
     unsigned int kickMarkedTime = 0;

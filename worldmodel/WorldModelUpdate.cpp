@@ -181,6 +181,9 @@ void WorldModel::setBackPassAfterSee(const Vector& velocityBefore)
         markedKick.ball = kickMarkedBall;
     }
     backPass = SituationJudge::getBackPassAfterSee(*this, backPass, heldBefore, gap, heard, markedKick);
+    // A teammate's report heard in this step tells where its kick seen now sent the ball.
+    if (ballReportTime == curTime)
+        backPass = BackPassJudge::afterKickReported(*this, backPass, ballReport);
     if (BackPassJudge::isKickMarkedAtBall(*this))
     {
         kickMarkedTime = curTime;

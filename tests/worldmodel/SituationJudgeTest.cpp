@@ -1010,6 +1010,49 @@ TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
     }
 }
 
+// Our kicker's routine report said where its kick sends the ball: the ball seen well off it,
+// with their player within a tackle of the kicker, was tackled by theirs in that step too (a
+// foul tackle shows no mark), and the ball is nobody's.
+TEST_F(Situation, BackPassAfterAKickReportedTakesTheBallSeenOffTheReportForBothSides)
+{
+    struct Row
+    {
+        const char* name;
+        float x;        // where the kick and the ball are, metres ahead of the agent
+        float off;      // the ball seen this far off the report (metres)
+        bool theirs;    // their #8 1 m from our kicker
+        bool marked;    // our kicker seen with its kick mark
+        bool seen;      // our kicker seen in this see
+        bool after;
+    };
+    const Row rows[] = {
+        {"where the report said", 10.0f, 0.3f, true, true, true, true},
+        {"off it beside their player", 10.0f, 2.5f, true, true, true, false},
+        {"off it with none of theirs by the kicker", 10.0f, 2.5f, false, true, true, true},
+        {"off it, the kicker unmarked", 10.0f, 2.5f, true, false, true, true},
+        {"off it, the kicker not seen now", 10.0f, 2.5f, true, true, false, true},
+        {"from afar, within the sight's error", 20.0f, 2.3f, true, true, true, true},
+        {"from afar, beyond it", 20.0f, 3.5f, true, true, true, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        placeEveryone(Point(40.0f, 20.0f));
+        Player& kicker = placeFull(TI_TMM, 6, Point(row.x - 0.6f, 0.0f), 0.0f);
+        kicker.setKicking(row.marked);
+        if (!row.seen)
+            kicker.setSeeTime(wm->getCurTime() - 1);
+        if (row.theirs)
+            placeFull(TI_OPP, 8, Point(row.x - 0.6f, 1.0f), 0.0f);
+        Ball& ball = placeBall(Point(row.x, row.off), Vector(1.0f, 0.0f));
+        ball.setSeeTime(wm->getCurTime());
+        ball.setVelSeeTime(wm->getCurTime());
+        const BackPassJudge::ReportedBall report{6, Vector(row.x, 0.0f)};
+        EXPECT_EQ(BackPassJudge::afterKickReported(*wm, true, report), row.after);
+        EXPECT_FALSE(BackPassJudge::afterKickReported(*wm, false, report));
+    }
+}
+
 // Too far for its velocity, the ball is contested only by players seen at it in this see (one
 // last seen long ago stands where it stood then) and not right after our pass was heard (it
 // runs on past them).

@@ -480,4 +480,54 @@ TEST_F(PassHeardBesideThem, TeammatesPassBesideAnOpponentSeenRunningAsSaidIsOurs
     }
 }
 
+// Our kicker's routine report, said with its kick, tells where the ball goes: heard in the step
+// the see shows that kick's mark, the ball seen well off it beside their player was tackled by
+// theirs too, and is nobody's. A report from an earlier step tells nothing of this kick.
+TEST_F(WorldModelTest, KickReportedAndSeenOffBesideTheirPlayerIsNobodys)
+{
+    std::string pass, report;
+    ASSERT_TRUE(SayLayout::writeBeforePass(Point(-30.0f, 20.0f), 2.0f, 180.0f, 5, pass));
+    ASSERT_TRUE(SayLayout::writeRoutineBall(Point(-38.0f, 20.0f), 0.3f, 0.0f, 5, true, 0, report));
+    struct Row
+    {
+        const char* name;
+        float seenX;          // the ball seen at (seenX, 20)
+        unsigned int heardAt; // the report heard then; the see comes at 40
+        bool after;
+    };
+    const Row rows[] = {
+        {"where the report said", -38.0f, 40, true},
+        {"off it beside their player", -40.5f, 40, false},
+        {"off it, the report a step older", -40.5f, 39, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        makeWorldModel(SIDE_LEFT, 1);
+        ASSERT_TRUE(feedHear("(hear 10 referee play_on)"));
+        wm->setBody().setPos() = Vector(-45.0f, 15.0f);
+        wm->setCurTime(30);
+        ASSERT_TRUE(feedHear("(hear 30 60 our 3 \"" + pass + "\")"));
+        ASSERT_TRUE(wm->isBackPass());
+        wm->setCurTime(row.heardAt);
+        ASSERT_TRUE(feedHear("(hear " + std::to_string(row.heardAt) + " 60 our 2 \"" + report + "\")"));
+        wm->setCurTime(40);
+        Player& kicker = wm->setFullPlayer(TI_TMM, 1);
+        kicker.setPos() = Vector(-38.6f, 20.0f);
+        kicker.setSeeTime(40);
+        kicker.setKicking(true);
+        Player& them = wm->setFullPlayer(TI_OPP, 7);
+        them.setPos() = Vector(-38.6f, 21.0f);
+        them.setSeeTime(40);
+        them.setPosDeviation(0.5f);
+        Ball& ball = wm->setBall();
+        ball.setPos() = Vector(row.seenX, 20.0f);
+        ball.setVel() = Vector(-1.5f, 0.0f);
+        ball.setSeeTime(40);
+        ball.setVelSeeTime(40);
+        wm->setBackPassAfterSee(Vector(-1.5f, 0.0f));
+        EXPECT_EQ(wm->isBackPass(), row.after);
+    }
+}
+
 } // namespace
