@@ -266,13 +266,21 @@ float tacklePushAngle(const WorldModel& worldModel, TeamId team, const Vector& s
 }
 
 // The distance (metres) from `spot` of the nearest of `team`'s players (with its number or
-// without) seen from the see time `seenSince` on, the agent aside; infinity when there is none.
-float nearestSeenTo(const WorldModel& worldModel, const Vector& spot, TeamId team, unsigned int seenSince)
+// without) seen from the see time `seenSince` on, the agent aside and any frozen by its
+// tackle in the step `frozenAt` (0: none left out); infinity when there is none.
+float nearestSeenTo(const WorldModel& worldModel, const Vector& spot, TeamId team, unsigned int seenSince,
+                    unsigned int frozenAt = 0)
 {
     float nearest = NOBODY_NEAR;
     const unsigned int now = worldModel.getCurTime();
+    // A tackle mark first seen before the step `frozenAt` and still shown a step before it: the
+    // tackler stays frozen and kicks nothing in that step.
+    const auto frozen = [&](const Player& player) {
+        return frozenAt != 0 && player.isTackling() && player.getTackleSeenSince() != 0 &&
+               player.getTackleSeenSince() < frozenAt && player.getSeeTime() + 1 >= frozenAt;
+    };
     const auto seenLately = [&](const Player& player) {
-        return player.getSeeTime() >= seenSince && player.getSeeTime() <= now;
+        return player.getSeeTime() >= seenSince && player.getSeeTime() <= now && !frozen(player);
     };
     for (unsigned int n = 0; n < FULL_PLAYERS; ++n)
     {
@@ -570,7 +578,7 @@ bool BackPassJudge::afterKickHeard(const WorldModel& worldModel, const Vector& k
     const unsigned int seenSince = now > SEEN_LATELY ? now - SEEN_LATELY : 1u;
     const float distance = worldModel.getBody().getPos().getDistanceTo(kickedFrom);
     const float duelReach = PASS_DUEL_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance;
-    return !(nearestSeenTo(worldModel, kickedFrom, TI_OPP, seenSince) < duelReach);
+    return !(nearestSeenTo(worldModel, kickedFrom, TI_OPP, seenSince, now) < duelReach);
 }
 
 bool BackPassJudge::afterKickBesideThem(const WorldModel& worldModel, bool backPass, const Vector& said,

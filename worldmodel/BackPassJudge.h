@@ -73,7 +73,8 @@ public:
 
     // The flag after a teammate's kick heard as it kicked, the ball at `kickedFrom` before it:
     // set, unless an opponent seen lately stood at that ball, within the sight's error of it.
-    // Their player at a ball kicks it, and both sides' kicks in one step leave it nobody's.
+    // Their player at a ball kicks it, and both sides' kicks in one step leave it nobody's; one
+    // seen frozen by its tackle before the kick's step kicks nothing in it.
     static bool afterKickHeard(const WorldModel& worldModel, const Vector& kickedFrom);
 
     // The flag at the first see of the ball's velocity `steps` cycles after a teammate's kick

@@ -390,7 +390,9 @@ TEST_F(WorldModelTest, TeammatesKickAnnouncedSetsTheBackPassFlag)
 class PassHeardBesideThem : public WorldModelTest
 {
 protected:
-    void hearPass(const std::string& pass, Vector agent, float opponent, unsigned int opponentSeen)
+    // `tackleSeen`: their #8 seen with a tackle mark first at that time (0: no mark).
+    void hearPass(const std::string& pass, Vector agent, float opponent, unsigned int opponentSeen,
+                  unsigned int tackleSeen = 0)
     {
         makeWorldModel(SIDE_LEFT, 1);
         ASSERT_TRUE(feedHear("(hear 10 referee play_on)"));
@@ -400,6 +402,8 @@ protected:
         Player& them = wm->setFullPlayer(TI_OPP, 7);
         them.setPos() = Vector(-38.0f + opponent, 20.0f);
         them.setSeeTime(opponentSeen);
+        them.setTackling(tackleSeen != 0);
+        them.setTackleSeenSince(tackleSeen);
         ASSERT_TRUE(feedHear("(hear 40 60 our 2 \"" + pass + "\")"));
     }
 };
@@ -407,7 +411,8 @@ protected:
 // Their player at the ball as our teammate passed it kicked it too (in matches nearly every one
 // within a metre did): both sides' kicks in one step leave the ball nobody's. Seen from afar,
 // the player and the ball may each be a tenth of the distance off where they stood. Where the
-// model holds a player it has not seen for long says nothing.
+// model holds a player it has not seen for long says nothing, and one frozen by a tackle seen
+// before the kick's step kicked nothing in it.
 TEST_F(PassHeardBesideThem, TeammatesPassBesideAnOpponentAtTheBallIsNobodys)
 {
     std::string pass;
@@ -418,19 +423,22 @@ TEST_F(PassHeardBesideThem, TeammatesPassBesideAnOpponentAtTheBallIsNobodys)
         float opponent;             // their #8 from the ball before the kick (metres)
         unsigned int seenCyclesAgo; // when the agent last saw it
         float keeper;               // the agent from the ball (metres)
+        unsigned int tackleSeen;    // its tackle mark first seen then (0: none)
         bool after;
     };
     const Row rows[] = {
-        {"their player 0.6 m from the ball", 0.6f, 1, 5.0f, false},
-        {"their player 1.8 m off, the ball near", 1.8f, 1, 5.0f, true},
-        {"their player 2.5 m off as seen from 25 m", 2.5f, 1, 25.0f, false},
-        {"their player 4 m off as seen from 25 m", 4.0f, 1, 25.0f, true},
-        {"their player there, last seen long ago", 0.6f, 20, 5.0f, true},
+        {"their player 0.6 m from the ball", 0.6f, 1, 5.0f, 0, false},
+        {"their player 1.8 m off, the ball near", 1.8f, 1, 5.0f, 0, true},
+        {"their player 2.5 m off as seen from 25 m", 2.5f, 1, 25.0f, 0, false},
+        {"their player 4 m off as seen from 25 m", 4.0f, 1, 25.0f, 0, true},
+        {"their player there, last seen long ago", 0.6f, 20, 5.0f, 0, true},
+        {"their player there, frozen by its tackle seen before the kick", 0.6f, 1, 5.0f, 37, true},
+        {"their player there, its tackle mark first seen now", 0.6f, 0, 5.0f, 40, false},
     };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        hearPass(pass, Vector(-38.0f, 20.0f - row.keeper), row.opponent, 40 - row.seenCyclesAgo);
+        hearPass(pass, Vector(-38.0f, 20.0f - row.keeper), row.opponent, 40 - row.seenCyclesAgo, row.tackleSeen);
         EXPECT_EQ(wm->isBackPass(), row.after);
     }
 }
