@@ -21,9 +21,6 @@ namespace
 
 // Attended when no teammate is known: a forward usually near the play.
 constexpr unsigned DEFAULT_ATTENTION = 9;
-// Our keeper attends to the teammate nearest the ball when it stands this near it (metres):
-// at the ball, allowing for a far teammate's coarser place.
-constexpr float KEEPER_ATTENDS_AT_BALL = 2.5f;
 // A ball known better than this (metres) may be reported as held or asked for.
 constexpr float WELL_KNOWN_BALL = 5.0f;
 // Block numbers are uniform numbers + 11.
@@ -77,6 +74,9 @@ unsigned SayDecision::attentionTarget(const SayDecisionForm& form) const
 {
     if (form.attentionNum != 0)
         return form.attentionNum;
+    const Body& body = worldModel->getBody();
+    if (form.interceptPlayerNum != 0 && form.interceptPlayerNum != body.getUniNum())
+        return form.interceptPlayerNum;
 
     const Ball& ball = worldModel->getBall();
     unsigned nearest = 0;
@@ -93,15 +93,6 @@ unsigned SayDecision::attentionTarget(const SayDecisionForm& form) const
             nearestDistance = distance;
         }
     }
-    // Our keeper hears the teammate at the ball before the one a pass was said to: that
-    // teammate's next kick may send the ball at our goal, announced, and a catch of our
-    // side's ball is a back pass. The server passes one teammate's say a step, the attended
-    // one's first.
-    const Body& body = worldModel->getBody();
-    if (body.isGoalie() && nearest != 0 && nearestDistance < KEEPER_ATTENDS_AT_BALL)
-        return nearest;
-    if (form.interceptPlayerNum != 0 && form.interceptPlayerNum != body.getUniNum())
-        return form.interceptPlayerNum;
     return nearest != 0 ? nearest : DEFAULT_ATTENTION;
 }
 

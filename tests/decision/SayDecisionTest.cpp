@@ -98,28 +98,22 @@ struct AttentionCase
     unsigned attentionNum;
     unsigned interceptPlayerNum;
     bool teammates; // teammates 6 (8 from the ball), 3 and 5 (both 4 from it)
-    bool goalie;    // the agent keeps goal
-    float atBall;   // teammate 7 this far ahead of the ball, 0 none
     int expected;
 };
 
 TEST_F(SayDecisionTest, AttentionGoesToTheRequestThenTheInterceptorThenTheNearestTeammate)
 {
     const AttentionCase cases[] = {
-        {"radar partner", 5, 8, true, false, 0.0f, 5},
-        {"teammate going for the ball", 0, 8, true, false, 0.0f, 8},
-        {"teammate at the ball: a field player still hears the one going for it", 0, 8, true, false, 1.0f, 8},
-        {"keeper: the teammate at the ball before the one going for it", 0, 8, true, true, 1.0f, 7},
-        {"keeper: nobody at the ball, the one going for it", 0, 8, true, true, 3.0f, 8},
-        {"agent itself going for the ball: nearest, lower number on a tie", 0, 2, true, false, 0.0f, 3},
-        {"nobody: nearest", 0, 0, true, false, 0.0f, 3},
-        {"nobody known", 0, 0, false, false, 0.0f, 9},
+        {"radar partner", 5, 8, true, 5},
+        {"teammate going for the ball", 0, 8, true, 8},
+        {"agent itself going for the ball: nearest, lower number on a tie", 0, 2, true, 3},
+        {"nobody: nearest", 0, 0, true, 3},
+        {"nobody known", 0, 0, false, 9},
     };
     for (const AttentionCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         SetUpScene(Point(0.0f, 0.0f), 0.0f);
-        wm->setBody().setGoalie(c.goalie);
         for (unsigned i = 0; i < WorldModel::TEAM_SIZE; ++i)
             if (i + 1 != 2)
                 wm->setFullPlayer(TI_TMM, i).kill();
@@ -130,8 +124,6 @@ TEST_F(SayDecisionTest, AttentionGoesToTheRequestThenTheInterceptorThenTheNeares
             placeFull(TI_TMM, 5, Point(10.0f, -4.0f), 0.0f);
             placeFull(TI_TMM, 3, Point(10.0f, 4.0f), 0.0f);
         }
-        if (c.atBall > 0.0f)
-            placeFull(TI_TMM, 7, Point(10.0f + c.atBall, 0.0f), 0.0f);
         SayDecisionForm form;
         form.attentionNum = c.attentionNum;
         form.interceptPlayerNum = c.interceptPlayerNum;
