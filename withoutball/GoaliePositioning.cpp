@@ -125,6 +125,10 @@ constexpr float REACH_ALL_MARGIN = 0.5f;
 // shot at the other post grows by as much, and a larger turn strays farther (the server's noise
 // scales with it).
 constexpr float FACING_MAX_TURN = 50.0f;
+// The keeper's stance at home is turned this many degrees from across the ball's line to the
+// goal towards the ball: the server's catch reaches only 90 degrees either side of the body, and
+// a keeper standing square across that line could not catch a shot passing close behind it.
+constexpr float STANCE_TILT = 45.0f;
 // The goal is scored once the whole ball is behind this x (metres).
 constexpr float GOAL_LINE_X = -52.5f - static_cast<float>(KickModel::BALL_SIZE);
 // A set play's ball lies still: the keeper waits for the mean of its believed positions over up
@@ -148,6 +152,13 @@ bool isSetPlaySpot(const Point& ball)
 {
     return ball.x >= -PITCH_HALF_LENGTH && ball.x <= PITCH_HALF_LENGTH + OFF_PITCH_MARGIN &&
            std::fabs(ball.y) <= PITCH_HALF_WIDTH + OFF_PITCH_MARGIN;
+}
+
+// `stance` turned towards the direction `toward` by at most STANCE_TILT (degrees).
+float tiltTowards(float stance, float toward)
+{
+    const float off = Degree::normalizeAngle(toward - stance);
+    return Degree::normalizeAngle(stance + std::clamp(off, -STANCE_TILT, STANCE_TILT));
 }
 
 bool isFinite(const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -467,8 +478,14 @@ float GoaliePositioning::getValue(const Library&)
         return 10.0f;
     }
 
-    const float preferred = Degree::normalizeAngle(midAngleDirection - 90.0f);
-    const float opposite = Degree::normalizeAngle(preferred - 180.0f);
+    // Across the line from the ball to the goal, so that a dash along the body meets a shot at
+    // either post, turned towards the ball by up to STANCE_TILT.
+    const auto stance = [&ball](float across) {
+        return ball.isValid() ? tiltTowards(across, ball.getAbsVec().getDirection()) : across;
+    };
+    const float across = Degree::normalizeAngle(midAngleDirection - 90.0f);
+    const float preferred = stance(across);
+    const float opposite = stance(Degree::normalizeAngle(across - 180.0f));
     const float rel1 = Degree::normalizeAngle(preferred - body.getBodyDir());
     const float rel2 = Degree::normalizeAngle(opposite - body.getBodyDir());
 

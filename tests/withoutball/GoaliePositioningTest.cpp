@@ -392,9 +392,11 @@ TEST_F(GoaliePositioningTest, AtTheirSetPlayTheKeeperWaitsBetweenTheBallAndTheGo
 
 TEST_F(GoaliePositioningTest, AtHomeTheKeeperTurnsIntoItsStance)
 {
-    // Home (-47, 0) with the ball at rest at the centre: preferred stance 90 degrees.
-    // Moving so that one turn reaches 30 degrees: 40 degrees off still takes the preferred
-    // stance (40 - 15 < 30), 50 degrees off the opposite one.
+    // Home (-47, 0) with the ball at rest at the centre: across the ball's line to the goal
+    // (90 degrees, or -90) turned 45 degrees towards the ball, the preferred stance is 45
+    // degrees and the opposite one -45. Moving so that one turn reaches 30 degrees: 35
+    // degrees off still takes the preferred stance (35 - 15 < 30), 55 degrees off the
+    // opposite one.
     const float inertia = wm->getBody().getInertiaMoment();
     const float speed = (179.0f / 30.0f - 1.0f) / inertia;
     struct Case
@@ -402,7 +404,7 @@ TEST_F(GoaliePositioningTest, AtHomeTheKeeperTurnsIntoItsStance)
         float bodyDir;
         float turn;
     };
-    const Case cases[] = {{50.0f, 40.0f}, {40.0f, -130.0f}, {90.0f, 0.0f}, {-80.0f, -10.0f}};
+    const Case cases[] = {{80.0f, -35.0f}, {100.0f, -145.0f}, {45.0f, 0.0f}, {-60.0f, 15.0f}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.bodyDir);
