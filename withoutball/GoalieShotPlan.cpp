@@ -121,6 +121,7 @@ GoalieShotPlan::Result GoalieShotPlan::plan(const Body& body, const Ball& ball, 
         Body k = body;
         DashCommand dash(AT_GOALIE_INTERCEPT, kind == BACKWARD ? backward : forward);
         const int end = flight.intoGoal ? flight.last + 1 : flight.last;
+        Point keeperBefore = k.getPos();
         for (int t = 1; t <= end; ++t)
         {
             Move move = GSP_STAND;
@@ -154,11 +155,17 @@ GoalieShotPlan::Result GoalieShotPlan::plan(const Body& body, const Ball& ball, 
             k.simulateByDynamics(false);
 
             const Point keeper = k.getPos();
+            // Both move through the step: the nearest they come is the ball's path relative
+            // to the body's. A body that reaches the ball's place only after the ball has
+            // left it blocks nothing.
+            const Point from(flight.at[t - 1].x - keeperBefore.x, flight.at[t - 1].y - keeperBefore.y);
+            keeperBefore = keeper;
             const bool beyond = t > flight.last;
             const Point& b = beyond ? flight.beyond : flight.at[t];
             if (!beyond)
             {
-                trial.pass = std::min(trial.pass, keeper.getDistanceToSegment(flight.at[t - 1], b));
+                const Point to(b.x - keeper.x, b.y - keeper.y);
+                trial.pass = std::min(trial.pass, Point(0.0f, 0.0f).getDistanceToSegment(from, to));
                 trial.where = keeper;
             }
             if (t < firstCheck || keeper.getDistance(b) > catchRadius || !GoalieCatch::isInBox(keeper) ||

@@ -164,5 +164,17 @@ TEST_F(GoalieShotPlanTest, ACatchIsPlannedWithTheBallInsideTheBoxsEdges)
         }
 }
 
-} // namespace
+// From a match: a shot across the box passing the keeper's back, the keeper backing towards its
+// path. It reaches the ball's place a step after the ball has left it, and the ball passed a
+// metre behind it; the plan had counted that as a block, the body and the ball taken at one
+// place though a step apart in time.
+TEST_F(GoalieShotPlanTest, ABodyArrivingAfterTheBallHasGoneBlocksNothing)
+{
+    placeAgent(Point(-47.02f, 2.75f), 88.0f, Vector(0.0f, -0.07f));
+    const GoalieShotPlan::Result plan =
+        GoalieShotPlan::plan(wm->getBody(), placeBall(Point(-41.01f, 3.49f), Vector(-2.16f, -1.21f)), 0);
+    EXPECT_FALSE(plan.catches);
+    EXPECT_GT(plan.passDistance, wm->getBody().getSize() + wm->getBall().getSize() + 0.3f);
+}
 
+} // namespace
