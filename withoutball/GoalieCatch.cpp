@@ -13,9 +13,50 @@
 #include "worldmodel/SituationJudge.h"
 #include "worldmodel/WorldModel.h"
 
+namespace
+{
+constexpr float OWN_GOAL_LINE_X = -52.5f; // metres
+constexpr float MAX_DASH_POWER = 100.0f;
+} // namespace
+
 bool GoalieCatch::isInBox(const Point& p)
 {
     return p.x < BOX_X && std::fabs(p.y) < BOX_HALF_WIDTH;
+}
+
+bool GoalieCatch::canKickAwayInTime(const WorldModel& wm)
+{
+    if (wm.isBallKickable())
+        return true;
+    const Body& body = wm.getBody();
+    const Ball& ball = wm.getBall();
+    const float kickable = KickModel::getKickableDistance(ball, body);
+    // The keeper's run, kept short of what it can do: a cycle to turn, then dashes at full
+    // power from standing.
+    const float accel = body.getDashPowerRate() * MAX_DASH_POWER * body.getEffort();
+    float speed = 0.0f;
+    float run = 0.0f;
+    Vector pos = ball.getPos();
+    Vector vel = ball.getVel();
+    // Step by step along the ball's run: the keeper kicks it away where it first reaches it
+    // slow enough, unless the ball would be over the line a step on (the kick takes that step).
+    for (int step = 1; step <= MAX_KICK_AWAY_STEPS; ++step)
+    {
+        pos += vel;
+        vel *= ball.getDecay();
+        if (pos.getX() < OWN_GOAL_LINE_X)
+            return false;
+        if (step > 1)
+        {
+            speed = std::min(body.getSpeedMax(), speed * body.getDecay() + accel);
+            run += speed;
+        }
+        const Vector next = pos + vel;
+        if (body.getPos().getDistanceTo(pos) <= kickable + run && vel.getMagnitude() <= KICK_AWAY_SPEED &&
+            next.getX() >= OWN_GOAL_LINE_X)
+            return true;
+    }
+    return false;
 }
 
 GoalieCatch::GoalieCatch(const WorldModel* worldModel) : AdvancedAction(worldModel) {}
@@ -48,7 +89,7 @@ float GoalieCatch::getValue(const Library& library)
     // away, a free kick costing less than a goal; one going wide costs neither.
     Point crossing;
     if (wm.isBackPass() && !SituationJudge::isOpponentNearBall(wm) &&
-        !(wm.isOppBallShootedToTir(wm.getBall(), GOAL_POST_Y, -GOAL_POST_Y, crossing) && !wm.isBallKickable()))
+        !(wm.isOppBallShootedToTir(wm.getBall(), GOAL_POST_Y, -GOAL_POST_Y, crossing) && !canKickAwayInTime(wm)))
         return AD_MIN_VALUE;
     if (catchFrom > 0)
         return AD_MIN_VALUE;

@@ -8,7 +8,7 @@
 // box before the own goal, a legal catch direction surely holds the ball, the server's ban
 // after the last catch sent has run out, the previous body command was not a pass kick
 // and the ball is no back pass (a teammate played it last and no opponent is near it)
-// unless it runs into the goal.
+// unless it runs into the goal before the goalkeeper could kick it away.
 class GoalieCatch : public AdvancedAction
 {
 public:
@@ -24,6 +24,15 @@ public:
     // Half the goal's width (metres): a flagged ball is worth a free kick only if it would go in.
     static constexpr float GOAL_POST_Y = 7.01f;
     static bool isInBox(const Point& p);
+    // Whether the goalkeeper can kick the ball away before it crosses our goal line: it is
+    // kickable now, or slow enough for a kick to turn it and within the keeper's reach a step
+    // before it would cross.
+    static bool canKickAwayInTime(const WorldModel& wm);
+    // The fastest ball (metres per cycle) a kick surely turns away: a full kick pushes the
+    // ball by at least half its top acceleration, however it lies in the kick's reach.
+    static constexpr float KICK_AWAY_SPEED = 1.2f;
+    // The steps of the ball's run looked at.
+    static constexpr int MAX_KICK_AWAY_STEPS = 50;
     // Cycles from the last evaluation's cycle until a catch may be sent again (0: now),
     // after the server's ban on the catch sent last.
     int getCatchFrom() const { return catchFrom; }

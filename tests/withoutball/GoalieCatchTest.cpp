@@ -352,6 +352,7 @@ TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallOurSideMayHavePlayedLast)
         bool teammateTackling = false; // the teammate was seen tackling where it was kicked
         float keeperGap = 0.8f;        // metres from the keeper to the ball at it
         float crossingY = 0.0f;        // where a shot crosses our goal line
+        float shotSpeed = 2.0f;        // metres per cycle
     };
     const Row rows[] = {
         {"nobody kicked it", FAR, FAR, true, 800.0f},
@@ -378,6 +379,11 @@ TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallOurSideMayHavePlayedLast)
          false, false, false, false, true, FAR, false, 1.15f},
         {"a teammate kicked it and it runs into the goal within kick reach", 0.5f, FAR, true,
          -65535.0f, false, false, false, false, true},
+        // Slow, it comes into kick reach long before the line (a match's back pass: our
+        // defender's stop left it rolling at 0.8 m/cycle 7 m before our goal, 1.6 m from the
+        // keeper, which caught it).
+        {"a teammate kicked it and it rolls slowly into the goal out of kick reach", 0.5f, FAR, true,
+         -65535.0f, false, false, false, false, true, FAR, false, 1.15f, 0.0f, 1.0f},
         // Going wide it costs nothing (a peer match's back pass: crossing at -8.5).
         {"a teammate kicked it and it runs wide of the goal out of kick reach", 0.5f, FAR, true, -65535.0f,
          false, false, false, false, true, FAR, false, 1.15f, -8.4f},
@@ -452,7 +458,7 @@ TEST_F(GoalieCatchTest, BackPassVetoOnlyForABallOurSideMayHavePlayedLast)
         // Now at the goalkeeper.
         Vector shot;
         shot.setByPoints(atKeeper, Point(-52.5f, row.crossingY));
-        shot.setAsPolar(2.0f, shot.getDirection());
+        shot.setAsPolar(row.shotSpeed, shot.getDirection());
         placeBall(atKeeper, row.shot ? shot : Vector(0.0f, 0.0f));
         ASSERT_TRUE(wm->isBallCatchable());
         ASSERT_EQ(wm->isBallKickable(), row.keeperGap < 1.0f);
