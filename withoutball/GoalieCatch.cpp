@@ -16,7 +16,6 @@
 namespace
 {
 constexpr float OWN_GOAL_LINE_X = -52.5f; // metres
-constexpr float MAX_DASH_POWER = 100.0f;
 } // namespace
 
 bool GoalieCatch::isInBox(const Point& p)
@@ -33,7 +32,7 @@ bool GoalieCatch::canKickAwayInTime(const WorldModel& wm)
     const float kickable = KickModel::getKickableDistance(ball, body);
     // The keeper's run, kept short of what it can do: a cycle to turn, then dashes at full
     // power from standing.
-    const float accel = body.getDashPowerRate() * MAX_DASH_POWER * body.getEffort();
+    const float accel = body.getDashPowerRate() * body.getEffort() * body.getMaxPower();
     float speed = 0.0f;
     float run = 0.0f;
     Vector pos = ball.getPos();
