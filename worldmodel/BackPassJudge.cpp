@@ -52,10 +52,14 @@ constexpr float FAR_PLACES_DISTANCE = 25.0f;
 // The ball's velocity seen within this many cycles of a kick heard beside their player still
 // shows whether it runs as the kick said: the see and the ball's noise drift apart over longer.
 constexpr unsigned int SAID_RUN_STEPS = 15;
-// A ball seen running within this (m/cycle) of the velocity a kick said, besides the see's
-// velocity error (SituationJudge::MOTION_CHANGE_PER_METRE a metre off), runs as said. In replays
-// of matches a wider margin passed their dribbler's weak kick in our kick's step for none.
+// A ball seen running within this (m/cycle) of the velocity a kick said, besides the larger of
+// the see's velocity error (SituationJudge::MOTION_CHANGE_PER_METRE a metre off) and the ball's
+// own noise in a step, runs as said. In replays of matches a wider margin passed their
+// dribbler's weak kick in our kick's step for none.
 constexpr float SAID_RUN_ERROR = 0.05f;
+// The server moves the ball with a random push of up to its noise rate times its speed on each
+// axis: this many times that in all.
+constexpr float NOISE_AXES_FACTOR = 1.4142f;
 // A ball seen within this (metres) of where the kicker's report put it, besides the see's error
 // (SituationJudge::SIGHT_ERROR_RATE of its distance), went as the kick sent it: the kick's
 // noise, the ball's and the report's rounding.
@@ -593,8 +597,12 @@ bool BackPassJudge::afterKickBesideThem(const WorldModel& worldModel, bool backP
         return backPass;
     const Vector expected = said * std::pow(ball.getDecay(), static_cast<float>(steps));
     const float distance = worldModel.getBody().getPos().getDistanceTo(ball.getPos());
+    // Seen near, the velocity is as exact as the ball's noise lets it be (in a match our foul
+    // tackle by our keeper, their kick voided, ran 0.18 m/cycle off what it said); seen from
+    // afar, the see's error covers that noise.
+    const float noise = NOISE_AXES_FACTOR * ball.getRand() * expected.getMagnitude();
     const bool ranAsSaid = (ball.getVel() - expected).getMagnitude() <=
-                           SAID_RUN_ERROR + SituationJudge::MOTION_CHANGE_PER_METRE * distance;
+                           SAID_RUN_ERROR + std::max(noise, SituationJudge::MOTION_CHANGE_PER_METRE * distance);
     return ranAsSaid || backPass;
 }
 

@@ -444,9 +444,9 @@ TEST_F(PassHeardBesideThem, TeammatesPassBesideAnOpponentAtTheBallIsNobodys)
 }
 
 // Both sides' kicks in one step add up: the ball then seen running on as our pass said, within
-// the see's error, shows that their player beside it did not kick it too, and the pass was ours
-// alone. Turned otherwise, slow enough to hide a dribble's touch, or seen too long after to
-// tell, the flag stays clear.
+// the see's error or the ball's own noise, shows that their player beside it did not kick it
+// too, and the pass was ours alone. Turned otherwise, slow enough to hide a dribble's touch, or
+// seen too long after to tell, the flag stays clear.
 TEST_F(PassHeardBesideThem, TeammatesPassBesideAnOpponentSeenRunningAsSaidIsOurs)
 {
     std::string pass;
@@ -456,13 +456,16 @@ TEST_F(PassHeardBesideThem, TeammatesPassBesideAnOpponentSeenRunningAsSaidIsOurs
         const char* name;
         unsigned int steps; // cycles from the pass heard to the see of the ball's velocity
         Vector turn;        // the velocity seen less the one said, rolled on (metres per cycle)
+        float keeper;       // the agent from the ball at the see (metres)
         bool after;
     };
     const Row rows[] = {
-        {"as said, three cycles on", 3, Vector(0.0f, 0.0f), true},
-        {"as said within the see's error", 3, Vector(0.1f, 0.05f), true},
-        {"turned by their kick beside it", 3, Vector(0.4f, 0.0f), false},
-        {"as said, seen twenty cycles on", 20, Vector(0.0f, 0.0f), false},
+        {"as said, three cycles on", 3, Vector(0.0f, 0.0f), 6.5f, true},
+        {"as said within the see's error", 3, Vector(0.1f, 0.05f), 6.5f, true},
+        {"turned by their kick beside it", 3, Vector(0.4f, 0.0f), 6.5f, false},
+        {"as said, seen twenty cycles on", 20, Vector(0.0f, 0.0f), 6.5f, false},
+        {"as said within the ball's noise, seen from half a metre", 1, Vector(0.1f, 0.15f), 0.5f, true},
+        {"turned by their kick, seen from half a metre", 1, Vector(0.4f, 0.0f), 0.5f, false},
     };
     for (const Row& row : rows)
     {
@@ -480,6 +483,7 @@ TEST_F(PassHeardBesideThem, TeammatesPassBesideAnOpponentSeenRunningAsSaidIsOurs
         for (unsigned int i = 1; i <= row.steps; ++i)
             run = run + said * std::pow(decay, static_cast<float>(i - 1));
         ball.setPos() = heardAt + run;
+        wm->setBody().setPos() = ball.getPos() - Vector(row.keeper, 0.0f);
         ball.setVel() = said * std::pow(decay, static_cast<float>(row.steps)) + row.turn;
         ball.setSeeTime(now);
         ball.setVelSeeTime(now);
