@@ -585,6 +585,24 @@ bool BackPassJudge::afterKickHeard(const WorldModel& worldModel, const Vector& k
     return !(nearestSeenTo(worldModel, kickedFrom, TI_OPP, seenSince, now) < duelReach);
 }
 
+bool BackPassJudge::isUnchallenged(const WorldModel& worldModel, const Vector& kickedFrom)
+{
+    const unsigned int now = worldModel.getCurTime();
+    const unsigned int seenSince = now > SEEN_LATELY ? now - SEEN_LATELY : 1u;
+    const float distance = worldModel.getBody().getPos().getDistanceTo(kickedFrom);
+    const float tackleReach = TACKLE_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance;
+    if (nearestSeenTo(worldModel, kickedFrom, TI_OPP, seenSince, now) < tackleReach)
+        return false;
+    for (unsigned int n = 0; n < FULL_PLAYERS; ++n)
+    {
+        const Player& player = worldModel.getFullPlayer(TI_OPP, n);
+        if (player.getPosDeviation() < Object::UNKNOWN_POS_DEVIATION &&
+            player.getPos().getDistanceTo(kickedFrom) - player.getPosDeviation() < tackleReach)
+            return false;
+    }
+    return true;
+}
+
 bool BackPassJudge::afterKickBesideThem(const WorldModel& worldModel, bool backPass, const Vector& said,
                                         unsigned int steps)
 {
@@ -703,6 +721,11 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     // mark or our player at the ball now makes it ours.
     if (changed && announced)
     {
+        // Seen in the kick's own step with none of theirs within a tackle of it, nobody else
+        // touched the ball: the kicker reckoned it wrongly (in a match the ball had just run
+        // into it), unseen or not, and the kick was ours.
+        if (heard.unchallenged && heard.inKickStep)
+            return true;
         const Body& body = worldModel.getBody();
         if (heard.beside && (body.isKickCountChanged() || body.isTackleCountChanged()))
             return true;

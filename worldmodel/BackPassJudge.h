@@ -35,12 +35,16 @@ public:
         Vector ball;
     };
 
-    // A teammate's kick heard as it kicked: its number (0: none heard) and whether an opponent
-    // stood by the ball as it kicked (see afterKickHeard).
+    // A teammate's kick heard as it kicked: its number (0: none heard), whether an opponent
+    // stood by the ball as it kicked (see afterKickHeard), whether none of theirs was within a
+    // tackle of it (see isUnchallenged), and whether the see comes in the step the kick's
+    // message tells of, so that the ball seen is the kick's own result.
     struct HeardKick
     {
         unsigned int kicker = 0;
         bool beside = false;
+        bool unchallenged = false;
+        bool inKickStep = false;
     };
 
     // A teammate's routine report of the ball: its number (0: none heard) and where it said the
@@ -76,6 +80,11 @@ public:
     // Their player at a ball kicks it, and both sides' kicks in one step leave it nobody's; one
     // seen frozen by its tackle before the kick's step kicks nothing in it.
     static bool afterKickHeard(const WorldModel& worldModel, const Vector& kickedFrom);
+
+    // Whether none of theirs could have touched the ball at `kickedFrom` as our teammate kicked
+    // it: none seen lately within a tackle's reach of it (within the sight's error), nor any
+    // the model holds that near, give or take how coarsely it holds it.
+    static bool isUnchallenged(const WorldModel& worldModel, const Vector& kickedFrom);
 
     // The flag at the first see of the ball's velocity `steps` cycles after a teammate's kick
     // heard beside their player (afterKickHeard left it clear), `said` the velocity the kick

@@ -358,6 +358,7 @@ void WorldModel::teammateHear(float, unsigned int sender, const std::string& mes
         kickAnnouncedTime = curTime;
         kickAnnounced.kicker = sender;
         kickAnnounced.beside = !backPass;
+        kickAnnounced.unchallenged = BackPassJudge::isUnchallenged(*this, ballPos);
         // The ball it announced, if the message gave one, tells later whether theirs kicked too.
         kickAnnouncedBall = ballHeardTime == curTime;
         kickAnnouncedVel = ball->getVel();

@@ -167,7 +167,8 @@ void WorldModel::setBackPassAfterSee(const Vector& velocityBefore)
     // A turn seen within two cycles of a teammate's announced kick came in or right after its
     // step.
     const bool announced = kickAnnouncedTime != 0 && curTime >= kickAnnouncedTime && curTime - kickAnnouncedTime <= 2;
-    const BackPassJudge::HeardKick heard = announced ? kickAnnounced : BackPassJudge::HeardKick();
+    BackPassJudge::HeardKick heard = announced ? kickAnnounced : BackPassJudge::HeardKick();
+    heard.inKickStep = announced && curTime == kickAnnouncedTime;
     // Any other teammate's report of the ball since then carries a turn in it unseen: the
     // turn is judged against the velocity last seen, rolled on.
     Vector heldBefore = velocityBefore;

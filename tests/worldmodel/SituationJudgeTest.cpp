@@ -954,7 +954,8 @@ TEST_F(Situation, BackPassInADuelSeenStepsLaterIsNobodys)
 // its step (their player kicked too): nobody's ball, unless ours touched it too (the agent's
 // own kick, another teammate's kick mark) or is at it now; the kicker's own mark is the kick
 // heard. With none of theirs by the kick, the kicker reckoned the ball wrongly: its mark names
-// the touch.
+// the touch, and seen in the kick's own step with none of theirs within a tackle of it, so does
+// the kick alone.
 TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
 {
     enum Other
@@ -970,19 +971,25 @@ TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
         const char* name;
         Vector seen;   // the ball's velocity seen a step after the kick (metres per cycle)
         Other other;
-        bool beside;   // their #8 stood by the ball as our #6 kicked
+        bool beside;       // their #8 stood by the ball as our #6 kicked
+        bool unchallenged; // none of theirs within a tackle of the kick
+        bool inKickStep;   // seen in the step the kick's message tells of
         bool after;
     };
     const Vector announced(0.0f, 2.0f);
     const Vector turned(1.0f, 1.6f);
     const Row rows[] = {
-        {"running as announced", announced, NONE, true, true},
-        {"turned otherwise", turned, NONE, true, false},
-        {"turned otherwise, ours at the ball now", turned, OURS_AT_BALL, true, true},
-        {"turned otherwise, the announcer's own kick marked", turned, ANNOUNCER_MARKED, true, false},
-        {"turned otherwise, another teammate's kick marked", turned, TEAMMATE_MARKED, true, true},
-        {"turned otherwise by the agent's own kick", turned, AGENT_KICKED, true, true},
-        {"turned otherwise with none of theirs by it, its mark seen", turned, ANNOUNCER_MARKED, false, true},
+        {"running as announced", announced, NONE, true, false, false, true},
+        {"turned otherwise", turned, NONE, true, false, false, false},
+        {"turned otherwise, ours at the ball now", turned, OURS_AT_BALL, true, false, false, true},
+        {"turned otherwise, the announcer's own kick marked", turned, ANNOUNCER_MARKED, true, false, false, false},
+        {"turned otherwise, another teammate's kick marked", turned, TEAMMATE_MARKED, true, false, false, true},
+        {"turned otherwise by the agent's own kick", turned, AGENT_KICKED, true, false, false, true},
+        {"turned otherwise with none of theirs by it, its mark seen", turned, ANNOUNCER_MARKED, false, false, false,
+         true},
+        {"turned otherwise in the kick's step, none of theirs within a tackle", turned, NONE, false, true, true, true},
+        {"turned otherwise in the kick's step, theirs within a tackle", turned, NONE, false, false, true, false},
+        {"turned otherwise a step after the kick's, none of theirs near", turned, NONE, false, true, false, false},
     };
     const Point spot(20.0f, 0.0f);
     const float decay = wm->getBall().getDecay();
@@ -1005,7 +1012,7 @@ TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
         Ball& ball = placeBall(now, row.seen);
         ball.setSeeTime(wm->getCurTime());
         ball.setVelSeeTime(wm->getCurTime());
-        const BackPassJudge::HeardKick heard{6, row.beside};
+        const BackPassJudge::HeardKick heard{6, row.beside, row.unchallenged, row.inKickStep};
         EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, true, announced, 1, heard), row.after);
     }
 }

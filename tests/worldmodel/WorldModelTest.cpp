@@ -8,6 +8,7 @@
 #include "foundation/OnlineTimer.h"
 #include "foundation/VirtualTimer.h"
 #include "protocol/SayLayout.h"
+#include "worldmodel/BackPassJudge.h"
 #include "worldmodel/WorldModelFixture.h"
 
 using namespace wmtest;
@@ -440,6 +441,39 @@ TEST_F(PassHeardBesideThem, TeammatesPassBesideAnOpponentAtTheBallIsNobodys)
         SCOPED_TRACE(row.name);
         hearPass(pass, Vector(-38.0f, 20.0f - row.keeper), row.opponent, 40 - row.seenCyclesAgo, row.tackleSeen);
         EXPECT_EQ(wm->isBackPass(), row.after);
+    }
+}
+
+// None of theirs could have touched the ball as our teammate kicked it when none was seen lately
+// within a tackle of it (the sight's error added) and none the model holds is that near, give
+// or take how coarsely it holds it.
+TEST_F(PassHeardBesideThem, NoneOfTheirsWithinATackleOfTheKickLeavesItUnchallenged)
+{
+    struct Row
+    {
+        const char* name;
+        float opponent;       // their #8 from the ball (metres)
+        unsigned int seenAgo; // cycles since it was seen
+        float deviation;      // how coarsely the model holds it (metres)
+        bool unchallenged;
+    };
+    const Row rows[] = {
+        {"their player 1.8 m off, seen now", 1.8f, 0, 0.1f, false},
+        {"their player 3 m off, seen now", 3.0f, 0, 0.1f, true},
+        {"their player 3 m off, held 2 m coarsely since long", 3.0f, 20, 2.0f, false},
+        {"their player 6 m off, held 2 m coarsely since long", 6.0f, 20, 2.0f, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        makeWorldModel(SIDE_LEFT, 1);
+        wm->setCurTime(40);
+        wm->setBody().setPos() = Vector(-45.0f, 20.0f);
+        Player& them = wm->setFullPlayer(TI_OPP, 7);
+        them.setPos() = Vector(-38.0f + row.opponent, 20.0f);
+        them.setSeeTime(40 - row.seenAgo);
+        them.setPosDeviation(row.deviation);
+        EXPECT_EQ(BackPassJudge::isUnchallenged(*wm, Vector(-38.0f, 20.0f)), row.unchallenged);
     }
 }
 
