@@ -301,6 +301,18 @@ float nearestSeenTo(const WorldModel& worldModel, const Vector& spot, TeamId tea
     return nearest;
 }
 
+// Whether one of their players seen lately (and seen at all: a see time of 0 is never), not
+// frozen by a tackle seen before this step, stands within `reach` metres of `spot`, widened by
+// the sight's error at the spot's distance from the agent.
+bool theirsSeenLatelyWithin(const WorldModel& worldModel, const Vector& spot, float reach)
+{
+    const unsigned int now = worldModel.getCurTime();
+    const unsigned int seenSince = now > SEEN_LATELY ? now - SEEN_LATELY : 1u;
+    const float distance = worldModel.getBody().getPos().getDistanceTo(spot);
+    return nearestSeenTo(worldModel, spot, TI_OPP, seenSince, now) <
+           reach + SituationJudge::SIGHT_ERROR_RATE * distance;
+}
+
 Evidence gather(const WorldModel& worldModel, const Places& places)
 {
     Evidence evidence;
@@ -577,22 +589,15 @@ float BackPassJudge::nearestKnownTo(const WorldModel& worldModel, const Vector& 
 
 bool BackPassJudge::afterKickHeard(const WorldModel& worldModel, const Vector& kickedFrom)
 {
-    // Seen lately, and seen at all (a see time of 0: never).
-    const unsigned int now = worldModel.getCurTime();
-    const unsigned int seenSince = now > SEEN_LATELY ? now - SEEN_LATELY : 1u;
-    const float distance = worldModel.getBody().getPos().getDistanceTo(kickedFrom);
-    const float duelReach = PASS_DUEL_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance;
-    return !(nearestSeenTo(worldModel, kickedFrom, TI_OPP, seenSince, now) < duelReach);
+    return !theirsSeenLatelyWithin(worldModel, kickedFrom, PASS_DUEL_DISTANCE);
 }
 
 bool BackPassJudge::isUnchallenged(const WorldModel& worldModel, const Vector& kickedFrom)
 {
-    const unsigned int now = worldModel.getCurTime();
-    const unsigned int seenSince = now > SEEN_LATELY ? now - SEEN_LATELY : 1u;
+    if (theirsSeenLatelyWithin(worldModel, kickedFrom, TACKLE_DISTANCE))
+        return false;
     const float distance = worldModel.getBody().getPos().getDistanceTo(kickedFrom);
     const float tackleReach = TACKLE_DISTANCE + SituationJudge::SIGHT_ERROR_RATE * distance;
-    if (nearestSeenTo(worldModel, kickedFrom, TI_OPP, seenSince, now) < tackleReach)
-        return false;
     for (unsigned int n = 0; n < FULL_PLAYERS; ++n)
     {
         const Player& player = worldModel.getFullPlayer(TI_OPP, n);
