@@ -254,14 +254,17 @@ void SayDecision::sayBeforeThroughPass(const Command* bodyCommand, const SayDeci
 
 void SayDecision::sayBallIntoOurArea(const Command* bodyCommand)
 {
-    // Said as a clear with nobody to receive it: our keeper takes the ball for ours.
+    // Said as a clear with nobody to receive it: our keeper takes the ball for ours. A tackle
+    // is told apart: beside their player it was ours alone most of the time, a kick both
+    // sides'.
     *logger.mainLog << "SayDecision::sayBallIntoOurArea" << std::endl;
     Body nextBody;
     Ball nextBall;
     predict(bodyCommand, nextBody, nextBall, nullptr);
     const Vector& vel = nextBall.getVel();
-    setSay(SayLayout::writeBeforePass(nextBall.getPos().asPoint(), vel.getMagnitude(),
-                                      vel.getDirection(), 0, messageBuffer));
+    const bool tackled = dynamic_cast<const TackleCommand*>(bodyCommand) != nullptr;
+    setSay(SayLayout::writeBallIntoOurArea(nextBall.getPos().asPoint(), vel.getMagnitude(),
+                                           vel.getDirection(), tackled, messageBuffer));
 }
 
 void SayDecision::saySuggestPass(const SayDecisionForm& form)

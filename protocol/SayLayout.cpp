@@ -28,6 +28,12 @@ bool SayLayout::writeBeforePass(const Point& ball, float speed, float direction,
     return writeBallReport(KIND_BEFORE_PASS, ball, speed, direction, receiver, out);
 }
 
+bool SayLayout::writeBallIntoOurArea(const Point& ball, float speed, float direction, bool tackled,
+                                     std::string& out)
+{
+    return writeBallReport(KIND_BEFORE_PASS, ball, speed, direction, tackled ? PASS_TACKLE_SHIFT : 0, out);
+}
+
 bool SayLayout::writeBeforePassRelated(const Point& offset, float speed, float direction,
                                        unsigned receiver, std::string& out)
 {

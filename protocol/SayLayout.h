@@ -83,6 +83,9 @@ public:
     static constexpr unsigned PASS_VELOCITY_AT = 4;
     static constexpr unsigned PASS_RECEIVER_AT = 7;
     static constexpr unsigned PASS_LENGTH = 8;
+    // Added to the receiver number of an "A" said with a tackle; a number character above 34
+    // tells that case.
+    static constexpr unsigned PASS_TACKLE_SHIFT = 35;
     // "C": velocity, weight, receiver number.
     static constexpr unsigned SUGGEST_VELOCITY_AT = 1;
     static constexpr unsigned SUGGEST_WEIGHT_AT = 4;
@@ -116,6 +119,10 @@ public:
     // "A": the ball one cycle ahead and the receiver number.
     [[nodiscard]] static bool writeBeforePass(const Point& ball, float speed, float direction,
                                               unsigned receiver, std::string& out);
+    // "A" for a ball our kick or tackle sends into our penalty area, with no teammate to
+    // receive it; `tackled` carries PASS_TACKLE_SHIFT in the number character.
+    [[nodiscard]] static bool writeBallIntoOurArea(const Point& ball, float speed, float direction,
+                                                   bool tackled, std::string& out);
     // "B": the ball minus the receiver, both one cycle ahead.
     [[nodiscard]] static bool writeBeforePassRelated(const Point& offset, float speed,
                                                      float direction, unsigned receiver,

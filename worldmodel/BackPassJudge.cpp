@@ -587,9 +587,9 @@ float BackPassJudge::nearestKnownTo(const WorldModel& worldModel, const Vector& 
     return nearest;
 }
 
-bool BackPassJudge::afterKickHeard(const WorldModel& worldModel, const Vector& kickedFrom)
+bool BackPassJudge::afterKickHeard(const WorldModel& worldModel, const Vector& kickedFrom, bool tackle)
 {
-    return !theirsSeenLatelyWithin(worldModel, kickedFrom, PASS_DUEL_DISTANCE);
+    return tackle || !theirsSeenLatelyWithin(worldModel, kickedFrom, PASS_DUEL_DISTANCE);
 }
 
 bool BackPassJudge::isUnchallenged(const WorldModel& worldModel, const Vector& kickedFrom)

@@ -35,8 +35,8 @@ public:
         Vector ball;
     };
 
-    // A teammate's kick heard as it kicked: its number (0: none heard), whether an opponent
-    // stood by the ball as it kicked (see afterKickHeard), whether none of theirs was within a
+    // A teammate's kick heard as it kicked: its number (0: none heard), whether afterKickHeard
+    // left the flag clear for an opponent by the ball, whether none of theirs was within a
     // tackle of it (see isUnchallenged), and whether the see comes in the step the kick's
     // message tells of, so that the ball seen is the kick's own result.
     struct HeardKick
@@ -78,8 +78,10 @@ public:
     // The flag after a teammate's kick heard as it kicked, the ball at `kickedFrom` before it:
     // set, unless an opponent seen lately stood at that ball, within the sight's error of it.
     // Their player at a ball kicks it, and both sides' kicks in one step leave it nobody's; one
-    // seen frozen by its tackle before the kick's step kicks nothing in it.
-    static bool afterKickHeard(const WorldModel& worldModel, const Vector& kickedFrom);
+    // seen frozen by its tackle before the kick's step kicks nothing in it. A `tackle` sets it
+    // there too: our tackle's charge voids their kick in that step when the server takes the
+    // tackle first, and in matches it was ours alone about three times in four.
+    static bool afterKickHeard(const WorldModel& worldModel, const Vector& kickedFrom, bool tackle);
 
     // Whether none of theirs could have touched the ball at `kickedFrom` as our teammate kicked
     // it: none seen lately within a tackle's reach of it (within the sight's error), nor any

@@ -116,10 +116,17 @@ bool TeammateSayHandler::selfHear(WorldModel& wm, const std::string& message)
 bool TeammateSayHandler::readPassSay(WorldModel& wm, const std::string& message, unsigned sender,
                                      SayPassReport& report)
 {
-    if (!SayLayout::readPass(message, report) || report.receiver > MAX_INTERCEPT_NUM)
+    if (!SayLayout::readPass(message, report))
+        return false;
+    const bool tackled = SayLayout::kindOf(message) == SayLayout::KIND_BEFORE_PASS &&
+                         report.receiver >= SayLayout::PASS_TACKLE_SHIFT;
+    if (tackled)
+        report.receiver -= SayLayout::PASS_TACKLE_SHIFT;
+    if (report.receiver > MAX_INTERCEPT_NUM)
         return false;
     wm.hearedSender = sender;
     wm.hearedInterceptNum = report.receiver;
+    wm.hearedTackle = tackled;
     return true;
 }
 

@@ -61,8 +61,9 @@ public:
 private:
     // Whether `message` came in the time unit right after the last referee message.
     static bool rightAfterReferee(const WorldModel& wm);
-    // Reads a pass report ("A" or "B") whose receiver is a valid intercept number and
-    // records who said it and that number; false (nothing recorded) otherwise.
+    // Reads a pass report ("A", "B" or "T") whose receiver is a valid intercept number and
+    // records who said it, that number and whether an "A" came with a tackle (its number
+    // shifted); false (nothing recorded) otherwise.
     static bool readPassSay(WorldModel& wm, const std::string& message, unsigned sender,
                             SayPassReport& report);
     // The agent's distance to the ball, and its kicking reach (metres).

@@ -350,6 +350,7 @@ void WorldModel::copyValueMembers(const WorldModel& other)
     hearedPlanSender = other.hearedPlanSender;
     hearedPlanInfo = other.hearedPlanInfo;
     hearedHeader = other.hearedHeader;
+    hearedTackle = other.hearedTackle;
     hearedSender = other.hearedSender;
     planStatusSender = other.planStatusSender;
     hearedPlanStatus = other.hearedPlanStatus;

@@ -466,6 +466,8 @@ protected:
     unsigned int hearedPlanSender = 0;
     std::string hearedPlanInfo;
     char hearedHeader = 0;
+    // The last pass report heard came with the sender's tackle.
+    bool hearedTackle = false;
     unsigned int hearedSender = 0;
     unsigned int planStatusSender = 0;
     int hearedPlanStatus = 0;

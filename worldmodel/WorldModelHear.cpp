@@ -350,7 +350,7 @@ void WorldModel::teammateHear(float, unsigned int sender, const std::string& mes
         // Our side played the ball last: our keeper's catch of it would be a back pass, unless
         // their player at the ball kicked it too.
         const bool before = backPass;
-        backPass = BackPassJudge::afterKickHeard(*this, ballPos);
+        backPass = BackPassJudge::afterKickHeard(*this, ballPos, hearedTackle);
         LogStream& log = worldmodel_detail::mainLog();
         if (backPass != before && log.isOutValid())
             log << "Back pass " << (backPass ? "set" : "cleared") << " by our " << sender << "'s kick heard"

@@ -98,6 +98,7 @@ void WorldModel::resetHearedVarsAfterSenseBody()
 void WorldModel::resetHearedVarsBeforeHear()
 {
     hearedHeader = 0;
+    hearedTackle = false;
     hearedSender = 0;
 }
 

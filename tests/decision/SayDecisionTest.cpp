@@ -337,7 +337,7 @@ TEST_F(SayDecisionTest, PassKindsAreSaidOnlyWithThePassOrClearKick)
 
 // From afar our keeper sees neither the kicker's mark nor which side's player by the ball
 // sent it: a field player's kick or tackle that sends the ball into our penalty area is said
-// as a clear, so that the keeper does not catch its own side's ball.
+// as a clear, so that the keeper does not catch its own side's ball; a tackle's says so.
 TEST_F(SayDecisionTest, BallSentIntoOurAreaIsAnnouncedAsAClear)
 {
     const TackleCommand tackleAhead(AT_TACKLE, 0.0f, true);
@@ -384,7 +384,8 @@ TEST_F(SayDecisionTest, BallSentIntoOurAreaIsAnnouncedAsAClear)
             continue;
         SayPassReport report;
         ASSERT_TRUE(SayLayout::readPass(message, report, SayLayout::SAY_KIND_AT));
-        EXPECT_EQ(report.receiver, 0u);
+        const bool tackle = dynamic_cast<const TackleCommand*>(c.body) != nullptr;
+        EXPECT_EQ(report.receiver, tackle ? SayLayout::PASS_TACKLE_SHIFT : 0u);
         if (c.speed > 0.0f)
         {
             EXPECT_NEAR(report.speed, c.speed, 0.05f);
@@ -517,20 +518,50 @@ TEST_F(SayRoundTripTest, PassAnnouncementMovesTheHearersBallAndNamesTheReceiver)
     EXPECT_NEAR(wm->getBall().getVel().getMagnitude(), report.speed, 1e-4f);
 }
 
+// Our keeper takes a ball our player sends into our area for ours. Beside their player at the
+// ball, a kick is taken for both sides' (their player kicks it too) and a tackle for ours
+// alone (its charge voids their kick when the server takes the tackle first).
 TEST_F(SayRoundTripTest, OurKeeperTakesTheTackleSentIntoOurAreaForOurs)
 {
-    SetUpScene(Point(-20.0f, 0.0f), 180.0f);
-    placeSeenBall(Point(-20.8f, 0.0f));
     const TackleCommand tackle(AT_TACKLE, 0.0f, true);
-    SayDecisionForm form;
-    say->decide(&tackle, form);
+    const KickCommand kick(AT_DRIBBLE, 100.0f, 0.0f);
+    struct Case
+    {
+        const char* name;
+        const Command* body;
+        bool theirsBeside; // their player seen 0.6 m from the ball
+        bool backPass;
+    };
+    const Case cases[] = {
+        {"tackle", &tackle, false, true},
+        {"tackle beside their player", &tackle, true, true},
+        {"kick beside their player", &kick, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        useAgent(2);
+        wm->setCurTime(NOW);
+        SetUpScene(Point(-20.0f, 0.0f), 180.0f);
+        placeSeenBall(Point(-20.8f, 0.0f));
+        SayDecisionForm form;
+        say = std::make_unique<SayDecision>(wm.get());
+        say->decide(c.body, form);
 
-    hearAs(1, [this] {
-        SetUpScene(Point(-50.0f, 0.0f), 0.0f);
-        wm->setBody().setGoalie(true);
-    });
-    EXPECT_EQ(wm->getHearedHeader(), 'A');
-    EXPECT_TRUE(wm->isBackPass());
+        hearAs(1, [this, &c] {
+            SetUpScene(Point(-50.0f, 0.0f), 0.0f);
+            wm->setBody().setGoalie(true);
+            placeSeenBall(Point(-20.8f, 0.0f));
+            if (c.theirsBeside)
+            {
+                Player& them = wm->setFullPlayer(TI_OPP, 7);
+                them.setPos() = Vector(-20.2f, 0.0f);
+                them.setSeeTime(NOW + 1);
+            }
+        });
+        EXPECT_EQ(wm->getHearedHeader(), 'A');
+        EXPECT_EQ(wm->isBackPass(), c.backPass);
+    }
 }
 
 TEST_F(SayRoundTripTest, HeldBallReportPlacesTheBallAndTheSender)
