@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "foundation/Degree.h"
 #include "worldmodel/Ball.h"
@@ -60,6 +61,11 @@ constexpr float SAID_RUN_ERROR = 0.05f;
 // The server moves the ball with a random push of up to its noise rate times its speed on each
 // axis: this many times that in all.
 constexpr float NOISE_AXES_FACTOR = 1.4142f;
+// A ball seen running off what our tackle beside their player said by more than this many times
+// the margin of a run as said was kicked by theirs too. In replays of matches the tackle's own
+// reckoning and the sight put the ball it alone touched up to twice that margin off, rarely
+// more; two in three of the tackles that their kick in the same step joined ran off by more.
+constexpr float TACKLE_JOINED_FACTOR = 2.5f;
 // A ball seen within this (metres) of where the kicker's report put it, besides the see's error
 // (SituationJudge::SIGHT_ERROR_RATE of its distance), went as the kick sent it: the kick's
 // noise, the ball's and the report's rounding.
@@ -608,25 +614,51 @@ bool BackPassJudge::isUnchallenged(const WorldModel& worldModel, const Vector& k
     return true;
 }
 
-bool BackPassJudge::afterKickBesideThem(const WorldModel& worldModel, bool backPass, const Vector& said,
-                                        unsigned int steps)
+namespace
 {
-    if (theyRestart(worldModel.getPlayMode()))
-        return false;
+// How far (m/cycle) the ball seen now runs off the velocity `said` by our kick `steps` cycles
+// ago, and the margin within which it runs as said; none when the sight cannot tell: too late,
+// too slow to hide no dribble's touch, or turned by a bounce off the agent.
+struct SaidRun
+{
+    float off = 0.0f;
+    float margin = 0.0f;
+};
+std::optional<SaidRun> saidRun(const WorldModel& worldModel, const Vector& said, unsigned int steps)
+{
     const Ball& ball = worldModel.getBall();
-    // A slow ball hides a dribble's touch; a bounce off the agent turns it.
     if (steps > SAID_RUN_STEPS || ball.getVel().getMagnitude() < RUNNING_PAST_SPEED ||
         worldModel.getBody().isBallCollided())
-        return backPass;
+        return std::nullopt;
     const Vector expected = said * std::pow(ball.getDecay(), static_cast<float>(steps));
     const float distance = worldModel.getBody().getPos().getDistanceTo(ball.getPos());
     // Seen near, the velocity is as exact as the ball's noise lets it be (in a match our foul
     // tackle by our keeper, their kick voided, ran 0.18 m/cycle off what it said); seen from
     // afar, the see's error covers that noise.
     const float noise = NOISE_AXES_FACTOR * ball.getRand() * expected.getMagnitude();
-    const bool ranAsSaid = (ball.getVel() - expected).getMagnitude() <=
-                           SAID_RUN_ERROR + std::max(noise, SituationJudge::MOTION_CHANGE_PER_METRE * distance);
-    return ranAsSaid || backPass;
+    SaidRun run;
+    run.off = (ball.getVel() - expected).getMagnitude();
+    run.margin = SAID_RUN_ERROR + std::max(noise, SituationJudge::MOTION_CHANGE_PER_METRE * distance);
+    return run;
+}
+} // namespace
+
+bool BackPassJudge::afterKickBesideThem(const WorldModel& worldModel, bool backPass, const Vector& said,
+                                        unsigned int steps)
+{
+    if (theyRestart(worldModel.getPlayMode()))
+        return false;
+    const std::optional<SaidRun> run = saidRun(worldModel, said, steps);
+    return (run && run->off <= run->margin) || backPass;
+}
+
+bool BackPassJudge::afterTackleBesideThem(const WorldModel& worldModel, bool backPass, const Vector& said,
+                                          unsigned int steps)
+{
+    if (theyRestart(worldModel.getPlayMode()))
+        return false;
+    const std::optional<SaidRun> run = saidRun(worldModel, said, steps);
+    return !(run && run->off > TACKLE_JOINED_FACTOR * run->margin) && backPass;
 }
 
 bool BackPassJudge::afterKickReported(const WorldModel& worldModel, bool backPass, const ReportedBall& report)

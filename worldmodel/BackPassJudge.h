@@ -37,14 +37,16 @@ public:
 
     // A teammate's kick heard as it kicked: its number (0: none heard), whether afterKickHeard
     // left the flag clear for an opponent by the ball, whether none of theirs was within a
-    // tackle of it (see isUnchallenged), and whether the see comes in the step the kick's
-    // message tells of, so that the ball seen is the kick's own result.
+    // tackle of it (see isUnchallenged), whether the see comes in the step the kick's message
+    // tells of, so that the ball seen is the kick's own result, and whether it was a tackle
+    // with an opponent by the ball (the flag set all the same).
     struct HeardKick
     {
         unsigned int kicker = 0;
         bool beside = false;
         bool unchallenged = false;
         bool inKickStep = false;
+        bool tackledBeside = false;
     };
 
     // A teammate's routine report of the ball: its number (0: none heard) and where it said the
@@ -94,6 +96,12 @@ public:
     // that theirs did not kick it then, nor anyone since. Else as it was.
     static bool afterKickBesideThem(const WorldModel& worldModel, bool backPass, const Vector& said,
                                     unsigned int steps);
+    // The same after a teammate's tackle heard beside their player (afterKickHeard set the
+    // flag): the ball running far off what the tackle said, beyond what the tackle's own
+    // reckoning and the sight miss by, was kicked by theirs in that step too, and is nobody's.
+    // Else as it was.
+    static bool afterTackleBesideThem(const WorldModel& worldModel, bool backPass, const Vector& said,
+                                      unsigned int steps);
 
     // The flag after a see that showed the ball, `report` heard in this step from the teammate
     // the see shows kicking by the ball: the report is of that kick. The ball seen off where it

@@ -350,6 +350,7 @@ void WorldModel::teammateHear(float, unsigned int sender, const std::string& mes
         // Our side played the ball last: our keeper's catch of it would be a back pass, unless
         // their player at the ball kicked it too.
         const bool before = backPass;
+        const bool theirsBy = !BackPassJudge::afterKickHeard(*this, ballPos, false);
         backPass = BackPassJudge::afterKickHeard(*this, ballPos, hearedTackle);
         LogStream& log = worldmodel_detail::mainLog();
         if (backPass != before && log.isOutValid())
@@ -357,7 +358,8 @@ void WorldModel::teammateHear(float, unsigned int sender, const std::string& mes
                 << std::endl;
         kickAnnouncedTime = curTime;
         kickAnnounced.kicker = sender;
-        kickAnnounced.beside = !backPass;
+        kickAnnounced.beside = theirsBy && !hearedTackle;
+        kickAnnounced.tackledBeside = theirsBy && hearedTackle;
         kickAnnounced.unchallenged = BackPassJudge::isUnchallenged(*this, ballPos);
         // The ball it announced, if the message gave one, tells later whether theirs kicked too.
         kickAnnouncedBall = ballHeardTime == curTime;

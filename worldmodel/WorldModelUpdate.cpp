@@ -201,15 +201,20 @@ void WorldModel::setBackPassAfterSee(const Vector& velocityBefore)
             << heldBefore.getX() << ", " << heldBefore.getY() << ") gap " << gap << std::endl;
     }
     const bool velocitySeen = ball->getVelSeeTime() == ball->getSeeTime() && ball->getSeeTime() != 0;
-    // The first sight of the ball's velocity since a kick heard beside their player, whose
-    // message gave the ball.
-    if (velocitySeen && kickAnnouncedTime != 0 && kickAnnounced.beside && kickAnnouncedBall)
+    // The first sight of the ball's velocity since a kick or tackle heard beside their player,
+    // whose message gave the ball.
+    if (velocitySeen && kickAnnouncedTime != 0 && kickAnnouncedBall &&
+        (kickAnnounced.beside || kickAnnounced.tackledBeside))
     {
         const bool judged = backPass;
-        backPass = BackPassJudge::afterKickBesideThem(*this, backPass, kickAnnouncedVel,
-                                                      curTime - kickAnnouncedTime);
+        const unsigned int steps = curTime - kickAnnouncedTime;
+        backPass = kickAnnounced.beside
+                       ? BackPassJudge::afterKickBesideThem(*this, backPass, kickAnnouncedVel, steps)
+                       : BackPassJudge::afterTackleBesideThem(*this, backPass, kickAnnouncedVel, steps);
         if (backPass != judged && log.isOutValid())
-            log << "Back pass set: the ball ran on as our kick beside their player said" << std::endl;
+            log << (backPass ? "Back pass set: the ball ran on as our kick beside their player said"
+                             : "Back pass cleared: the ball ran off what our tackle beside their player said")
+                << std::endl;
     }
     if (velocitySeen)
     {

@@ -407,6 +407,27 @@ protected:
         them.setTackleSeenSince(tackleSeen);
         ASSERT_TRUE(feedHear("(hear 40 60 our 2 \"" + pass + "\")"));
     }
+
+    // The ball's velocity seen `steps` cycles after the pass heard, running on as it said
+    // but for `turn` (metres per cycle), the agent `keeper` metres from it.
+    void seeBallAfter(unsigned int steps, const Vector& turn, float keeper)
+    {
+        const Vector said = wm->getBall().getVel();
+        const Vector heardAt = wm->getBall().getPos();
+        const float decay = wm->getBall().getDecay();
+        const unsigned int now = 40 + steps;
+        wm->setCurTime(now);
+        Ball& ball = wm->setBall();
+        Vector run(0.0f, 0.0f);
+        for (unsigned int i = 1; i <= steps; ++i)
+            run = run + said * std::pow(decay, static_cast<float>(i - 1));
+        ball.setPos() = heardAt + run;
+        wm->setBody().setPos() = ball.getPos() - Vector(keeper, 0.0f);
+        ball.setVel() = said * std::pow(decay, static_cast<float>(steps)) + turn;
+        ball.setSeeTime(now);
+        ball.setVelSeeTime(now);
+        wm->setBackPassAfterSee(said * std::pow(decay, static_cast<float>(steps)));
+    }
 };
 
 // Their player at the ball as our teammate passed it kicked it too (in matches nearly every one
@@ -506,22 +527,35 @@ TEST_F(PassHeardBesideThem, TeammatesPassBesideAnOpponentSeenRunningAsSaidIsOurs
         SCOPED_TRACE(row.name);
         hearPass(pass, Vector(-45.0f, 15.0f), 0.6f, 40);
         ASSERT_FALSE(wm->isBackPass());
+        seeBallAfter(row.steps, row.turn, row.keeper);
+        EXPECT_EQ(wm->isBackPass(), row.after);
+    }
+}
 
-        const Vector said = wm->getBall().getVel();
-        const Vector heardAt = wm->getBall().getPos();
-        const float decay = wm->getBall().getDecay();
-        const unsigned int now = 40 + row.steps;
-        wm->setCurTime(now);
-        Ball& ball = wm->setBall();
-        Vector run(0.0f, 0.0f);
-        for (unsigned int i = 1; i <= row.steps; ++i)
-            run = run + said * std::pow(decay, static_cast<float>(i - 1));
-        ball.setPos() = heardAt + run;
-        wm->setBody().setPos() = ball.getPos() - Vector(row.keeper, 0.0f);
-        ball.setVel() = said * std::pow(decay, static_cast<float>(row.steps)) + row.turn;
-        ball.setSeeTime(now);
-        ball.setVelSeeTime(now);
-        wm->setBackPassAfterSee(said * std::pow(decay, static_cast<float>(row.steps)));
+// Our tackle beside their player is ours: its charge voids their kick in that step when the
+// server takes the tackle first. The ball then seen running far off what the tackle said, more
+// than its own reckoning and the sight miss by, was kicked by theirs in that step too.
+TEST_F(PassHeardBesideThem, OurTackleBesideAnOpponentIsOursUnlessSeenFarOffWhatItSaid)
+{
+    std::string tackle;
+    ASSERT_TRUE(SayLayout::writeBallIntoOurArea(Point(-40.0f, 20.0f), 2.9f, 275.0f, true, tackle));
+    struct Row
+    {
+        const char* name;
+        Vector turn; // the velocity seen less the one said, rolled on (metres per cycle)
+        bool after;
+    };
+    const Row rows[] = {
+        {"as said", Vector(0.0f, 0.0f), true},
+        {"off by what the tackle's reckoning misses by", Vector(0.4f, 0.0f), true},
+        {"turned by their kick in the same step", Vector(1.0f, 0.0f), false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        hearPass(tackle, Vector(-45.0f, 15.0f), 0.6f, 40);
+        ASSERT_TRUE(wm->isBackPass());
+        seeBallAfter(1, row.turn, 6.5f);
         EXPECT_EQ(wm->isBackPass(), row.after);
     }
 }
