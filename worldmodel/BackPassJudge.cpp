@@ -569,6 +569,34 @@ bool flagAfter(Toucher toucher, bool backPass)
     }
     return backPass;
 }
+
+// How far (m/cycle) the ball seen now runs off the velocity `said` by our kick `steps` cycles
+// ago, and the margin within which it runs as said; none when the sight cannot tell: too late,
+// so slow that a dribble's touch hides in it, or turned by a bounce off the agent.
+struct SaidRun
+{
+    float off = 0.0f;
+    float margin = 0.0f;
+};
+
+std::optional<SaidRun> saidRun(const WorldModel& worldModel, const Vector& said, unsigned int steps)
+{
+    const Ball& ball = worldModel.getBall();
+    if (steps > SAID_RUN_STEPS || ball.getVel().getMagnitude() < RUNNING_PAST_SPEED ||
+        worldModel.getBody().isBallCollided())
+        return std::nullopt;
+    const Vector expected = said * std::pow(ball.getDecay(), static_cast<float>(steps));
+    const float distance = worldModel.getBody().getPos().getDistanceTo(ball.getPos());
+    // Seen near, the velocity is as exact as the ball's noise lets it be (in a match our foul
+    // tackle by our keeper, their kick voided, ran 0.18 m/cycle off what it said); seen from
+    // afar, the see's error covers that noise.
+    const float noise = NOISE_AXES_FACTOR * ball.getRand() * expected.getMagnitude();
+    SaidRun run;
+    run.off = (ball.getVel() - expected).getMagnitude();
+    run.margin = SAID_RUN_ERROR + std::max(noise, SituationJudge::MOTION_CHANGE_PER_METRE * distance);
+    return run;
+}
+
 } // namespace
 
 float BackPassJudge::nearestKnownTo(const WorldModel& worldModel, const Vector& spot, TeamId team, bool withGoalie,
@@ -613,35 +641,6 @@ bool BackPassJudge::isUnchallenged(const WorldModel& worldModel, const Vector& k
     }
     return true;
 }
-
-namespace
-{
-// How far (m/cycle) the ball seen now runs off the velocity `said` by our kick `steps` cycles
-// ago, and the margin within which it runs as said; none when the sight cannot tell: too late,
-// too slow to hide no dribble's touch, or turned by a bounce off the agent.
-struct SaidRun
-{
-    float off = 0.0f;
-    float margin = 0.0f;
-};
-std::optional<SaidRun> saidRun(const WorldModel& worldModel, const Vector& said, unsigned int steps)
-{
-    const Ball& ball = worldModel.getBall();
-    if (steps > SAID_RUN_STEPS || ball.getVel().getMagnitude() < RUNNING_PAST_SPEED ||
-        worldModel.getBody().isBallCollided())
-        return std::nullopt;
-    const Vector expected = said * std::pow(ball.getDecay(), static_cast<float>(steps));
-    const float distance = worldModel.getBody().getPos().getDistanceTo(ball.getPos());
-    // Seen near, the velocity is as exact as the ball's noise lets it be (in a match our foul
-    // tackle by our keeper, their kick voided, ran 0.18 m/cycle off what it said); seen from
-    // afar, the see's error covers that noise.
-    const float noise = NOISE_AXES_FACTOR * ball.getRand() * expected.getMagnitude();
-    SaidRun run;
-    run.off = (ball.getVel() - expected).getMagnitude();
-    run.margin = SAID_RUN_ERROR + std::max(noise, SituationJudge::MOTION_CHANGE_PER_METRE * distance);
-    return run;
-}
-} // namespace
 
 bool BackPassJudge::afterKickBesideThem(const WorldModel& worldModel, bool backPass, const Vector& said,
                                         unsigned int steps)
