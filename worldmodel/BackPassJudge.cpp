@@ -621,9 +621,14 @@ float BackPassJudge::nearestKnownTo(const WorldModel& worldModel, const Vector& 
     return nearest;
 }
 
-bool BackPassJudge::afterKickHeard(const WorldModel& worldModel, const Vector& kickedFrom, bool tackle)
+bool BackPassJudge::isBesideThem(const WorldModel& worldModel, const Vector& kickedFrom)
 {
-    return tackle || !theirsSeenLatelyWithin(worldModel, kickedFrom, PASS_DUEL_DISTANCE);
+    return theirsSeenLatelyWithin(worldModel, kickedFrom, PASS_DUEL_DISTANCE);
+}
+
+bool BackPassJudge::afterKickHeard(bool besideThem, bool tackle)
+{
+    return tackle || !besideThem;
 }
 
 bool BackPassJudge::isUnchallenged(const WorldModel& worldModel, const Vector& kickedFrom)

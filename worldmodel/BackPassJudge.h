@@ -77,13 +77,16 @@ public:
     // before, unless the model holds it too coarsely.
     static bool afterSeeWithoutBall(const WorldModel& worldModel, bool backPass);
 
-    // The flag after a teammate's kick heard as it kicked, the ball at `kickedFrom` before it:
-    // set, unless an opponent seen lately stood at that ball, within the sight's error of it.
-    // Their player at a ball kicks it, and both sides' kicks in one step leave it nobody's; one
-    // seen frozen by its tackle before the kick's step kicks nothing in it. A `tackle` sets it
-    // there too: our tackle's charge voids their kick in that step when the server takes the
-    // tackle first, and in matches it was ours alone about three times in four.
-    static bool afterKickHeard(const WorldModel& worldModel, const Vector& kickedFrom, bool tackle);
+    // Whether an opponent seen lately stood at the ball at `kickedFrom` as our teammate kicked
+    // it, within the sight's error of it; one seen frozen by its tackle before the kick's step
+    // did not.
+    static bool isBesideThem(const WorldModel& worldModel, const Vector& kickedFrom);
+    // The flag after a teammate's kick heard as it kicked: set, unless `besideThem`
+    // (isBesideThem). Their player at a ball kicks it, and both sides' kicks in one step leave it
+    // nobody's. A `tackle` sets it there too: our tackle's charge voids their kick in that step
+    // when the server takes the tackle first, and in matches it was ours alone about three times
+    // in four.
+    static bool afterKickHeard(bool besideThem, bool tackle);
 
     // Whether none of theirs could have touched the ball at `kickedFrom` as our teammate kicked
     // it: none seen lately within a tackle's reach of it (within the sight's error), nor any

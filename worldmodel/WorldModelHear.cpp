@@ -350,9 +350,8 @@ void WorldModel::teammateHear(float, unsigned int sender, const std::string& mes
         // Our side played the ball last: our keeper's catch of it would be a back pass, unless
         // their player at the ball kicked it too.
         const bool before = backPass;
-        // Their player by the ball: a kick there was both sides', a tackle ours.
-        const bool theirsBy = !BackPassJudge::afterKickHeard(*this, ballPos, false);
-        backPass = BackPassJudge::afterKickHeard(*this, ballPos, hearedTackle);
+        const bool theirsBy = BackPassJudge::isBesideThem(*this, ballPos);
+        backPass = BackPassJudge::afterKickHeard(theirsBy, hearedTackle);
         LogStream& log = worldmodel_detail::mainLog();
         if (backPass != before && log.isOutValid())
             log << "Back pass " << (backPass ? "set" : "cleared") << " by our " << sender << "'s kick heard"
