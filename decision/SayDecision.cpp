@@ -27,9 +27,8 @@ constexpr float WELL_KNOWN_BALL = 5.0f;
 constexpr unsigned BLOCK_SHIFT = 11;
 constexpr unsigned MAX_BLOCK_NUM = 22;
 
-// Our ball sent at least this fast (metres per cycle) that rolls into our penalty area (its
-// bounds below, in metres) is announced as a clear.
-constexpr float INTO_OUR_AREA_MIN_SPEED = 1.0f;
+// Our penalty area's bounds (metres): a ball our player sends into it, or leaves in it, is
+// announced as a clear.
 constexpr float OUR_GOAL_X = -52.5f;
 constexpr float OUR_PENALTY_AREA_X = -36.0f;
 constexpr float PENALTY_AREA_HALF_WIDTH = 20.16f;
@@ -46,22 +45,21 @@ bool isPassOrClearKick(const Command* bodyCommand)
     return creator == AT_PASS || creator == AT_CLEAR;
 }
 
-// Whether the ball, one cycle after our kick or tackle, rolls into our penalty area. Our
-// keeper may not catch such a ball, and from afar the kicker's mark is not in its see, nor
-// can it tell which side's player by the ball sent it.
+// Whether the ball, one cycle after our kick or tackle, rolls into our penalty area or lies in
+// it, however slowly: our keeper may not catch such a ball (in a match our defender's kick that
+// was to stop a shot in the area left it rolling on to the keeper), and from afar the kicker's
+// mark is not in its see, nor can it tell which side's player by the ball sent it.
 bool rollsIntoOurArea(const Ball& nextBall)
 {
+    const Vector& pos = nextBall.getPos();
     const Vector& vel = nextBall.getVel();
     const float speed = vel.getMagnitude();
-    if (!(speed >= INTO_OUR_AREA_MIN_SPEED))
-        return false;
-    // Metres along its course, from here to as far as it still rolls.
-    const Vector& pos = nextBall.getPos();
+    // Metres along its course, from here to as far as it still rolls; a ball at rest stays.
     double enter = 0.0;
-    double leave = speed / (1.0f - nextBall.getDecay());
-    return clipToSlab(pos.getX(), vel.getX() / speed, OUR_GOAL_X, OUR_PENALTY_AREA_X, enter, leave) &&
-           clipToSlab(pos.getY(), vel.getY() / speed, -PENALTY_AREA_HALF_WIDTH, PENALTY_AREA_HALF_WIDTH,
-                      enter, leave);
+    double leave = speed > 0.0f ? speed / (1.0f - nextBall.getDecay()) : 0.0;
+    const Vector along = speed > 0.0f ? vel / speed : Vector(0.0f, 0.0f);
+    return clipToSlab(pos.getX(), along.getX(), OUR_GOAL_X, OUR_PENALTY_AREA_X, enter, leave) &&
+           clipToSlab(pos.getY(), along.getY(), -PENALTY_AREA_HALF_WIDTH, PENALTY_AREA_HALF_WIDTH, enter, leave);
 }
 
 } // namespace

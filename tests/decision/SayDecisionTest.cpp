@@ -365,6 +365,7 @@ TEST_F(SayDecisionTest, BallSentIntoOurAreaIsAnnouncedAsAClear)
         {"hard kick facing our goal", Point(-20.0f, 0.0f), 180.0f, &hardKick, false, 'A', 0.0f},
         {"hard kick into the area's corner", Point(-10.0f, 2.0f), 196.0f, &hardKick, false, 'A', 0.0f},
         {"soft kick facing our goal", Point(-20.0f, 0.0f), 180.0f, &softKick, false, 'Z', 0.0f},
+        {"soft kick in our area", Point(-45.0f, 10.0f), 90.0f, &softKick, false, 'A', 0.0f},
         {"the keeper's own kick", Point(-30.0f, 0.0f), 180.0f, &hardKick, true, 'Z', 0.0f},
     };
     for (const Case& c : cases)
