@@ -73,7 +73,10 @@ unsigned SayDecision::attentionTarget(const SayDecisionForm& form) const
     if (form.attentionNum != 0)
         return form.attentionNum;
     const Body& body = worldModel->getBody();
-    if (form.interceptPlayerNum != 0 && form.interceptPlayerNum != body.getUniNum())
+    // The keeper listens to the teammate at the ball, whose kick or tackle into our area would
+    // make its catch a back pass: that message is said once, and the keeper hears one teammate
+    // a cycle.
+    if (form.interceptPlayerNum != 0 && form.interceptPlayerNum != body.getUniNum() && !body.isGoalie())
         return form.interceptPlayerNum;
 
     const Ball& ball = worldModel->getBall();

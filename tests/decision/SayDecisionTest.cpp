@@ -99,6 +99,7 @@ struct AttentionCase
     unsigned interceptPlayerNum;
     bool teammates; // teammates 6 (8 from the ball), 3 and 5 (both 4 from it)
     int expected;
+    bool goalie = false;
 };
 
 TEST_F(SayDecisionTest, AttentionGoesToTheRequestThenTheInterceptorThenTheNearestTeammate)
@@ -109,11 +110,14 @@ TEST_F(SayDecisionTest, AttentionGoesToTheRequestThenTheInterceptorThenTheNeares
         {"agent itself going for the ball: nearest, lower number on a tie", 0, 2, true, 3},
         {"nobody: nearest", 0, 0, true, 3},
         {"nobody known", 0, 0, false, 9},
+        // Our keeper listens to the teammate at the ball, whose kick into our area it must hear.
+        {"the keeper: nearest, not the one going for the ball", 0, 8, true, 3, true},
     };
     for (const AttentionCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         SetUpScene(Point(0.0f, 0.0f), 0.0f);
+        wm->setBody().setGoalie(c.goalie);
         for (unsigned i = 0; i < WorldModel::TEAM_SIZE; ++i)
             if (i + 1 != 2)
                 wm->setFullPlayer(TI_TMM, i).kill();
