@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "foundation/Degree.h"
+#include "foundation/Geometry.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/PlayMode.h"
@@ -70,6 +71,16 @@ constexpr float TACKLE_JOINED_FACTOR = 2.5f;
 // (SituationJudge::SIGHT_ERROR_RATE of its distance), went as the kick sent it: the kick's
 // noise, the ball's and the report's rounding.
 constexpr float REPORT_ERROR = 0.5f;
+// A ball turned into our penalty area at least this fast (m/cycle) was kicked or tackled there:
+// a player it runs into leaves it at a tenth of its speed. Our player's kick or tackle that
+// sends it there is said as such, not in a routine report, its course reckoned as the kicker
+// saw the ball: up to this much (metres) off the area's lines.
+constexpr float SENT_INTO_AREA_SPEED = 1.0f;
+constexpr float SAID_INTO_AREA_MARGIN = 1.0f;
+// Our penalty area's bounds (metres).
+constexpr float OUR_GOAL_X = -52.5f;
+constexpr float OUR_PENALTY_AREA_X = -36.0f;
+constexpr float PENALTY_AREA_HALF_WIDTH = 20.16f;
 // A player seen at most this many cycles ago stands about where the model holds it.
 constexpr unsigned int SEEN_LATELY = 3;
 // A ball the model holds at most this coarsely (metres) stands where a report or the last
@@ -116,6 +127,9 @@ struct Places
     unsigned int turnedSince = 0;
     // Seen from so far that the players' places alone name no toucher of ours.
     bool far = false;
+    // Teammates (bit i for number i + 1) known not to have turned the ball: left out of the
+    // players by the places. Their marks still count.
+    unsigned int leftOut = 0;
 };
 
 // Distances (metres) from a spot to the nearest player of a side seen in this see with each
@@ -213,6 +227,30 @@ Marks marksNear(const WorldModel& worldModel, const Vector& spot, TeamId team, u
     return marks;
 }
 
+// BackPassJudge::nearestKnownTo, our players in `leftOut` (bit i for number i + 1) aside.
+float nearestKnown(const WorldModel& worldModel, const Vector& spot, TeamId team, bool withGoalie,
+                   unsigned int stepsBack, unsigned int leftOut)
+{
+    float nearest = NOBODY_NEAR;
+    for (unsigned int i = withGoalie ? 0 : 1; i < FULL_PLAYERS; ++i)
+    {
+        const Player& player = worldModel.getFullPlayer(team, i);
+        // A player never seen or lost stands at the origin at first, which says nothing.
+        if (player.isBody() || !(player.getPosDeviation() < Object::UNKNOWN_POS_DEVIATION) ||
+            (team == TI_TMM && (leftOut >> i & 1u) != 0))
+            continue;
+        nearest = std::min(nearest, placeThen(worldModel, player, stepsBack).getDistanceTo(spot));
+    }
+    // A player seen in this see without its number (too far for it) stands there too.
+    for (unsigned int i = 0; i < WorldModel::HALF_PLAYERS_PER_TEAM; ++i)
+    {
+        const Player& player = worldModel.getHalfPlayer(team, i);
+        if (player.isValid() && player.getSeeTime() == worldModel.getCurTime())
+            nearest = std::min(nearest, placeThen(worldModel, player, stepsBack).getDistanceTo(spot));
+    }
+    return nearest;
+}
+
 // Whether every player by `spot` (within `reach`) that may be of `team` was seen in this see
 // with its team named: the see marks every such player, numbered or not, so none of them
 // played the ball unseen. A player seen without its team shows no mark.
@@ -248,7 +286,7 @@ bool allMarksSeen(const WorldModel& worldModel, TeamId team, const Vector& spot,
 // turns it (to half straight back; in a match our foul tackle pushed the ball at 2.3 m/cycle
 // 95 degrees off the tackler's body).
 float tacklePushAngle(const WorldModel& worldModel, TeamId team, const Vector& spot, float reach,
-                      unsigned int stepsBack, const Vector& push)
+                      unsigned int stepsBack, const Vector& push, unsigned int leftOut)
 {
     const float most = worldModel.getBall().getAccelMax();
     // The turn as seen is off by the sight of a moving ball and the server's noise.
@@ -259,7 +297,7 @@ float tacklePushAngle(const WorldModel& worldModel, TeamId team, const Vector& s
     {
         const Player& player = worldModel.getFullPlayer(team, n);
         if (player.isBody() || player.getSeeTime() != worldModel.getCurTime() ||
-            player.getRelativeBodyDir() == Object::NO_VALUE)
+            player.getRelativeBodyDir() == Object::NO_VALUE || (team == TI_TMM && (leftOut >> n & 1u) != 0))
             continue;
         // An opponent seen with a mark is judged by it: a tackler is frozen since.
         if (team == TI_OPP && (player.isKicking() || player.isTackling()))
@@ -279,7 +317,7 @@ float tacklePushAngle(const WorldModel& worldModel, TeamId team, const Vector& s
 // without) seen from the see time `seenSince` on, the agent aside and any frozen by its
 // tackle in the step `frozenAt` (0: none left out); infinity when there is none.
 float nearestSeenTo(const WorldModel& worldModel, const Vector& spot, TeamId team, unsigned int seenSince,
-                    unsigned int frozenAt = 0)
+                    unsigned int frozenAt = 0, unsigned int leftOut = 0)
 {
     float nearest = NOBODY_NEAR;
     const unsigned int now = worldModel.getCurTime();
@@ -295,7 +333,7 @@ float nearestSeenTo(const WorldModel& worldModel, const Vector& spot, TeamId tea
     for (unsigned int n = 0; n < FULL_PLAYERS; ++n)
     {
         const Player& player = worldModel.getFullPlayer(team, n);
-        if (!player.isBody() && seenLately(player))
+        if (!player.isBody() && seenLately(player) && !(team == TI_TMM && (leftOut >> n & 1u) != 0))
             nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
     }
     for (unsigned int n = 0; n < WorldModel::HALF_PLAYERS_PER_TEAM; ++n)
@@ -328,14 +366,15 @@ Evidence gather(const WorldModel& worldModel, const Places& places)
     {
         const Vector& spot = places.spots[i];
         const unsigned int stepsBack = places.firstStepBack + i;
-        const float teammate = BackPassJudge::nearestKnownTo(worldModel, spot, TI_TMM, false, stepsBack);
+        const float teammate = nearestKnown(worldModel, spot, TI_TMM, false, stepsBack, places.leftOut);
         const float opponent = BackPassJudge::nearestKnownTo(worldModel, spot, TI_OPP, true, stepsBack);
         const float agentThen = agent.getDistanceTo(spot);
         evidence.agentAlone = evidence.agentAlone || (agentThen < SituationJudge::BALL_CLOSE_DISTANCE &&
                                                       agentThen < teammate && agentThen < opponent);
         evidence.teammateThen = std::min(evidence.teammateThen, teammate);
         evidence.opponentThen = std::min(evidence.opponentThen, opponent);
-        evidence.teammateSeen = std::min(evidence.teammateSeen, nearestSeenTo(worldModel, spot, TI_TMM, now));
+        evidence.teammateSeen =
+            std::min(evidence.teammateSeen, nearestSeenTo(worldModel, spot, TI_TMM, now, 0, places.leftOut));
         evidence.opponentSeen = std::min(evidence.opponentSeen, nearestSeenTo(worldModel, spot, TI_OPP, now));
         evidence.ours.takeNearer(marksNear(worldModel, spot, TI_TMM, places.turnedSince));
         evidence.theirs.takeNearer(marksNear(worldModel, spot, TI_OPP, places.turnedSince));
@@ -345,9 +384,10 @@ Evidence gather(const WorldModel& worldModel, const Places& places)
         const Vector pushThen = places.push / std::pow(places.decay, static_cast<float>(stepsBack));
         const float tackleReach = std::min(places.reach, TACKLE_DISTANCE);
         evidence.teammateTacklePush = std::min(evidence.teammateTacklePush,
-                                               tacklePushAngle(worldModel, TI_TMM, spot, tackleReach, stepsBack, pushThen));
+                                               tacklePushAngle(worldModel, TI_TMM, spot, tackleReach, stepsBack, pushThen,
+                                                               places.leftOut));
         evidence.opponentTacklePush = std::min(evidence.opponentTacklePush,
-                                               tacklePushAngle(worldModel, TI_OPP, spot, tackleReach, stepsBack, pushThen));
+                                               tacklePushAngle(worldModel, TI_OPP, spot, tackleReach, stepsBack, pushThen, 0));
     }
     return evidence;
 }
@@ -553,6 +593,47 @@ bool runsOnFrom(const WorldModel& worldModel, const Vector& earlier, unsigned in
     return spot.getDistanceTo(earlier) <= tolerance;
 }
 
+// Whether the ball seen `distance` metres off, turned `gap` steps back, was sent into our
+// penalty area (up to SAID_INTO_AREA_MARGIN inside its lines) by a kick or tackle, which the
+// teammate that gave it would have said.
+bool runsSaidIntoOurArea(const Ball& ball, unsigned int gap, float distance)
+{
+    const Vector& vel = ball.getVel();
+    const float speed = vel.getMagnitude();
+    const float decay = ball.getDecay();
+    if (gap == 0 || !(decay > 0.0f && decay < 1.0f))
+        return false;
+    // Its speed a step after the turn, less what the see may add.
+    const float launched = speed / std::pow(decay, static_cast<float>(gap - 1)) -
+                           (SituationJudge::MOTION_CHANGE_SPEED + SituationJudge::MOTION_CHANGE_PER_METRE * distance);
+    if (!(launched >= SENT_INTO_AREA_SPEED))
+        return false;
+    const Vector& pos = ball.getPos();
+    double enter = 0.0;
+    double leave = speed / (1.0f - decay);
+    const float halfWidth = PENALTY_AREA_HALF_WIDTH - SAID_INTO_AREA_MARGIN;
+    return clipToSlab(pos.getX(), vel.getX() / speed, OUR_GOAL_X, OUR_PENALTY_AREA_X - SAID_INTO_AREA_MARGIN, enter,
+                      leave) &&
+           clipToSlab(pos.getY(), vel.getY() / speed, -halfWidth, halfWidth, enter, leave);
+}
+
+// Our players 2 to 11 (bit i for number i + 1) whose routine reports were heard for each of
+// the last `gap` steps: none of them sent the ball into our area in them.
+unsigned int reportedElsewhere(const WorldModel& worldModel, unsigned int gap)
+{
+    const unsigned int now = worldModel.getCurTime();
+    unsigned int reported = 0;
+    if (now <= gap)
+        return reported;
+    for (unsigned int i = 1; i < FULL_PLAYERS; ++i)
+    {
+        const BackPassJudge::RoutineRun& run = worldModel.getRoutineRun(i);
+        if (run.since != 0 && run.since <= now - gap && run.until + 1 >= now)
+            reported |= 1u << i;
+    }
+    return reported;
+}
+
 // The flag after a judgement that named `toucher`: our side's touch sets it, theirs or both
 // sides' clear it, nobody leaves it as it was.
 bool flagAfter(Toucher toucher, bool backPass)
@@ -599,26 +680,19 @@ std::optional<SaidRun> saidRun(const WorldModel& worldModel, const Vector& said,
 
 } // namespace
 
+BackPassJudge::RoutineRun BackPassJudge::afterRoutineReport(const RoutineRun& run, unsigned int step, bool holding)
+{
+    if (holding)
+        return RoutineRun{};
+    if (run.until != 0 && (run.until == step || run.until + 1 == step))
+        return RoutineRun{run.since, step};
+    return RoutineRun{step, step};
+}
+
 float BackPassJudge::nearestKnownTo(const WorldModel& worldModel, const Vector& spot, TeamId team, bool withGoalie,
                                     unsigned int stepsBack)
 {
-    float nearest = NOBODY_NEAR;
-    for (unsigned int i = withGoalie ? 0 : 1; i < FULL_PLAYERS; ++i)
-    {
-        const Player& player = worldModel.getFullPlayer(team, i);
-        // A player never seen or lost stands at the origin at first, which says nothing.
-        if (player.isBody() || !(player.getPosDeviation() < Object::UNKNOWN_POS_DEVIATION))
-            continue;
-        nearest = std::min(nearest, placeThen(worldModel, player, stepsBack).getDistanceTo(spot));
-    }
-    // A player seen in this see without its number (too far for it) stands there too.
-    for (unsigned int i = 0; i < WorldModel::HALF_PLAYERS_PER_TEAM; ++i)
-    {
-        const Player& player = worldModel.getHalfPlayer(team, i);
-        if (player.isValid() && player.getSeeTime() == worldModel.getCurTime())
-            nearest = std::min(nearest, placeThen(worldModel, player, stepsBack).getDistanceTo(spot));
-    }
-    return nearest;
+    return nearestKnown(worldModel, spot, team, withGoalie, stepsBack, 0);
 }
 
 bool BackPassJudge::isBesideThem(const WorldModel& worldModel, const Vector& kickedFrom)
@@ -788,6 +862,9 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
         places.push = vel - before;
         places.turnedSince = worldModel.getCurTime() - gap;
         places.far = distance > FAR_PLACES_DISTANCE;
+        // Sent into our area: not by a teammate whose reports of those steps were routine.
+        if (runsSaidIntoOurArea(ball, gap, distance))
+            places.leftOut = reportedElsewhere(worldModel, gap);
         Vector spot = pos;
         Vector back = vel;
         const float decay = ball.getDecay() > 0.0f ? ball.getDecay() : 1.0f;

@@ -275,6 +275,10 @@ bool TeammateSayHandler::routinTmmHear(WorldModel& wm, const std::string& messag
     wm.ballReportTime = wm.curTime;
     wm.ballReport.reporter = sender;
     wm.ballReport.ball = Vector(heard.position.x, heard.position.y);
+    // Said with the sender's command in the step before.
+    if (isSuggestedNumber(sender) && wm.curTime > 0)
+        wm.routineRuns[sender - 1] =
+            BackPassJudge::afterRoutineReport(wm.routineRuns[sender - 1], wm.curTime - 1, heard.senderCanKick);
     return true;
 }
 

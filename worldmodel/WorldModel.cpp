@@ -332,6 +332,7 @@ void WorldModel::copyValueMembers(const WorldModel& other)
     kickAnnouncedVel = other.kickAnnouncedVel;
     ballReport = other.ballReport;
     ballReportTime = other.ballReportTime;
+    routineRuns = other.routineRuns;
     kickMarkedTime = other.kickMarkedTime;
     kickMarkedBall = other.kickMarkedBall;
     ballSeeTimeBeforeSee = other.ballSeeTimeBeforeSee;

@@ -348,6 +348,8 @@ public:
     // Half-player slot i (0 to 19) of team `team` (TI_TMM or TI_OPP).
     const Player& getHalfPlayer(TeamId team, unsigned int i) const;
     Player& setHalfPlayer(TeamId team, unsigned int i);
+    // The routine reports heard from our player numbered i + 1 (i 0 to 10).
+    const BackPassJudge::RoutineRun& getRoutineRun(unsigned int i) const { return routineRuns.at(i); }
     // Quarter-player slot i (0 to 29).
     const Player& getQuarterPlayer(unsigned int i) const;
     Player& setQuarterPlayer(unsigned int i);
@@ -515,6 +517,8 @@ protected:
     // A teammate's routine report of the ball, heard at `ballReportTime` (0: never).
     BackPassJudge::ReportedBall ballReport;
     unsigned int ballReportTime = 0;
+    // Each teammate's routine reports heard in a row.
+    std::array<BackPassJudge::RoutineRun, TEAM_SIZE> routineRuns{};
     // World-model time a see last showed a kick at the ball by its mark (0: never), and the
     // ball where that see placed it.
     unsigned int kickMarkedTime = 0;

@@ -610,4 +610,74 @@ TEST_F(WorldModelTest, KickReportedAndSeenOffBesideTheirPlayerIsNobodys)
     }
 }
 
+// Our player whose kick or tackle sends the ball into our penalty area says so; its routine
+// reports, heard for every step since the ball's velocity was last seen, tell that it sent the
+// ball nowhere near there. From a match: their dribbler's shot beside our defender, who faced
+// the place and could have tackled it, was taken for his, and the keeper cleared a ball it
+// could have caught.
+TEST_F(WorldModelTest, TurnIntoOurAreaIsNotOurPlayersWhoseReportsCoverEveryStepOfIt)
+{
+    std::string report, holding;
+    ASSERT_TRUE(SayLayout::writeRoutineBall(Point(-47.0f, -21.0f), 0.5f, 90.0f, 3, false, 0, report));
+    ASSERT_TRUE(SayLayout::writeRoutineBall(Point(-47.0f, -21.0f), 0.5f, 90.0f, 3, true, 0, holding));
+    struct Row
+    {
+        const char* name;
+        std::vector<unsigned int> heardAt; // our #5's reports heard then; the see comes at 40
+        bool atFeet;                       // the last of them with the ball at its feet
+        Vector vel;                        // the ball's velocity seen then (metres per cycle)
+        bool after;
+    };
+    const Row rows[] = {
+        {"no report heard", {}, false, Vector(0.0f, 2.0f), true},
+        {"reports of both steps", {39, 40}, false, Vector(0.0f, 2.0f), false},
+        {"a step unreported", {40}, false, Vector(0.0f, 2.0f), true},
+        // Its kick may have left the ball faster than it reckoned.
+        {"the ball at its feet", {39, 40}, true, Vector(0.0f, 2.0f), true},
+        // Our tackle may send the ball elsewhere with only a routine report said.
+        {"sent away from our area", {39, 40}, false, Vector(2.0f, 0.3f), true},
+    };
+    const Vector spot(-47.0f, -22.0f);
+    const Vector before(-0.3f, -0.3f);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        makeWorldModel(SIDE_LEFT, 1);
+        ASSERT_TRUE(feedHear("(hear 10 referee play_on)"));
+        wm->setBody().setPos() = Vector(-48.0f, -5.0f);
+        Ball& ball = wm->setBall();
+        const float decay = ball.getDecay();
+        wm->setCurTime(38);
+        ball.setPos() = spot;
+        ball.setVel() = before;
+        ball.setSeeTime(38);
+        ball.setVelSeeTime(38);
+        wm->setBackPassAfterSee(before);
+        ASSERT_FALSE(wm->isBackPass());
+        for (unsigned int t : row.heardAt)
+        {
+            wm->setCurTime(t);
+            const std::string& said = row.atFeet && t == row.heardAt.back() ? holding : report;
+            ASSERT_TRUE(feedHear("(hear " + std::to_string(t) + " 60 our 5 \"" + said + "\")"));
+        }
+        wm->setCurTime(40);
+        // Our #5 faces the place 1.5 m off, their #10 stands by it facing across.
+        const auto seen = [](Player& player, Vector pos, float bodyDir) {
+            player.setPos() = pos;
+            player.setPosDeviation(0.5f);
+            player.setSeeTime(40);
+            player.setBodyDir(bodyDir);
+            player.setRelativeBodyDir(0.0f);
+        };
+        seen(wm->setFullPlayer(TI_TMM, 4), Vector(-47.0f, -23.5f), 45.0f);
+        seen(wm->setFullPlayer(TI_OPP, 9), Vector(-46.4f, -22.4f), 180.0f);
+        ball.setPos() = spot + row.vel / decay / decay + row.vel / decay;
+        ball.setVel() = row.vel;
+        ball.setSeeTime(40);
+        ball.setVelSeeTime(40);
+        wm->setBackPassAfterSee(before * decay * decay);
+        EXPECT_EQ(wm->isBackPass(), row.after);
+    }
+}
+
 } // namespace
