@@ -4,13 +4,13 @@
 
 #include "foundation/ConfigGroup.h"
 #include "foundation/Degree.h"
-#include "foundation/Geometry.h"
 #include "foundation/Logger.h"
 #include "protocol/EmptyCommand.h"
 #include "protocol/KickCommand.h"
 #include "protocol/SayCommand.h"
 #include "protocol/SayLayout.h"
 #include "protocol/TackleCommand.h"
+#include "worldmodel/BackPassJudge.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Body.h"
 #include "worldmodel/Player.h"
@@ -27,12 +27,6 @@ constexpr float WELL_KNOWN_BALL = 5.0f;
 constexpr unsigned BLOCK_SHIFT = 11;
 constexpr unsigned MAX_BLOCK_NUM = 22;
 
-// Our penalty area's bounds (metres): a ball our player sends into it, or leaves in it, is
-// announced as a clear.
-constexpr float OUR_GOAL_X = -52.5f;
-constexpr float OUR_PENALTY_AREA_X = -36.0f;
-constexpr float PENALTY_AREA_HALF_WIDTH = 20.16f;
-
 // Whether the body command is the kick of a pass or a clear. Teammates take a pass message
 // for that kick (the receiver runs to the ball it tells of, our keeper treats the ball as
 // ours), so one is said only with the kick itself: not with a request left by a decision
@@ -43,23 +37,6 @@ bool isPassOrClearKick(const Command* bodyCommand)
         return false;
     const ActionType creator = bodyCommand->getCreator();
     return creator == AT_PASS || creator == AT_CLEAR;
-}
-
-// Whether the ball, one cycle after our kick or tackle, rolls into our penalty area or lies in
-// it, however slowly: our keeper may not catch such a ball (in a match our defender's kick that
-// was to stop a shot in the area left it rolling on to the keeper), and from afar the kicker's
-// mark is not in its see, nor can it tell which side's player by the ball sent it.
-bool rollsIntoOurArea(const Ball& nextBall)
-{
-    const Vector& pos = nextBall.getPos();
-    const Vector& vel = nextBall.getVel();
-    const float speed = vel.getMagnitude();
-    // Metres along its course, from here to as far as it still rolls; a ball at rest stays.
-    double enter = 0.0;
-    double leave = speed > 0.0f ? speed / (1.0f - nextBall.getDecay()) : 0.0;
-    const Vector along = speed > 0.0f ? vel / speed : Vector(0.0f, 0.0f);
-    return clipToSlab(pos.getX(), along.getX(), OUR_GOAL_X, OUR_PENALTY_AREA_X, enter, leave) &&
-           clipToSlab(pos.getY(), along.getY(), -PENALTY_AREA_HALF_WIDTH, PENALTY_AREA_HALF_WIDTH, enter, leave);
 }
 
 } // namespace
@@ -189,7 +166,10 @@ bool SayDecision::isSentIntoOurArea(const Command* bodyCommand) const
     Body nextBody;
     Ball nextBall;
     predict(bodyCommand, nextBody, nextBall, nullptr);
-    return rollsIntoOurArea(nextBall);
+    // However slowly: our keeper may not catch such a ball (in a match our defender's kick that
+    // was to stop a shot in the area left it rolling on to the keeper), and from afar the
+    // kicker's mark is not in its see, nor can it tell which side's player by the ball sent it.
+    return BackPassJudge::rollsIntoOurArea(nextBall, 0.0f);
 }
 
 void SayDecision::setSay(bool written)

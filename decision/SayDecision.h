@@ -66,7 +66,8 @@ private:
                  Body* actedBody) const;
     // The ball's velocity after the agent's tackle, before its motion.
     void pushByTackle(const TackleCommand& tackle, Ball& ball) const;
-    // Whether a field player's kick or tackle sends the ball rolling into our penalty area.
+    // Whether a field player's kick or tackle sends the ball rolling into our penalty area, or
+    // leaves it lying there.
     bool isSentIntoOurArea(const Command* bodyCommand) const;
     // Wraps the message buffer into the say slot; nothing is said when the codec refused
     // a field (`written` false) or the text is empty.

@@ -227,6 +227,13 @@ Marks marksNear(const WorldModel& worldModel, const Vector& spot, TeamId team, u
     return marks;
 }
 
+// Whether `team`'s player at index `i` (number i + 1) is one of our players in `leftOut` (bit i
+// for number i + 1).
+bool isLeftOut(TeamId team, unsigned int i, unsigned int leftOut)
+{
+    return team == TI_TMM && (leftOut >> i & 1u) != 0;
+}
+
 // BackPassJudge::nearestKnownTo, our players in `leftOut` (bit i for number i + 1) aside.
 float nearestKnown(const WorldModel& worldModel, const Vector& spot, TeamId team, bool withGoalie,
                    unsigned int stepsBack, unsigned int leftOut)
@@ -237,7 +244,7 @@ float nearestKnown(const WorldModel& worldModel, const Vector& spot, TeamId team
         const Player& player = worldModel.getFullPlayer(team, i);
         // A player never seen or lost stands at the origin at first, which says nothing.
         if (player.isBody() || !(player.getPosDeviation() < Object::UNKNOWN_POS_DEVIATION) ||
-            (team == TI_TMM && (leftOut >> i & 1u) != 0))
+            isLeftOut(team, i, leftOut))
             continue;
         nearest = std::min(nearest, placeThen(worldModel, player, stepsBack).getDistanceTo(spot));
     }
@@ -297,7 +304,7 @@ float tacklePushAngle(const WorldModel& worldModel, TeamId team, const Vector& s
     {
         const Player& player = worldModel.getFullPlayer(team, n);
         if (player.isBody() || player.getSeeTime() != worldModel.getCurTime() ||
-            player.getRelativeBodyDir() == Object::NO_VALUE || (team == TI_TMM && (leftOut >> n & 1u) != 0))
+            player.getRelativeBodyDir() == Object::NO_VALUE || isLeftOut(team, n, leftOut))
             continue;
         // An opponent seen with a mark is judged by it: a tackler is frozen since.
         if (team == TI_OPP && (player.isKicking() || player.isTackling()))
@@ -333,7 +340,7 @@ float nearestSeenTo(const WorldModel& worldModel, const Vector& spot, TeamId tea
     for (unsigned int n = 0; n < FULL_PLAYERS; ++n)
     {
         const Player& player = worldModel.getFullPlayer(team, n);
-        if (!player.isBody() && seenLately(player) && !(team == TI_TMM && (leftOut >> n & 1u) != 0))
+        if (!player.isBody() && seenLately(player) && !isLeftOut(team, n, leftOut))
             nearest = std::min(nearest, player.getPos().getDistanceTo(spot));
     }
     for (unsigned int n = 0; n < WorldModel::HALF_PLAYERS_PER_TEAM; ++n)
@@ -608,13 +615,7 @@ bool runsSaidIntoOurArea(const Ball& ball, unsigned int gap, float distance)
                            (SituationJudge::MOTION_CHANGE_SPEED + SituationJudge::MOTION_CHANGE_PER_METRE * distance);
     if (!(launched >= SENT_INTO_AREA_SPEED))
         return false;
-    const Vector& pos = ball.getPos();
-    double enter = 0.0;
-    double leave = speed / (1.0f - decay);
-    const float halfWidth = PENALTY_AREA_HALF_WIDTH - SAID_INTO_AREA_MARGIN;
-    return clipToSlab(pos.getX(), vel.getX() / speed, OUR_GOAL_X, OUR_PENALTY_AREA_X - SAID_INTO_AREA_MARGIN, enter,
-                      leave) &&
-           clipToSlab(pos.getY(), vel.getY() / speed, -halfWidth, halfWidth, enter, leave);
+    return BackPassJudge::rollsIntoOurArea(ball, SAID_INTO_AREA_MARGIN);
 }
 
 // Our players 2 to 11 (bit i for number i + 1) whose routine reports were heard for each of
@@ -679,6 +680,20 @@ std::optional<SaidRun> saidRun(const WorldModel& worldModel, const Vector& said,
 }
 
 } // namespace
+
+bool BackPassJudge::rollsIntoOurArea(const Ball& ball, float inset)
+{
+    const Vector& pos = ball.getPos();
+    const Vector& vel = ball.getVel();
+    const float speed = vel.getMagnitude();
+    // Metres along its course, from here to as far as it still rolls; a ball at rest stays.
+    double enter = 0.0;
+    double leave = speed > 0.0f ? speed / (1.0f - ball.getDecay()) : 0.0;
+    const Vector along = speed > 0.0f ? vel / speed : Vector(0.0f, 0.0f);
+    const float halfWidth = PENALTY_AREA_HALF_WIDTH - inset;
+    return clipToSlab(pos.getX(), along.getX(), OUR_GOAL_X, OUR_PENALTY_AREA_X - inset, enter, leave) &&
+           clipToSlab(pos.getY(), along.getY(), -halfWidth, halfWidth, enter, leave);
+}
 
 BackPassJudge::RoutineRun BackPassJudge::afterRoutineReport(const RoutineRun& run, unsigned int step, bool holding)
 {

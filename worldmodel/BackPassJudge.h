@@ -4,6 +4,7 @@
 #include "foundation/Vector.h"
 #include "worldmodel/TeamId.h"
 
+class Ball;
 class WorldModel;
 
 // Whether our side played the ball last, as far as the agent can tell: our keeper's catch of
@@ -67,6 +68,11 @@ public:
         unsigned int since = 0;
         unsigned int until = 0;
     };
+
+    // Whether `ball`, rolling on from where it is until it stops, enters our penalty area or
+    // lies in it, the area taken `inset` metres inside its lines. Our player's kick or tackle
+    // that leaves the ball so is said as a clear; the keeper's judgement reads that back.
+    static bool rollsIntoOurArea(const Ball& ball, float inset);
 
     // The run after a teammate's routine report of its command in `step`, `holding` whether it
     // had the ball at its feet then. A step missed (its message was another, or not heard)
