@@ -58,6 +58,19 @@ bool GoalieCatch::canKickAwayInTime(const WorldModel& wm)
     return false;
 }
 
+bool GoalieCatch::mayHoldBall(const WorldModel& wm)
+{
+    // A ball a teammate played last is a back pass: the server punishes its catch with an
+    // indirect free kick in our box, so the goalkeeper clears or plays it instead. A ball an
+    // opponent near it could be playing is caught, and so is one running into our goal's mouth
+    // (within a metre of a post, for the prediction's error) that the goalkeeper cannot kick
+    // away; one going wide costs neither.
+    if (!wm.isBackPass() || SituationJudge::isOpponentNearBall(wm))
+        return true;
+    Point crossing;
+    return wm.isOppBallShootedToTir(wm.getBall(), GOAL_POST_Y, -GOAL_POST_Y, crossing) && !canKickAwayInTime(wm);
+}
+
 GoalieCatch::GoalieCatch(const WorldModel* worldModel) : AdvancedAction(worldModel) {}
 
 GoalieCatch::~GoalieCatch() = default;
@@ -81,14 +94,7 @@ float GoalieCatch::getValue(const Library& library)
     // Right after its own pass kick the goalkeeper does not catch the ball it played.
     if (last != nullptr && last->getCreator() == AT_PASS)
         return AD_MIN_VALUE;
-    // A ball a teammate played last is a back pass: the server punishes its catch with an
-    // indirect free kick in our box, so the goalkeeper clears or plays it instead. A ball an
-    // opponent near it could be playing is caught, and so is one running into our goal's mouth
-    // (within a metre of a post, for the prediction's error) that the goalkeeper cannot kick
-    // away, a free kick costing less than a goal; one going wide costs neither.
-    Point crossing;
-    if (wm.isBackPass() && !SituationJudge::isOpponentNearBall(wm) &&
-        !(wm.isOppBallShootedToTir(wm.getBall(), GOAL_POST_Y, -GOAL_POST_Y, crossing) && !canKickAwayInTime(wm)))
+    if (!mayHoldBall(wm))
         return AD_MIN_VALUE;
     if (catchFrom > 0)
         return AD_MIN_VALUE;

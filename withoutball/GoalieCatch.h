@@ -28,6 +28,11 @@ public:
     // kickable now, or slow enough for a kick to turn it and within the keeper's reach a step
     // before it would cross.
     static bool canKickAwayInTime(const WorldModel& wm);
+    // Whether the referee would let the goalkeeper hold the ball as the world model knows it:
+    // no back pass, or an opponent near the ball could be playing it, or it runs into our
+    // goal's mouth (within a metre of a post) before the goalkeeper could kick it away, a
+    // free kick costing less than a goal.
+    static bool mayHoldBall(const WorldModel& wm);
     // The fastest ball (metres per cycle) a kick surely turns away: a full kick pushes the
     // ball by at least half its top acceleration, however it lies in the kick's reach.
     static constexpr float KICK_AWAY_SPEED = 1.2f;

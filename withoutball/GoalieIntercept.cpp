@@ -48,6 +48,21 @@ GoalieIntercept::GoalieIntercept(const WorldModel* worldModel, const GoalieCatch
 
 GoalieIntercept::~GoalieIntercept() = default;
 
+int GoalieIntercept::catchFrom() const
+{
+    return catchRule != nullptr ? catchRule->getCatchFrom() : 0;
+}
+
+void GoalieIntercept::prepareShotCommand(const GoalieShotPlan::Result& plan)
+{
+    if (plan.first == GoalieShotPlan::GSP_DASH)
+        preparedCommand = std::make_unique<DashCommand>(AT_GOALIE_INTERCEPT, plan.dashPower);
+    else if (plan.first == GoalieShotPlan::GSP_TURN)
+        preparedCommand = std::make_unique<TurnCommand>(AT_GOALIE_INTERCEPT, plan.turnMoment);
+    else
+        preparedCommand.reset();
+}
+
 float GoalieIntercept::getValue(const Library&)
 {
     LogStream& log = *logger.mainLog;
@@ -63,16 +78,9 @@ float GoalieIntercept::getValue(const Library&)
     // A shot at the own goal: the motion that catches it soonest, as it will be sent.
     if (worldBall.getVel().getMagnitude() > SHOT_SPEED && wm.isOppBallShooted(worldBall))
     {
-        const int catchFrom = catchRule != nullptr ? catchRule->getCatchFrom() : 0;
-        const GoalieShotPlan::Result shot = GoalieShotPlan::plan(agent, worldBall, catchFrom);
         planCount = 0;
         bestPlan = 0;
-        if (shot.first == GoalieShotPlan::GSP_DASH)
-            preparedCommand = std::make_unique<DashCommand>(AT_GOALIE_INTERCEPT, shot.dashPower);
-        else if (shot.first == GoalieShotPlan::GSP_TURN)
-            preparedCommand = std::make_unique<TurnCommand>(AT_GOALIE_INTERCEPT, shot.turnMoment);
-        else
-            preparedCommand.reset();
+        prepareShotCommand(GoalieShotPlan::plan(agent, worldBall, catchFrom()));
         return AD_TAKE_AT_ONCE;
     }
 
@@ -88,5 +96,16 @@ float GoalieIntercept::getValue(const Library&)
     if (planCount == 0)
         return AD_MIN_VALUE;
     const Point end = planTarget[bestPlan];
-    return end.x <= BOX_X && std::fabs(end.y) <= BOX_HALF_WIDTH ? AD_TAKE_AT_ONCE : AD_MIN_VALUE;
+    if (end.x > BOX_X || std::fabs(end.y) > BOX_HALF_WIDTH)
+        return AD_MIN_VALUE;
+    // A ball the goalkeeper may hold is met with the motion that brings it into the catch
+    // box soonest. The plans above reach it within the catch radius all round, and a ball
+    // passing the keeper's side may be reached only behind the body, where no catch holds.
+    if (GoalieCatch::mayHoldBall(wm))
+    {
+        const GoalieShotPlan::Result passing = GoalieShotPlan::plan(agent, worldBall, catchFrom());
+        if (passing.catches)
+            prepareShotCommand(passing);
+    }
+    return AD_TAKE_AT_ONCE;
 }

@@ -235,6 +235,50 @@ TEST_F(GoalieInterceptTest, AShotRightAfterACatchIsPlannedForTheCatchAfterTheBan
     }
 }
 
+// A ball passing the keeper's side, not at the goal (from a match: the table's plan backed
+// off with the ball and let it pass behind the body, where no catch holds). A ball the
+// keeper may hold is met with the catch plan's first motion; a back pass, which the keeper
+// only kicks, keeps the table's.
+TEST_F(GoalieInterceptTest, ABallPassingByThatMayBeHeldGetsTheFirstCommandOfTheSoonestCatch)
+{
+    const bool backPasses[] = {false, true};
+    for (const bool backPass : backPasses)
+    {
+        SCOPED_TRACE(backPass ? "back pass" : "may be held");
+        placeAgent(Point(-47.58f, 1.74f), 87.0f, Vector(0.14f, 0.3f));
+        const unsigned int now = wm->getCurTime() + 1;
+        wm->setCurTime(now);
+        Ball& ball = placeBall(Point(-45.81f, 4.17f), Vector(-0.75f, -1.72f));
+        ball.setSeeTime(now);
+        ball.setVelSeeTime(now);
+        if (backPass)
+        {
+            // Seen starting to move beside our #4, no opponent near: his kick.
+            placeFull(TI_TMM, 4, Point(-45.3f, 4.6f), -110.0f);
+            wm->setBackPassAfterSee(Vector(0.0f, 0.0f));
+            ASSERT_TRUE(wm->isBackPass());
+        }
+        ASSERT_FALSE(wm->isOppBallShooted(wm->getBall()));
+        const GoalieShotPlan::Result catching = GoalieShotPlan::plan(wm->getBody(), wm->getBall(), 0);
+        ASSERT_TRUE(catching.catches);
+
+        GoalieIntercept intercept(wm.get());
+        EXPECT_FLOAT_EQ(intercept.getValue(*library), 800.0f);
+        const PlannedCommand table = intercept.getPlanCommand(intercept.getBestPlan());
+        ASSERT_EQ(table.kind, PlannedCommand::PC_DASH);
+        ASSERT_LT(table.value, 0.0f) << "the table no longer backs off here";
+        intercept.execute(form, *library);
+        const std::unique_ptr<Command> handed = intercept.getCommand();
+        if (backPass)
+        {
+            const DashCommand expected(AT_GOALIE_INTERCEPT, table.value);
+            EXPECT_TRUE(wobtest::sameCommand(handed.get(), &expected));
+        }
+        else
+            expectFirstCommandOf(catching, handed.get());
+    }
+}
+
 TEST_F(GoalieInterceptTest, PlanTableStaysWithinItsLimits)
 {
     struct Case
