@@ -695,10 +695,8 @@ bool BackPassJudge::rollsIntoOurArea(const Ball& ball, float inset)
            clipToSlab(pos.getY(), along.getY(), -halfWidth, halfWidth, enter, leave);
 }
 
-BackPassJudge::RoutineRun BackPassJudge::afterRoutineReport(const RoutineRun& run, unsigned int step, bool holding)
+BackPassJudge::RoutineRun BackPassJudge::afterRoutineReport(const RoutineRun& run, unsigned int step)
 {
-    if (holding)
-        return RoutineRun{};
     if (run.until != 0 && (run.until == step || run.until + 1 == step))
         return RoutineRun{run.since, step};
     return RoutineRun{step, step};

@@ -59,10 +59,9 @@ public:
     };
 
     // A teammate's routine reports heard for every step from `since` to `until`, the steps its
-    // commands went out in (0: none), none of them with the ball at its feet. A teammate whose
-    // kick or tackle sends the ball into our penalty area, or leaves it there, says so instead;
-    // one without the ball at its feet kicked nothing, so in none of those steps did it send the
-    // ball there.
+    // commands went out in (0: none). A teammate whose kick or tackle sends the ball into our
+    // penalty area, or leaves it there, says so instead, so in none of those steps did it send
+    // the ball there as it reckoned the ball.
     struct RoutineRun
     {
         unsigned int since = 0;
@@ -74,10 +73,9 @@ public:
     // that leaves the ball so is said as a clear; the keeper's judgement reads that back.
     static bool rollsIntoOurArea(const Ball& ball, float inset);
 
-    // The run after a teammate's routine report of its command in `step`, `holding` whether it
-    // had the ball at its feet then. A step missed (its message was another, or not heard)
-    // starts a new run; a report with the ball at its feet ends it.
-    static RoutineRun afterRoutineReport(const RoutineRun& run, unsigned int step, bool holding);
+    // The run after a teammate's routine report of its command in `step`. A step missed (its
+    // message was another, or not heard) starts a new run.
+    static RoutineRun afterRoutineReport(const RoutineRun& run, unsigned int step);
 
     // The flag after a sense_body: false while the opponents restart play, true after the
     // agent's own kick or tackle (the server counts a keeper's own kick as its side's), else

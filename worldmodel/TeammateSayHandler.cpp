@@ -278,7 +278,7 @@ bool TeammateSayHandler::routinTmmHear(WorldModel& wm, const std::string& messag
     // Said with the sender's command in the step before.
     if (isSuggestedNumber(sender) && wm.curTime > 0)
         wm.routineRuns[sender - 1] =
-            BackPassJudge::afterRoutineReport(wm.routineRuns[sender - 1], wm.curTime - 1, heard.senderCanKick);
+            BackPassJudge::afterRoutineReport(wm.routineRuns[sender - 1], wm.curTime - 1);
     return true;
 }
 

@@ -632,8 +632,8 @@ TEST_F(WorldModelTest, TurnIntoOurAreaIsNotOurPlayersWhoseReportsCoverEveryStepO
         {"no report heard", {}, false, Vector(0.0f, 2.0f), true},
         {"reports of both steps", {39, 40}, false, Vector(0.0f, 2.0f), false},
         {"a step unreported", {40}, false, Vector(0.0f, 2.0f), true},
-        // Its kick may have left the ball faster than it reckoned.
-        {"the ball at its feet", {39, 40}, true, Vector(0.0f, 2.0f), true},
+        // With the ball at its feet too: a kick it reckoned into our area it would have said.
+        {"the ball at its feet", {39, 40}, true, Vector(0.0f, 2.0f), false},
         // Our tackle may send the ball elsewhere with only a routine report said.
         {"sent away from our area", {39, 40}, false, Vector(2.0f, 0.3f), true},
     };
