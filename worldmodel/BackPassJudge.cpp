@@ -849,6 +849,12 @@ bool BackPassJudge::afterSee(const WorldModel& worldModel, bool backPass, const 
     // mark or our player at the ball now makes it ours.
     if (changed && announced)
     {
+        // Seen in the kick's own step running on as before the message, which told of a turn:
+        // the kick missed the ball (in a match their tackle had just sent it off), and the flag
+        // stands as it stood before.
+        if (heard.inKickStep && heard.runKnown && !SituationJudge::isBallMotionChanged(heard.runBefore, vel, distance) &&
+            SituationJudge::isBallMotionChanged(heard.runBefore, velocityBefore, distance))
+            return heard.flagBefore;
         // Seen in the kick's own step with none of theirs within a tackle of it, nobody else
         // touched the ball: the kicker reckoned it wrongly (in a match the ball had just run
         // into it), unseen or not, and the kick was ours.

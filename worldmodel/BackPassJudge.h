@@ -48,6 +48,11 @@ public:
         bool unchallenged = false;
         bool inKickStep = false;
         bool tackledBeside = false;
+        // The flag as it stood before the message, and the ball's velocity the model held then
+        // when its velocity was seen at most a step before (`runKnown`).
+        bool flagBefore = false;
+        bool runKnown = false;
+        Vector runBefore{0.0f, 0.0f};
     };
 
     // A teammate's routine report of the ball: its number (0: none heard) and where it said the

@@ -338,6 +338,7 @@ void WorldModel::teammateHear(float, unsigned int sender, const std::string& mes
 {
     const Vector ballPos = ball->getPos();
     const Vector ballVel = ball->getVel();
+    const bool runSeen = ball->getVelSeeTime() != 0 && ball->getVelSeeTime() + 1 >= curTime;
     const bool read = sayHandler.teammateHear(*this, sender, message);
     const auto moved = [](const Vector& a, const Vector& b) { return a.getX() != b.getX() || a.getY() != b.getY(); };
     if (moved(ball->getPos(), ballPos) || moved(ball->getVel(), ballVel))
@@ -361,6 +362,9 @@ void WorldModel::teammateHear(float, unsigned int sender, const std::string& mes
         kickAnnounced.beside = theirsBy && !hearedTackle;
         kickAnnounced.tackledBeside = theirsBy && hearedTackle;
         kickAnnounced.unchallenged = BackPassJudge::isUnchallenged(*this, ballPos);
+        kickAnnounced.flagBefore = before;
+        kickAnnounced.runKnown = runSeen;
+        kickAnnounced.runBefore = ballVel;
         // The ball it announced, if the message gave one, tells later whether theirs kicked too.
         kickAnnouncedBall = ballHeardTime == curTime;
         kickAnnouncedVel = ball->getVel();

@@ -954,8 +954,8 @@ TEST_F(Situation, BackPassInADuelSeenStepsLaterIsNobodys)
 // its step (their player kicked too): nobody's ball, unless ours touched it too (the agent's
 // own kick, another teammate's kick mark) or is at it now; the kicker's own mark is the kick
 // heard. With none of theirs by the kick, the kicker reckoned the ball wrongly: its mark names
-// the touch, and seen in the kick's own step with none of theirs within a tackle of it, so does
-// the kick alone.
+// the kick alone. Seen in the kick's own step running on as it ran before the message, the kick
+// missed the ball, and the flag stands as it stood before the message.
 TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
 {
     enum Other
@@ -975,6 +975,7 @@ TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
         bool unchallenged; // none of theirs within a tackle of the kick
         bool inKickStep;   // seen in the step the kick's message tells of
         bool after;
+        bool ranSoBefore = false; // seen running so a step before the message (the flag clear then)
     };
     const Vector announced(0.0f, 2.0f);
     const Vector turned(1.0f, 1.6f);
@@ -990,6 +991,9 @@ TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
         {"turned otherwise in the kick's step, none of theirs within a tackle", turned, NONE, false, true, true, true},
         {"turned otherwise in the kick's step, theirs within a tackle", turned, NONE, false, false, true, false},
         {"turned otherwise a step after the kick's, none of theirs near", turned, NONE, false, true, false, false},
+        {"running on in the kick's step as before the message", turned, NONE, false, true, true, false, true},
+        {"running on a step after the kick's as before the message", turned, ANNOUNCER_MARKED, false, false, false,
+         true, true},
     };
     const Point spot(20.0f, 0.0f);
     const float decay = wm->getBall().getDecay();
@@ -1012,7 +1016,9 @@ TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
         Ball& ball = placeBall(now, row.seen);
         ball.setSeeTime(wm->getCurTime());
         ball.setVelSeeTime(wm->getCurTime());
-        const BackPassJudge::HeardKick heard{6, row.beside, row.unchallenged, row.inKickStep};
+        BackPassJudge::HeardKick heard{6, row.beside, row.unchallenged, row.inKickStep};
+        heard.runKnown = row.ranSoBefore;
+        heard.runBefore = row.seen;
         EXPECT_EQ(SituationJudge::getBackPassAfterSee(*wm, true, announced, 1, heard), row.after);
     }
 }
