@@ -67,6 +67,11 @@ constexpr float NOISE_AXES_FACTOR = 1.4142f;
 // reckoning and the sight put the ball it alone touched up to twice that margin off, rarely
 // more; two in three of the tackles that their kick in the same step joined ran off by more.
 constexpr float TACKLE_JOINED_FACTOR = 2.5f;
+// A kick beside their player runs as it said within the margin of a run as said widened by this
+// much (m/cycle) per metre of the sight: seen from afar the see's velocity is off by more than
+// the change of distance's rounding alone. In a match our kick's ball, seen 27 m off, ran
+// 0.38 m/cycle off what the kick said, which it alone had touched, and a back pass followed.
+constexpr float KICK_SAID_SIGHT_PER_METRE = 0.005f;
 // A ball seen within this (metres) of where the kicker's report put it, besides the see's error
 // (SituationJudge::SIGHT_ERROR_RATE of its distance), went as the kick sent it: the kick's
 // noise, the ball's and the report's rounding.
@@ -740,7 +745,8 @@ bool BackPassJudge::afterKickBesideThem(const WorldModel& worldModel, bool backP
     if (theyRestart(worldModel.getPlayMode()))
         return false;
     const std::optional<SaidRun> run = saidRun(worldModel, said, steps);
-    return (run && run->off <= run->margin) || backPass;
+    const float distance = worldModel.getBody().getPos().getDistanceTo(worldModel.getBall().getPos());
+    return (run && run->off <= run->margin + KICK_SAID_SIGHT_PER_METRE * distance) || backPass;
 }
 
 bool BackPassJudge::afterTackleBesideThem(const WorldModel& worldModel, bool backPass, const Vector& said,

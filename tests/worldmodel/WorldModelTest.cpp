@@ -521,6 +521,8 @@ TEST_F(PassHeardBesideThem, TeammatesPassBesideAnOpponentSeenRunningAsSaidIsOurs
         {"as said, seen twenty cycles on", 20, Vector(0.0f, 0.0f), 6.5f, false},
         {"as said within the ball's noise, seen from half a metre", 1, Vector(0.1f, 0.15f), 0.5f, true},
         {"turned by their kick, seen from half a metre", 1, Vector(0.4f, 0.0f), 0.5f, false},
+        {"as said within the see's error, seen from 27 m", 3, Vector(0.3f, -0.2f), 27.0f, true},
+        {"turned by their kick, seen from 27 m", 3, Vector(0.6f, 0.0f), 27.0f, false},
     };
     for (const Row& row : rows)
     {
