@@ -954,6 +954,7 @@ TEST_F(Situation, BackPassInADuelSeenStepsLaterIsNobodys)
 // its step (their player kicked too): nobody's ball, unless ours touched it too (the agent's
 // own kick, another teammate's kick mark) or is at it now; the kicker's own mark is the kick
 // heard. With none of theirs by the kick, the kicker reckoned the ball wrongly: its mark names
+// the touch, and seen in the kick's own step with none of theirs within a tackle of it, so does
 // the kick alone. Seen in the kick's own step running on as it ran before the message, the kick
 // missed the ball, and the flag stands as it stood before the message.
 TEST_F(Situation, BackPassAfterAnAnnouncedKickTurnedOtherwiseIsNobodys)
